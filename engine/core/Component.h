@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// A behaviour attached to a GameObject. The frame loop calls the hooks:
+//   Awake      once, when the object is first active (after the whole scene or copy is built)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before the first Update
+//   FixedUpdate, Update, LateUpdate   every fixed step / frame / after all updates
+//   OnDisable  each time it stops being active and enabled
+//   OnDestroy  once, when destroyed (only if Awake ran)
+// and the physics notifications. A failure thrown from a hook is logged and the loop goes on.
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const { return live_; }
+
+  template <class T>
+  T* GetComponent() const;  // defined in GameObject.h
+
+  // Timed sequences owned by this component.
+  CoroutineHandle StartCoroutine(Coroutine coroutine);
+  void StopCoroutine(CoroutineHandle handle);
+  void StopAllCoroutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Whether the frame loop calls Update/LateUpdate/FixedUpdate. Engine components that have no
+  // per-frame work (transforms, colliders, renderers) turn it off so they cost nothing per frame.
+  virtual bool WantsFrameHooks() const { return true; }
+
+  using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  friend class CoroutineScheduler;
+
+  GameObject* gameObject_ = nullptr;
+  CloneFn cloneFn_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;          // OnEnable ran and OnDisable has not
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+  int32_t frameListIndex_ = -1;
+  std::vector<uint32_t> coroutines_;  // scheduler slots this component owns
+};
+
+}  // namespace engine

@@ -1,0 +1,475 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kMaxFixedBacklog = 0.3333;  // at most this much game time is caught up per frame
+}  // namespace
+
+Runtime::Runtime() : previous_(g_current) {
+  g_current = this;
+  Time::Get() = Time::State{};
+  objects_.reserve(1024);
+  frameList_.reserve(1024);
+}
+
+Runtime::~Runtime() {
+  for (GameObject* o : RootObjects()) DestroyNow(*o);
+  for (GameObject* o : objects_) delete o;  // anything left (should be nothing)
+  objects_.clear();
+  g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+  if (!g_current) throw std::logic_error("no engine runtime is running");
+  return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+void Runtime::AddSystem(System* system, int order) {
+  systems_.emplace_back(order, system);
+  std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Runtime::RemoveSystem(System* system) {
+  std::erase_if(systems_, [system](const auto& entry) { return entry.second == system; });
+}
+
+void Runtime::LogHookFailure(const Component& component, const char* hook, const char* what) {
+  const std::string objectName = component.gameObject_ ? component.gameObject_->name : std::string("?");
+  Log::Error(FormatText("{0} failed in {1} on '{2}': {3}", TypeName(std::type_index(typeid(component))), hook,
+                        objectName, what));
+}
+
+// --- objects and components ------------------------------------------------------------------
+
+void Runtime::Register(GameObject* object) {
+  object->runtimeIndex_ = static_cast<int32_t>(objects_.size());
+  objects_.push_back(object);
+  ++liveObjects_;
+}
+
+size_t Runtime::ObjectCount() const { return liveObjects_; }
+
+void Runtime::OnComponentAttached(Component& component) {
+  if (IsBuilding()) {
+    pendingAwake_.emplace_back(&component);
+    return;
+  }
+  if (component.gameObject().activeInHierarchy()) Enliven(component);
+}
+
+void Runtime::Enliven(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    SafeCall(c, "Awake", [&] { c.Awake(); });
+  }
+  RefreshLiveState(c);
+}
+
+void Runtime::RefreshLiveState(Component& c) {
+  const bool shouldBeLive =
+      c.awoken_ && !c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy() && !c.destroyPending_;
+  if (shouldBeLive == c.live_) return;
+  c.live_ = shouldBeLive;
+  if (shouldBeLive) {
+    AddToFrameList(c);
+    if (!c.started_) startQueue_.emplace_back(&c);
+    SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
+  } else {
+    RemoveFromFrameList(c);
+    SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Runtime::AddToFrameList(Component& c) {
+  if (!c.WantsFrameHooks() || c.frameListIndex_ >= 0) return;
+  c.frameListIndex_ = static_cast<int32_t>(frameList_.size());
+  frameList_.push_back(&c);
+}
+
+void Runtime::RemoveFromFrameList(Component& c) {
+  if (c.frameListIndex_ < 0) return;
+  frameList_[static_cast<size_t>(c.frameListIndex_)] = nullptr;
+  c.frameListIndex_ = -1;
+  frameListDirty_ = true;
+}
+
+void Runtime::CompactFrameList() {
+  if (!frameListDirty_) return;
+  size_t out = 0;
+  for (Component* c : frameList_) {
+    if (!c) continue;
+    c->frameListIndex_ = static_cast<int32_t>(out);
+    frameList_[out++] = c;
+  }
+  frameList_.resize(out);
+  frameListDirty_ = false;
+}
+
+void Runtime::OnActiveChanged(GameObject& object) {
+  const bool active = object.activeInHierarchy();
+  // Index loop: a hook may add components to this object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (active) {
+      if (!c.awoken_ && IsBuilding()) {
+        pendingAwake_.emplace_back(&c);
+      } else {
+        Enliven(c);
+      }
+    } else {
+      RefreshLiveState(c);
+      scheduler_.StopAll(c);
+    }
+  }
+}
+
+void Runtime::OnEnabledChanged(Component& component) {
+  if (component.awoken_) RefreshLiveState(component);
+}
+
+void Runtime::BeginBuild() { ++buildDepth_; }
+
+void Runtime::EndBuild() {
+  if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+  ProcessPendingAwake();
+}
+
+void Runtime::ProcessPendingAwake() {
+  // Awake may create more components; they join the end of the list.
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i].Get();
+    if (c && c->gameObject().activeInHierarchy()) Enliven(*c);
+  }
+  pendingAwake_.clear();
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) { object.transform().Root()->gameObject().dontDestroyOnLoad_ = true; }
+
+// --- instantiate -------------------------------------------------------------------------------
+
+namespace {
+void CollectTree(const GameObject& root, std::vector<const GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().Children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bool worldPositionStays) {
+  std::vector<const GameObject*> tree;
+  CollectTree(source, tree);
+
+  std::unordered_map<ObjectId, ObjectId, ObjectIdHash> map;
+  std::unordered_map<const GameObject*, GameObject*> copies;
+  for (const GameObject* o : tree) {
+    map[o->GetId()] = ObjectStore::Reserve();
+    for (const auto& c : o->components_) map[c->GetId()] = ObjectStore::Reserve();
+  }
+
+  BeginBuild();
+  {
+    detail::CloneScope scope([&map](ObjectId id) {
+      auto it = map.find(id);
+      return it == map.end() ? id : it->second;
+    });
+    for (const GameObject* o : tree) {
+      auto* copy = new GameObject(*o);
+      Register(copy);
+      copies[o] = copy;
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        const Component& from = *o->components_[i];
+        std::unique_ptr<Component> clone = from.cloneFn_ ? from.cloneFn_(from) : nullptr;
+        if (!clone) {
+          Log::Error(FormatText("Instantiate: {0} on '{1}' cannot be copied; skipped",
+                                TypeName(std::type_index(typeid(from))), o->name));
+          ObjectStore::Release(map[from.GetId()]);
+          continue;
+        }
+        clone->gameObject_ = copy;
+        clone->cloneFn_ = from.cloneFn_;
+        Component* raw = clone.get();
+        if (i == 0) copy->transform_ = static_cast<Transform*>(raw);
+        copy->components_.push_back(std::move(clone));
+        OnComponentAttached(*raw);
+      }
+      if (o != &source) {
+        Transform* parentCopy = &copies.at(&o->transform().GetParent()->gameObject())->transform();
+        copy->transform_->parent_ = parentCopy;
+        parentCopy->children_.push_back(copy->transform_);
+      }
+    }
+  }
+
+  GameObject* root = copies.at(&source);
+  root->name = source.name + "(Clone)";
+  if (parent) {
+    if (worldPositionStays) {
+      const Vector3 p = source.transform().GetPosition();
+      const Quaternion r = source.transform().GetRotation();
+      root->transform().SetParent(parent, false);
+      root->transform().SetPositionAndRotation(p, r);
+    } else {
+      root->transform().SetParent(parent, false);
+    }
+  }
+  // Active flags of the copy: set directly, the components are still waiting for the build's end.
+  std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    o.transform().MarkDirty();
+    for (Transform* child : o.transform().Children()) settle(child->gameObject(), o.activeInHierarchy_);
+  };
+  settle(*root, parent ? parent->gameObject().activeInHierarchy() : true);
+  EndBuild();
+  return root;
+}
+
+// --- destroy -----------------------------------------------------------------------------------
+
+void Runtime::Destroy(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject");
+      return;
+    }
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+  } else {
+    return;  // assets live for the whole process
+  }
+  destroyQueue_.emplace_back(object);
+}
+
+void Runtime::DestroyImmediate(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyNow(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_) {
+    c.live_ = false;
+    RemoveFromFrameList(c);
+    SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  scheduler_.StopAll(c);
+  c.destroyed_ = true;
+  if (c.awoken_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+  std::erase_if(startQueue_, [&c](const Ref<Component>& r) { return r.GetId() == c.GetId(); });
+  c.gameObject_->RemoveComponent(&c);
+}
+
+void Runtime::DestroyNow(GameObject& object) {
+  if (object.runtimeIndex_ < 0) return;
+  const Ref<GameObject> self(&object);
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.live_) {
+      c.live_ = false;
+      RemoveFromFrameList(c);
+      SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    scheduler_.StopAll(c);
+  }
+  if (!self) return;  // a hook destroyed it already
+  const std::vector<Transform*> children = object.transform().Children();
+  for (Transform* child : children) DestroyNow(child->gameObject());
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;
+    if (c.awoken_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+  for (const auto& c : object.components_) {
+    std::erase_if(startQueue_, [&c](const Ref<Component>& r) { return r.GetId() == c->GetId(); });
+  }
+  if (object.runtimeIndex_ >= 0) {
+    objects_[static_cast<size_t>(object.runtimeIndex_)] = nullptr;
+    objectsDirty_ = true;
+    --liveObjects_;
+  }
+  object.runtimeIndex_ = -1;
+  delete &object;
+}
+
+void Runtime::ProcessDestroys() {
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {  // OnDestroy may queue more
+    Object* o = destroyQueue_[i].Get();
+    if (!o) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+      DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+      DestroyComponentNow(*c);
+    }
+  }
+  destroyQueue_.clear();
+  if (objectsDirty_) {
+    size_t out = 0;
+    for (GameObject* o : objects_) {
+      if (!o) continue;
+      o->runtimeIndex_ = static_cast<int32_t>(out);
+      objects_[out++] = o;
+    }
+    objects_.resize(out);
+    objectsDirty_ = false;
+  }
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+namespace {
+std::unordered_map<std::type_index, bool (*)(const Component&)>& TypeTests() {
+  static std::unordered_map<std::type_index, bool (*)(const Component&)> tests;
+  return tests;
+}
+}  // namespace
+
+void detail::RegisterTypeTest(std::type_index type, bool (*test)(const Component&)) { TypeTests()[type] = test; }
+
+Component* Runtime::FindFirstObjectOfType(std::type_index type) const {
+  const auto& tests = TypeTests();
+  auto it = tests.find(type);
+  for (GameObject* o : objects_) {
+    if (!o || !o->activeInHierarchy() || o->destroyPending_) continue;
+    for (const auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      const bool match = it != tests.end() ? it->second(*c) : std::type_index(typeid(*c)) == type;
+      if (match) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+GameObject* Runtime::FindGameObject(std::string_view name) const {
+  for (GameObject* o : objects_) {
+    if (o && o->activeInHierarchy() && !o->destroyPending_ && o->name == name) return o;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Runtime::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (GameObject* o : objects_) {
+    if (o && !o->transform().GetParent()) roots.push_back(o);
+  }
+  return roots;
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+void Runtime::UnloadScene() {
+  for (GameObject* o : RootObjects()) {
+    if (!o->dontDestroyOnLoad_) DestroyNow(*o);
+  }
+  ProcessDestroys();
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+  // Start may enable more components; they join the queue and start this frame too.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].Get();
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    SafeCall(*c, "Start", [&] { c->Start(); });
+  }
+  startQueue_.clear();
+}
+
+void Runtime::RunFixedSteps() {
+  Time::State& time = Time::Get();
+  fixedAccumulator_ = std::min(fixedAccumulator_ + time.deltaTime, kMaxFixedBacklog);
+  const float frameDelta = time.deltaTime;
+  while (fixedAccumulator_ + 1e-7 >= Time::kFixedDeltaTime) {
+    fixedAccumulator_ -= Time::kFixedDeltaTime;
+    time.inFixedStep = true;
+    time.deltaTime = Time::kFixedDeltaTime;
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+      Component* c = frameList_[i];
+      if (c && c->started_) SafeCall(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+    for (auto& [order, system] : systems_) system->FixedStep(Time::kFixedDeltaTime);
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+  }
+}
+
+void Runtime::Step(float unscaledDeltaTime) {
+  Time::State& time = Time::Get();
+  time.unscaledDeltaTime = unscaledDeltaTime;
+  time.deltaTime = unscaledDeltaTime * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += unscaledDeltaTime;
+  ++time.frameCount;
+
+  for (auto& [order, system] : systems_) system->PollEvents();
+
+  RunFixedSteps();
+
+  RunStarts();
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c && c->started_) SafeCall(*c, "Update", [c] { c->Update(); });
+  }
+
+  scheduler_.ResumeFrame(time.time, time.unscaledTime);
+  for (auto& [order, system] : systems_) system->AfterUpdate();
+
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c && c->started_) SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  }
+  for (auto& [order, system] : systems_) system->AfterLateUpdate();
+  for (auto& [order, system] : systems_) system->Render();
+
+  scheduler_.ResumeEndOfFrame();
+  for (auto& [order, system] : systems_) system->EndOfFrame();
+  ProcessDestroys();
+  if (pendingScene_ >= 0) {
+    const int index = std::exchange(pendingScene_, -1);
+    LoadSceneNow(index);
+  }
+  CompactFrameList();
+}
+
+void Runtime::NotifyApplicationFocus(bool hasFocus) {
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    if (Component* c = frameList_[i]) SafeCall(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+  }
+}
+
+void Runtime::NotifyApplicationQuit() {
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    if (Component* c = frameList_[i]) SafeCall(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  }
+}
+
+// --- free functions ----------------------------------------------------------------------------
+
+GameObject* Instantiate(const GameObject& source, Transform* parent, bool worldPositionStays) {
+  return Runtime::Current().Instantiate(source, parent, worldPositionStays);
+}
+void Destroy(Object* object) { Runtime::Current().Destroy(object); }
+void DestroyImmediate(Object* object) { Runtime::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+
+}  // namespace engine

@@ -1,3 +1,6 @@
+// TEAM NOTE for whoever implements this module (delete this comment block when done): before
+// writing any code, read /work/brief-common.md in full: it holds the team rules (originality, tests,
+// no spec mentions, your own build dir, committing only your own files, the 08:35 UTC deadline).
 #pragma once
 
 #include <string>

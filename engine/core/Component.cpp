@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), hookMask_(other.hookMask_) {}
 
 Component::~Component() = default;
 

@@ -65,9 +65,12 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationQuit() {}
 
-  // Whether the frame loop calls Update/LateUpdate/FixedUpdate. Engine components that have no
-  // per-frame work (transforms, colliders, renderers) turn it off so they cost nothing per frame.
+  // The frame loop calls FixedUpdate, Update and LateUpdate only on components whose class
+  // overrides them (worked out when the component is added), so components without per-frame work
+  // cost nothing per frame. Returning false here opts out of all three regardless.
   virtual bool WantsFrameHooks() const { return true; }
+
+  enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
 
@@ -84,7 +87,8 @@ class Component : public Object {
   bool live_ = false;          // OnEnable ran and OnDisable has not
   bool destroyPending_ = false;
   bool destroyed_ = false;
-  int32_t frameListIndex_ = -1;
+  uint8_t hookMask_ = 0;
+  int32_t listIndex_[3] = {-1, -1, -1};  // position in the runtime's fixed/update/late lists
   std::vector<uint32_t> coroutines_;  // scheduler slots this component owns
 };
 

@@ -34,10 +34,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return Spawn(std::move(name), parent, std::make_unique<Transform>(), &detail::CloneComponent<Transform>);
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone,
+                                       uint8_t hookMask) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   raw->cloneFn_ = clone;
+  raw->hookMask_ = raw->WantsFrameHooks() ? hookMask : 0;
   components_.push_back(std::move(component));
   Runtime::Current().OnComponentAttached(*raw);
   return raw;

@@ -64,7 +64,7 @@ class GameObject : public Object {
   static GameObject* Spawn(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
                            Component::CloneFn clone);
 
-  Component* AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone);
+  Component* AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone, uint8_t hookMask);
   void RemoveComponent(Component* component);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -87,6 +87,17 @@ std::unique_ptr<Component> CloneComponent(const Component& source) {
   }
 }
 void RegisterTypeTest(std::type_index type, bool (*test)(const Component&));
+// Which frame hooks a component class overrides: &T::Update names Component's own function only
+// when no class between T and Component declares one.
+template <class T>
+constexpr uint8_t HookMaskOf() {
+  uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= Component::kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= Component::kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Component::kLateUpdateHook;
+  return mask;
+}
+
 template <class T>
 bool RegisterOnce() {
   RegisterTypeTest(std::type_index(typeid(T)), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
@@ -104,7 +115,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   [[maybe_unused]] static const bool registered = detail::RegisterOnce<T>();
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  return static_cast<T*>(AttachComponent(std::move(component), &detail::CloneComponent<T>));
+  return static_cast<T*>(AttachComponent(std::move(component), &detail::CloneComponent<T>, detail::HookMaskOf<T>()));
 }
 
 template <class T>

@@ -18,7 +18,7 @@ Runtime::Runtime() : previous_(g_current) {
   g_current = this;
   Time::Get() = Time::State{};
   objects_.reserve(1024);
-  frameList_.reserve(1024);
+  for (auto& list : lists_) list.reserve(1024);
 }
 
 Runtime::~Runtime() {
@@ -83,38 +83,53 @@ void Runtime::RefreshLiveState(Component& c) {
   if (shouldBeLive == c.live_) return;
   c.live_ = shouldBeLive;
   if (shouldBeLive) {
-    AddToFrameList(c);
+    AddToFrameLists(c);
     if (!c.started_) startQueue_.emplace_back(&c);
     SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
   } else {
-    RemoveFromFrameList(c);
+    RemoveFromFrameLists(c);
     SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
-void Runtime::AddToFrameList(Component& c) {
-  if (!c.WantsFrameHooks() || c.frameListIndex_ >= 0) return;
-  c.frameListIndex_ = static_cast<int32_t>(frameList_.size());
-  frameList_.push_back(&c);
-}
-
-void Runtime::RemoveFromFrameList(Component& c) {
-  if (c.frameListIndex_ < 0) return;
-  frameList_[static_cast<size_t>(c.frameListIndex_)] = nullptr;
-  c.frameListIndex_ = -1;
-  frameListDirty_ = true;
-}
-
-void Runtime::CompactFrameList() {
-  if (!frameListDirty_) return;
-  size_t out = 0;
-  for (Component* c : frameList_) {
-    if (!c) continue;
-    c->frameListIndex_ = static_cast<int32_t>(out);
-    frameList_[out++] = c;
+void Runtime::AddToFrameLists(Component& c) {
+  for (int l = 0; l < 3; ++l) {
+    if (!(c.hookMask_ & (1 << l)) || c.listIndex_[l] >= 0) continue;
+    c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
+    lists_[l].push_back(&c);
   }
-  frameList_.resize(out);
-  frameListDirty_ = false;
+}
+
+void Runtime::RemoveFromFrameLists(Component& c) {
+  for (int l = 0; l < 3; ++l) {
+    if (c.listIndex_[l] < 0) continue;
+    lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
+    c.listIndex_[l] = -1;
+    listDirty_[l] = true;
+  }
+}
+
+void Runtime::CompactFrameLists() {
+  for (int l = 0; l < 3; ++l) {
+    if (!listDirty_[l]) continue;
+    size_t out = 0;
+    for (Component* c : lists_[l]) {
+      if (!c) continue;
+      c->listIndex_[l] = static_cast<int32_t>(out);
+      lists_[l][out++] = c;
+    }
+    lists_[l].resize(out);
+    listDirty_[l] = false;
+  }
+}
+
+template <int List, class F>
+void Runtime::ForEachInList(const char* hook, F&& call) {
+  auto& list = lists_[List];
+  for (size_t i = 0; i < list.size(); ++i) {  // by index: hooks may enable more components
+    Component* c = list[i];
+    if (c && c->started_) SafeCall(*c, hook, [&] { call(c); });
+  }
 }
 
 void Runtime::OnActiveChanged(GameObject& object) {
@@ -267,7 +282,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.live_) {
     c.live_ = false;
-    RemoveFromFrameList(c);
+    RemoveFromFrameLists(c);
     SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
   }
   scheduler_.StopAll(c);
@@ -284,7 +299,7 @@ void Runtime::DestroyNow(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.live_) {
       c.live_ = false;
-      RemoveFromFrameList(c);
+      RemoveFromFrameLists(c);
       SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
     }
     scheduler_.StopAll(c);
@@ -403,10 +418,7 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= Time::kFixedDeltaTime;
     time.inFixedStep = true;
     time.deltaTime = Time::kFixedDeltaTime;
-    for (size_t i = 0; i < frameList_.size(); ++i) {
-      Component* c = frameList_[i];
-      if (c && c->started_) SafeCall(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    ForEachInList<0>("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (auto& [order, system] : systems_) system->FixedStep(Time::kFixedDeltaTime);
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
@@ -426,18 +438,12 @@ void Runtime::Step(float unscaledDeltaTime) {
   RunFixedSteps();
 
   RunStarts();
-  for (size_t i = 0; i < frameList_.size(); ++i) {
-    Component* c = frameList_[i];
-    if (c && c->started_) SafeCall(*c, "Update", [c] { c->Update(); });
-  }
+  ForEachInList<1>("Update", [](Component* c) { c->Update(); });
 
   scheduler_.ResumeFrame(time.time, time.unscaledTime);
   for (auto& [order, system] : systems_) system->AfterUpdate();
 
-  for (size_t i = 0; i < frameList_.size(); ++i) {
-    Component* c = frameList_[i];
-    if (c && c->started_) SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  ForEachInList<2>("LateUpdate", [](Component* c) { c->LateUpdate(); });
   for (auto& [order, system] : systems_) system->AfterLateUpdate();
   for (auto& [order, system] : systems_) system->Render();
 
@@ -448,18 +454,29 @@ void Runtime::Step(float unscaledDeltaTime) {
     const int index = std::exchange(pendingScene_, -1);
     LoadSceneNow(index);
   }
-  CompactFrameList();
+  CompactFrameLists();
+}
+
+std::vector<Ref<Component>> Runtime::LiveComponents() const {
+  std::vector<Ref<Component>> live;
+  for (GameObject* o : objects_) {
+    if (!o || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components_) {
+      if (c->live_) live.emplace_back(c.get());
+    }
+  }
+  return live;
 }
 
 void Runtime::NotifyApplicationFocus(bool hasFocus) {
-  for (size_t i = 0; i < frameList_.size(); ++i) {
-    if (Component* c = frameList_[i]) SafeCall(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+  for (const Ref<Component>& ref : LiveComponents()) {
+    if (Component* c = ref.Get()) SafeCall(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
   }
 }
 
 void Runtime::NotifyApplicationQuit() {
-  for (size_t i = 0; i < frameList_.size(); ++i) {
-    if (Component* c = frameList_[i]) SafeCall(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  for (const Ref<Component>& ref : LiveComponents()) {
+    if (Component* c = ref.Get()) SafeCall(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   }
 }
 

@@ -79,12 +79,15 @@ class Runtime {
   static void LogHookFailure(const Component& component, const char* hook, const char* what);
 
  private:
+  std::vector<Ref<Component>> LiveComponents() const;
   void RefreshLiveState(Component& component);
   void Enliven(Component& component);
   void Kill(Component& component);
-  void AddToFrameList(Component& component);
-  void RemoveFromFrameList(Component& component);
-  void CompactFrameList();
+  void AddToFrameLists(Component& component);
+  void RemoveFromFrameLists(Component& component);
+  void CompactFrameLists();
+  template <int List, class F>
+  void ForEachInList(const char* hook, F&& call);
   void ProcessPendingAwake();
   void RunStarts();
   void DestroyNow(GameObject& object);
@@ -96,8 +99,10 @@ class Runtime {
   std::vector<GameObject*> objects_;  // owned; null entries are compacted at the end of the frame
   size_t liveObjects_ = 0;
   bool objectsDirty_ = false;
-  std::vector<Component*> frameList_;  // live components with frame hooks, in enabling order
-  bool frameListDirty_ = false;
+  // Live components per frame hook (fixed, update, late), in enabling order; removals leave a null
+  // that is compacted at the end of the frame so iteration never skips anyone.
+  std::vector<Component*> lists_[3];
+  bool listDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Object>> destroyQueue_;

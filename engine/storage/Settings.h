@@ -1,6 +1,3 @@
-// TEAM NOTE for whoever implements this module (delete this comment block when done): before
-// writing any code, read /work/brief-common.md in full: it holds the team rules (originality, tests,
-// no spec mentions, your own build dir, committing only your own files, the 08:35 UTC deadline).
 #pragma once
 
 #include <string>
@@ -25,7 +22,8 @@ class Settings {
   static void Save();  // flush: checkpoint the write-ahead log
 
   // The store behind the calls. Until one is set, an in-memory store is used, so tests and tools
-  // work without a data folder.
+  // work without a data folder. The caller keeps ownership and calls Use(nullptr) before
+  // destroying it; Use(nullptr) goes back to the in-memory store.
   static void Use(SettingsStore* store);
   static SettingsStore& Store();
 };

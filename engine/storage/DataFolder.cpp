@@ -1,0 +1,59 @@
+#include "engine/storage/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string DefaultDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/tidebreak";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tidebreak";
+  return std::string();
+}
+
+bool EnsureDataFolder(const std::string& dir, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (dir.empty()) {
+    *error = "no data folder: set --data-dir, XDG_DATA_HOME or HOME";
+    return false;
+  }
+  std::error_code code;
+  std::filesystem::create_directories(dir, code);
+  if (code) {
+    *error = FormatText("cannot create the data folder {0}: {1}", dir, code.message());
+    return false;
+  }
+  if (!std::filesystem::is_directory(dir, code)) {
+    *error = FormatText("the data folder {0} is not a directory", dir);
+    return false;
+  }
+  // access() can say yes on a read-only mount or under a sandbox; a real file cannot lie.
+  const std::string probe = FormatText("{0}/.write-probe-{1}", dir, static_cast<long long>(getpid()));
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = FormatText("the data folder {0} is not writable: {1}", dir, std::strerror(errno));
+    return false;
+  }
+  const bool written = write(fd, "ok", 2) == 2;
+  const int writeErrno = errno;
+  close(fd);
+  unlink(probe.c_str());
+  if (!written) {
+    *error = FormatText("the data folder {0} is not writable: {1}", dir, std::strerror(writeErrno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace app {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnSignal(int) { g_interrupted = true; }
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tidebreak: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+  const std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
+  if (dataDir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+  std::string error;
+  if (!engine::EnsureDataFolder(dataDir, &error)) return Fail(error);
+  std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::Open(dataDir + "/settings.db", &error);
+  if (!store) return Fail(error);
+  engine::Settings::Use(store.get());
+  engine::Application::SetPersistentDataPath(dataDir);
+
+  if (options.printSettings) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const engine::SettingsEntry& e : store->Entries()) {
+      if (e.isInt) {
+        all[e.key] = e.intValue;
+      } else {
+        all[e.key] = e.text;
+      }
+    }
+    std::printf("%s\n", all.dump().c_str());
+    engine::Settings::Use(nullptr);
+    return 0;
+  }
+
+  if (options.autoplay) std::fprintf(stderr, "tidebreak: --autoplay: the autoplay driver is not built yet; playing without it\n");
+  if (options.levels) std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
+  if (!options.screenshot.empty()) return Fail("--screenshot needs the renderer, which is not built yet");
+  const bool headless = true;  // the window backend joins here once the platform module exists
+  if (!options.headless) std::fprintf(stderr, "tidebreak: the window backend is not built yet; running headless\n");
+  engine::Application::SetPlatform(headless ? engine::RuntimePlatform::Headless : engine::RuntimePlatform::LinuxDesktop);
+
+  engine::Random::InitState(options.seed.value_or(static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count())));
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  double simSeconds = 0;
+  {
+    engine::Runtime runtime;
+    content::RegisterScenes();
+    engine::SceneManager::LoadSceneNow(0);
+
+    const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
+    auto last = std::chrono::steady_clock::now();
+    while (!engine::Application::IsQuitRequested() && !g_interrupted) {
+      double dt = fixedDt;
+      if (!headless && !options.fixedDt) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+      }
+      runtime.Step(static_cast<float>(dt));
+      ++frames;
+      simSeconds += dt;
+      if (options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
+    }
+    engine::Application::NotifyQuit();
+    engine::Settings::Save();
+  }
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  if (options.summary) {
+    const auto rounded = [](double v) { return std::round(v * 1e6) / 1e6; };
+    const nlohmann::ordered_json summary = {
+        {"levels", 0},        {"coins", 0},  {"money", engine::Settings::GetInt("MoneyAmount", 0)},
+        {"distance", 0},      {"maxCombo", 0}, {"rushes", 0},
+        {"frames", frames},   {"simSeconds", rounded(simSeconds)}, {"wallSeconds", rounded(wallSeconds)}};
+    std::printf("%s\n", summary.dump().c_str());
+  }
+  engine::Settings::Use(nullptr);
+  return 0;
+}
+
+}  // namespace app

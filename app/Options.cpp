@@ -1,0 +1,124 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0';
+}
+
+template <class Int>
+bool ParseInt(const std::string& text, Int& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: tidebreak [flags]\n"
+         "  --headless          no window and no GL: the simulation alone\n"
+         "  --autoplay          the autoplay driver plays (starts levels, steers, continues)\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --levels N          stop after N finished levels\n"
+         "  --fixed-dt S        step every frame by S seconds (headless default 1/60)\n"
+         "  --seed N            seed every random draw\n"
+         "  --size WxH          window or offscreen size (default 540x960)\n"
+         "  --data-dir DIR      where settings.db and analytics.db live\n"
+         "                      (default $XDG_DATA_HOME/tidebreak or ~/.local/share/tidebreak)\n"
+         "  --screenshot FILE   write the last frame as PNG (needs rendering)\n"
+         "  --summary           print one JSON object with the run's figures as the last line\n"
+         "  --print-settings    print the settings store as a JSON object and exit\n"
+         "  --help              this text\n"
+         "Exit codes: 0 done, 1 start-up failure, 2 bad command line.\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = "flag " + flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--summary") {
+      o.summary = true;
+    } else if (flag == "--print-settings") {
+      o.printSettings = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--seconds" || flag == "--fixed-dt") {
+      if (!value(v)) return r;
+      double d = 0;
+      if (!ParseDouble(v, d) || !(d > 0) || d > 1e9) {
+        r.error = "flag " + flag + " needs a positive number of seconds, not '" + v + "'";
+        return r;
+      }
+      (flag == "--seconds" ? o.seconds : o.fixedDt) = d;
+    } else if (flag == "--levels") {
+      if (!value(v)) return r;
+      int n = 0;
+      if (!ParseInt(v, n) || n <= 0) {
+        r.error = "flag --levels needs a positive whole number, not '" + v + "'";
+        return r;
+      }
+      o.levels = n;
+    } else if (flag == "--seed") {
+      if (!value(v)) return r;
+      uint64_t n = 0;
+      if (!ParseInt(v, n)) {
+        r.error = "flag --seed needs a whole number, not '" + v + "'";
+        return r;
+      }
+      o.seed = n;
+    } else if (flag == "--size") {
+      if (!value(v)) return r;
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384) {
+        r.error = "flag --size needs WIDTHxHEIGHT between 16 and 16384, not '" + v + "'";
+        return r;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "flag --data-dir needs a folder";
+        return r;
+      }
+      o.dataDir = v;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "flag --screenshot needs a file name";
+        return r;
+      }
+      o.screenshot = v;
+    } else {
+      r.error = "unknown flag '" + flag + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

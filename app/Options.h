@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of tidebreak.
+struct Options {
+  bool headless = false;
+  bool autoplay = false;
+  std::optional<double> seconds;     // stop after this much game time
+  std::optional<int> levels;         // stop after this many finished levels
+  std::optional<double> fixedDt;     // step every frame by this (headless default 1/60)
+  std::optional<uint64_t> seed;
+  int width = 540, height = 960;
+  std::string dataDir;               // empty: the platform's data folder
+  std::string screenshot;
+  bool summary = false;
+  bool printSettings = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+# Runs a short headless game and checks the exit codes and the summary line.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${TIDEBREAK} --headless --seconds 2 --summary --data-dir ${WORK}/data
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "headless run failed (${rc}): ${err}")
+endif()
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" last "${out}")
+string(JSON frames GET "${last}" frames)
+string(JSON sim GET "${last}" simSeconds)
+if(NOT frames EQUAL 120)
+  message(FATAL_ERROR "expected 120 frames in 2 s at 1/60, got ${frames}: ${last}")
+endif()
+if(sim LESS 1.99 OR sim GREATER 2.01)
+  message(FATAL_ERROR "expected simSeconds 2, got ${sim}")
+endif()
+foreach(key levels coins money distance maxCombo rushes wallSeconds)
+  string(JSON v ERROR_VARIABLE missing GET "${last}" ${key})
+  if(missing)
+    message(FATAL_ERROR "summary has no ${key}: ${last}")
+  endif()
+endforeach()
+if(NOT EXISTS ${WORK}/data/settings.db)
+  message(FATAL_ERROR "no settings.db in the data folder")
+endif()
+
+# A data folder that cannot be created is a start-up failure with exit code 1.
+file(WRITE ${WORK}/blocker "not a folder")
+execute_process(COMMAND ${TIDEBREAK} --headless --seconds 0.1 --data-dir ${WORK}/blocker/data
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "blocker")
+  message(FATAL_ERROR "expected exit 1 naming the folder, got ${rc}: ${err}")
+endif()
+
+# A wrong flag value names the flag and exits with 2.
+execute_process(COMMAND ${TIDEBREAK} --seconds soon RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--seconds")
+  message(FATAL_ERROR "expected exit 2 naming --seconds, got ${rc}: ${err}")
+endif()

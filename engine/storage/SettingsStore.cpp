@@ -140,20 +140,17 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
 
-  // Reading the journal mode is the first access to the file: garbage fails here.
-  std::string mode;
-  code = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
-  if (code != SQLITE_OK) return Fail(db, code);
-  if (sqlite3_stricmp(mode.c_str(), "wal") != 0 && sqlite3_stricmp(mode.c_str(), "memory") != 0) {
-    Log::Warning(FormatText("Settings file {0}: WAL mode unavailable (journal mode is {1})", path, mode));
-  }
-  code = QueryText(db, "PRAGMA synchronous=NORMAL", nullptr);
-  if (code != SQLITE_OK) return Fail(db, code);
+  // Until the file is known to be ours, nothing may change it: no switch to WAL, and no
+  // checkpoint of someone else's log when this connection closes.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   std::string verdict;
   code = QueryText(db, "PRAGMA quick_check(1)", &verdict);
   if (code != SQLITE_OK) return Fail(db, code);
-  if (verdict != "ok") return Damaged("integrity check: " + verdict);
+  if (verdict != "ok") {
+    for (char& c : verdict) c = c == '\n' ? ' ' : c;
+    return Damaged("integrity check: " + verdict);
+  }
 
   bool missing = false;
   CheckResult shape = CheckShape(db, &missing);
@@ -163,6 +160,19 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
     code = QueryText(db, "SELECT count(*) FROM sqlite_schema", &count);
     if (code != SQLITE_OK) return Fail(db, code);
     if (count != "0") return Damaged("a database without a settings table");
+  }
+
+  std::string mode;
+  code = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+  if (code != SQLITE_OK) return Fail(db, code);
+  if (sqlite3_stricmp(mode.c_str(), "wal") != 0 && sqlite3_stricmp(mode.c_str(), "memory") != 0) {
+    Log::Warning(FormatText("Settings file {0}: WAL mode unavailable (journal mode is {1})", path, mode));
+  }
+  code = QueryText(db, "PRAGMA synchronous=NORMAL", nullptr);
+  if (code != SQLITE_OK) return Fail(db, code);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  if (missing) {
     code = sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr,
                         nullptr, nullptr);
     if (code != SQLITE_OK) return Fail(db, code);

@@ -1,0 +1,292 @@
+// A settings file that is not a sound settings database must be kept (moved aside, never
+// overwritten), reported, and replaced by a fresh store; a folder we cannot use is an error.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  EXPECT_EQ(code, SQLITE_OK) << (message != nullptr ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// A real store with enough entries to span many pages, checkpointed into the main file.
+void WriteBigStore(const std::string& path) {
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+  ASSERT_TRUE(store->Flush());
+}
+
+std::vector<std::string> AsideFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+class WarningCapture {
+ public:
+  WarningCapture() {
+    id_ = engine::Log::AddListener([this](engine::LogType type, std::string_view message) {
+      if (type == engine::LogType::Warning) warnings.emplace_back(message);
+    });
+  }
+  ~WarningCapture() { engine::Log::RemoveListener(id_); }
+  std::vector<std::string> warnings;
+
+ private:
+  int id_ = 0;
+};
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  bool movedAside;  // false: the file is usable (or holds nothing) and is opened in place
+};
+
+std::string RandomBytes(size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+const DamageCase kCases[] = {
+    {"garbage bytes", [](const std::string& p) { WriteBytes(p, RandomBytes(5000, 1)); }, true},
+    {"a text file", [](const std::string& p) { WriteBytes(p, "CurrentLevel=3\nMoneyAmount=10\n"); }, true},
+    {"a valid header then garbage",
+     [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8176, 2)); },
+     true},
+    {"a database truncated to half",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       fs::resize_file(p, fs::file_size(p) / 2);
+     },
+     true},
+    {"a database truncated inside its header",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       fs::resize_file(p, 60);
+     },
+     true},
+    {"a database with a zeroed page in the middle",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       std::string bytes = ReadBytes(p);
+       std::fill(bytes.begin() + 4096 * 5, bytes.begin() + 4096 * 6, '\0');
+       WriteBytes(p, bytes);
+     },
+     true},
+    {"a database of other tables", [](const std::string& p) { Exec(p, "CREATE TABLE events(id, name);"); }, true},
+    {"a settings table with a typed value column",
+     [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"); },
+     true},
+    {"a settings table without a primary key",
+     [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT, value NOT NULL);"); }, true},
+    {"a settings table with an extra column",
+     [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL, at);"); },
+     true},
+    {"a directory",
+     [](const std::string& p) {
+       fs::create_directory(p);
+       WriteBytes(p + "/inside", "keep me");
+     },
+     true},
+    {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }, false},
+    {"a sound store", [](const std::string& p) { WriteBigStore(p); }, false},
+    {"a sound store of the same shape made by hand",
+     [](const std::string& p) {
+       Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL); INSERT INTO settings VALUES('a', 1);");
+     },
+     false},
+};
+
+TEST(CorruptFileTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
+  for (const DamageCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("settings.db");
+    c.make(path);
+    const bool wasDirectory = fs::is_directory(path);
+    const std::string before = wasDirectory ? std::string() : ReadBytes(path);
+
+    WarningCapture capture;
+    std::string error;
+    auto store = SettingsStore::Open(path, &error);
+    ASSERT_NE(store, nullptr) << error;
+
+    // Whatever was there, the store now works and keeps what it is given.
+    ASSERT_TRUE(store->SetInt("MoneyAmount", 25));
+    store.reset();
+    store = SettingsStore::Open(path, &error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 25);
+
+    const std::vector<std::string> aside = AsideFiles(dir.Path());
+    if (!c.movedAside) {
+      EXPECT_TRUE(aside.empty());
+      EXPECT_TRUE(capture.warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    // The second open found a sound store: only the first one reported.
+    ASSERT_EQ(capture.warnings.size(), 1u);
+    const std::string& warning = capture.warnings[0];
+    EXPECT_NE(warning.find(path), std::string::npos) << warning;
+    EXPECT_NE(warning.find(aside[0]), std::string::npos) << warning;
+    const std::string name = fs::path(aside[0]).filename().string();
+    // settings.db.corrupt-YYYYmmdd-HHMMSS
+    EXPECT_EQ(name.rfind("settings.db.corrupt-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("settings.db.corrupt-20261223-062900").size()) << name;
+    if (wasDirectory) {
+      EXPECT_EQ(ReadBytes(aside[0] + "/inside"), "keep me");
+    } else {
+      EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the damaged copy must be kept byte for byte";
+    }
+  }
+}
+
+TEST(CorruptFileTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  std::vector<std::string> contents;
+  for (int round = 0; round < 3; ++round) {
+    contents.push_back("garbage round " + std::to_string(round) + RandomBytes(600, round + 10));
+    WriteBytes(path, contents.back());
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->MovedAsidePath(), "");
+  }
+  const std::vector<std::string> aside = AsideFiles(dir.Path());
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<std::string> kept;
+  for (const std::string& file : aside) kept.push_back(ReadBytes(file));
+  std::sort(kept.begin(), kept.end());
+  std::sort(contents.begin(), contents.end());
+  EXPECT_TRUE(kept == contents);
+}
+
+TEST(CorruptFileTest, ALogOfTheDamagedFileMovesWithItAndDoesNotReachTheFreshStore) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  // A store whose last writes live only in its log, as a killed process leaves it.
+  {
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->Flush());
+    fs::copy_file(path, dir.File("main-copy"));
+    ASSERT_TRUE(store->SetInt("FromLog", 1));
+    fs::copy_file(path + "-wal", dir.File("wal-copy"));
+  }
+  fs::copy_file(dir.File("main-copy"), path, fs::copy_options::overwrite_existing);
+  fs::copy_file(dir.File("wal-copy"), path + "-wal", fs::copy_options::overwrite_existing);
+  // Now the main file turns to garbage while its log stays.
+  WriteBytes(path, RandomBytes(4096, 3));
+
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(store->MovedAsidePath().empty());
+  EXPECT_FALSE(store->HasKey("FromLog"));
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_TRUE(fs::exists(store->MovedAsidePath() + "-wal"));
+  EXPECT_TRUE(ReadBytes(store->MovedAsidePath() + "-wal") == ReadBytes(dir.File("wal-copy")));
+}
+
+TEST(CorruptFileTest, UnusableLocationsAreErrorsThatNameThem) {
+  TempDir dir;
+  WriteBytes(dir.File("plain-file"), "x");
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir.File("missing-folder/settings.db"), "folder does not exist"},
+      {dir.File("plain-file/settings.db"), "parent is a file"},
+      {"/proc/settings.db", "folder is not writable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string error;
+    EXPECT_EQ(SettingsStore::Open(c.path, &error), nullptr);
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+  }
+}
+
+TEST(DataFolderTest, CreatesNestedFoldersAndRejectsUnusableOnes) {
+  TempDir dir;
+  std::string error;
+  const std::string nested = dir.File("a/b/tidebreak");
+  ASSERT_TRUE(engine::EnsureDataFolder(nested, &error)) << error;
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_TRUE(fs::is_empty(nested)) << "the write probe must not stay behind";
+  EXPECT_TRUE(engine::EnsureDataFolder(nested, &error)) << "an existing folder is fine";
+
+  WriteBytes(dir.File("plain-file"), "x");
+  const std::string bad[] = {dir.File("plain-file"), dir.File("plain-file/sub"), "/proc/tidebreak-data",
+                             "/proc"};
+  for (const std::string& folder : bad) {
+    SCOPED_TRACE(folder);
+    error.clear();
+    EXPECT_FALSE(engine::EnsureDataFolder(folder, &error));
+    EXPECT_NE(error.find(folder), std::string::npos) << error;
+  }
+  EXPECT_FALSE(engine::EnsureDataFolder("", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(DataFolderTest, DefaultFolderFollowsXdgThenHome) {
+  const char* savedData = std::getenv("XDG_DATA_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string keepData = savedData != nullptr ? savedData : "";
+  const std::string keepHome = savedHome != nullptr ? savedHome : "";
+
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(engine::DefaultDataFolder(), "/data/home/tidebreak");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(engine::DefaultDataFolder(), "/home/player/.local/share/tidebreak");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(engine::DefaultDataFolder(), "/home/player/.local/share/tidebreak");
+
+  if (savedData != nullptr) setenv("XDG_DATA_HOME", keepData.c_str(), 1);
+  if (savedHome != nullptr) setenv("HOME", keepHome.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioListener;
+using engine::AudioMixer;
+using engine::AudioSource;
+using engine::AudioSynth;
+using engine::FFTWindow;
+
+constexpr float kFrame = 1.0f / 60;
+
+// Every test starts from a closed mixer on the frame clock, so readings are deterministic.
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer::Close();
+    ASSERT_FALSE(AudioMixer::Open());
+    listener = engine::GameObject::Create("Main Camera")->AddComponent<AudioListener>();
+  }
+  void TearDown() override { AudioMixer::Close(); }
+
+  AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool loop, float volume = 1.0f) {
+    auto* source = engine::GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->clip = std::move(clip);
+    source->loop = loop;
+    source->SetVolume(volume);
+    return source;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) runtime.Step(kFrame);
+  }
+  static float Rms(int count, int channel) {
+    std::vector<float> samples(static_cast<size_t>(count));
+    EXPECT_TRUE(AudioListener::GetOutputData(samples.data(), count, channel));
+    double sum = 0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / count));
+  }
+
+  engine::Runtime runtime;
+  AudioListener* listener = nullptr;
+};
+
+// 3 kHz sits on a bin centre for every size: bin = 3000 / (24000 / bins) = bins / 8.
+std::shared_ptr<AudioClip> FullScaleSine(int rate = AudioMixer::kSampleRate) {
+  return AudioClip::Create("sine", AudioSynth::Sine(3000, 1.0f, 1.0f, rate), 1, rate);
+}
+
+TEST_F(AudioTest, FullScaleSineHasRmsOfHalfRootTwoOnBothChannels) {
+  AudioSource* source = MakeSource(FullScaleSine(), true);
+  source->Play();
+  Run(30);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(Rms(1024, 0), 0.7071f, 0.002f);
+  EXPECT_NEAR(Rms(1024, 1), 0.7071f, 0.002f);
+  EXPECT_NEAR(20 * std::log10(Rms(1024, 0)), -3.01f, 0.03f);
+}
+
+TEST_F(AudioTest, VolumeScalesTheOutputAndSourcesAddUp) {
+  AudioSource* a = MakeSource(FullScaleSine(), true, 0.5f);
+  a->Play();
+  Run(10);
+  EXPECT_NEAR(Rms(2048, 0), 0.3536f, 0.002f);
+  AudioSource* b = MakeSource(FullScaleSine(), true, 0.25f);
+  b->Play();
+  Run(10);
+  // Same phase: the amplitudes add.
+  EXPECT_NEAR(Rms(2048, 0), 0.75f * 0.7071f, 0.002f);
+  a->SetVolume(0);
+  Run(10);
+  EXPECT_NEAR(Rms(2048, 0), 0.25f * 0.7071f, 0.002f);
+}
+
+struct WindowCase {
+  FFTWindow window;
+  const char* name;
+  float neighbour;  // the bins beside the peak, relative to it, for a bin-centred sine
+};
+
+class SpectrumWindowTest : public AudioTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(SpectrumWindowTest, FullScaleSinePeaksInItsBinAtOne) {
+  const WindowCase& c = GetParam();
+  MakeSource(FullScaleSine(), true)->Play();
+  Run(30);
+  for (int bins : {64, 512, 8192}) {
+    SCOPED_TRACE(bins);
+    std::vector<float> spectrum(static_cast<size_t>(bins), -1.0f);
+    ASSERT_TRUE(AudioListener::GetSpectrumData(spectrum.data(), bins, 0, c.window));
+    const int expected = bins / 8;
+    const auto peak = std::max_element(spectrum.begin(), spectrum.end());
+    EXPECT_EQ(peak - spectrum.begin(), expected);
+    EXPECT_NEAR(*peak, 1.0f, 0.01f);
+    EXPECT_NEAR(spectrum[expected - 1] / *peak, c.neighbour, 0.01f);
+    EXPECT_NEAR(spectrum[expected + 1] / *peak, c.neighbour, 0.01f);
+    // Far from the tone there is (almost) nothing.
+    EXPECT_LT(spectrum[static_cast<size_t>(expected * 3)], 0.01f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SpectrumWindowTest,
+                         ::testing::Values(WindowCase{FFTWindow::Rectangular, "Rectangular", 0.0f},
+                                           WindowCase{FFTWindow::Triangle, "Triangle", 0.4053f},
+                                           WindowCase{FFTWindow::Hamming, "Hamming", 0.4259f},
+                                           WindowCase{FFTWindow::Hanning, "Hanning", 0.5f},
+                                           WindowCase{FFTWindow::Blackman, "Blackman", 0.5952f},
+                                           WindowCase{FFTWindow::BlackmanHarris, "BlackmanHarris", 0.6806f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioTest, SilenceReadsZeros) {
+  Run(30);
+  std::vector<float> samples(4096, 1.0f);
+  ASSERT_TRUE(AudioListener::GetOutputData(samples.data(), 4096, 0));
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+  for (FFTWindow w : {FFTWindow::Rectangular, FFTWindow::Triangle, FFTWindow::Hamming, FFTWindow::Hanning,
+                      FFTWindow::Blackman, FFTWindow::BlackmanHarris}) {
+    std::vector<float> spectrum(512, 1.0f);
+    ASSERT_TRUE(AudioListener::GetSpectrumData(spectrum.data(), 512, 1, w));
+    EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(), [](float s) { return s == 0.0f; }));
+  }
+}
+
+TEST_F(AudioTest, PlayOnceEndsAndLeavesSilenceWhileLoopGoesOn) {
+  auto shortTone = AudioClip::Create("blip", AudioSynth::Sine(3000, 0.1f), 1, AudioMixer::kSampleRate);
+  AudioSource* once = MakeSource(shortTone, false);
+  AudioSource* looped = MakeSource(shortTone, true);
+  once->Play();
+  looped->Play();
+  Run(3);
+  EXPECT_TRUE(once->isPlaying());
+  Run(5);  // 8 frames > 0.1 s
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_NEAR(Rms(1024, 0), 0.7071f, 0.01f);  // the loop alone, seamless
+
+  looped->Stop();
+  EXPECT_FALSE(looped->isPlaying());
+  Run(2);
+  EXPECT_EQ(Rms(1024, 0), 0.0f);
+
+  // Play restarts a finished one-shot source.
+  once->Play();
+  EXPECT_TRUE(once->isPlaying());
+}
+
+TEST_F(AudioTest, DisablingOrDestroyingASourceStopsIt) {
+  AudioSource* a = MakeSource(FullScaleSine(), true);
+  AudioSource* b = MakeSource(FullScaleSine(), true);
+  a->Play();
+  b->Play();
+  Run(2);
+  EXPECT_EQ(AudioMixer::PlayingVoiceCount(), 2);
+  a->gameObject().SetActive(false);
+  EXPECT_FALSE(a->isPlaying());
+  engine::Destroy(&b->gameObject());
+  Run(3);
+  EXPECT_EQ(AudioMixer::PlayingVoiceCount(), 0);
+  EXPECT_EQ(Rms(1024, 0), 0.0f);
+  // A disabled source does not start.
+  a->Play();
+  EXPECT_FALSE(a->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndStopEndsThemAll) {
+  auto blip = AudioClip::Create("blip", AudioSynth::Sine(3000, 0.5f, 0.25f), 1, AudioMixer::kSampleRate);
+  AudioSource* source = MakeSource(nullptr, false);
+  source->PlayOneShot(blip);
+  source->PlayOneShot(blip);
+  source->PlayOneShot(blip);
+  Run(5);
+  EXPECT_EQ(AudioMixer::PlayingVoiceCount(), 3);
+  EXPECT_NEAR(Rms(1024, 0), 0.75f * 0.7071f, 0.003f);
+  source->Stop();
+  EXPECT_EQ(AudioMixer::PlayingVoiceCount(), 0);
+}
+
+TEST_F(AudioTest, ClipAtAnotherRateKeepsItsPitch) {
+  MakeSource(FullScaleSine(24000), true)->Play();
+  Run(20);
+  std::vector<float> spectrum(512);
+  ASSERT_TRUE(AudioListener::GetSpectrumData(spectrum.data(), 512, 0, FFTWindow::Blackman));
+  EXPECT_EQ(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin(), 64);
+  EXPECT_NEAR(Rms(2048, 0), 0.7071f, 0.01f);
+}
+
+TEST_F(AudioTest, StereoClipKeepsItsChannelsApart) {
+  std::vector<float> frames;
+  const std::vector<float> tone = AudioSynth::Sine(3000, 0.5f);
+  for (float s : tone) {
+    frames.push_back(s);
+    frames.push_back(0.0f);
+  }
+  MakeSource(AudioClip::Create("left", frames, 2, AudioMixer::kSampleRate), true)->Play();
+  Run(10);
+  EXPECT_NEAR(Rms(1024, 0), 0.7071f, 0.002f);
+  EXPECT_EQ(Rms(1024, 1), 0.0f);
+}
+
+TEST_F(AudioTest, BadRequestsAreRefusedAndWriteNothing) {
+  std::vector<float> out(20000, 7.0f);
+  EXPECT_FALSE(AudioMixer::GetOutputData(out.data(), 0, 0));
+  EXPECT_FALSE(AudioMixer::GetOutputData(out.data(), 16385, 0));
+  EXPECT_FALSE(AudioMixer::GetOutputData(out.data(), 64, 2));
+  EXPECT_FALSE(AudioMixer::GetOutputData(nullptr, 64, 0));
+  EXPECT_FALSE(AudioMixer::GetSpectrumData(out.data(), 32, 0, FFTWindow::Hanning));
+  EXPECT_FALSE(AudioMixer::GetSpectrumData(out.data(), 500, 0, FFTWindow::Hanning));
+  EXPECT_FALSE(AudioMixer::GetSpectrumData(out.data(), 16384, 0, FFTWindow::Hanning));
+  EXPECT_FALSE(AudioMixer::GetSpectrumData(out.data(), 512, -1, FFTWindow::Hanning));
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 7.0f; }));
+
+  EXPECT_THROW(AudioClip::Create("bad", {0, 0, 0}, 2, 48000), std::invalid_argument);
+  EXPECT_THROW(AudioClip::Create("bad", {0}, 3, 48000), std::invalid_argument);
+  EXPECT_THROW(AudioClip::Create("bad", {0}, 1, 0), std::invalid_argument);
+}
+
+TEST_F(AudioTest, NoiseBurstDiesAwayWithinItsAmplitude) {
+  const std::vector<float> burst = AudioSynth::NoiseBurst(0.5f, 0.8f, 10.0f, 42);
+  ASSERT_EQ(burst.size(), 24000u);
+  auto energy = [&](size_t from, size_t to) {
+    double e = 0;
+    for (size_t i = from; i < to; ++i) e += burst[i] * burst[i];
+    return e;
+  };
+  EXPECT_TRUE(std::all_of(burst.begin(), burst.end(), [](float s) { return std::abs(s) <= 0.8f; }));
+  EXPECT_GT(energy(0, 2400), 50 * energy(21600, 24000));  // e^(-2*10*0.45) ~ 1/8000
+  EXPECT_GT(energy(0, 2400), 100.0);                      // and it is not silent
+  EXPECT_EQ(burst, AudioSynth::NoiseBurst(0.5f, 0.8f, 10.0f, 42));
+}
+
+}  // namespace

@@ -241,6 +241,8 @@ bool AudioMixer::GetSpectrumData(float* out, int count, int channel, FFTWindow w
   return s.analyzer.Analyze(s.samples.data(), out, count, window);
 }
 
+int64_t AudioMixer::OutputFramesWritten() { return State().tap.FramesWritten(); }
+
 bool AudioMixer::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume, int64_t owner, bool mainVoice) {
   if (!clip || clip->samples() == 0 || !EnsureOpen()) return false;
   MixerState& s = State();

@@ -47,6 +47,8 @@ class AudioMixer {
   // The spectrum of the last 2 x count samples of a channel into count bins (a power of two from
   // 64 to 8192); see SpectrumAnalyzer for the scale. False, and nothing written, for bad arguments.
   static bool GetSpectrumData(float* out, int count, int channel, FFTWindow window);
+  // Output frames mixed since the mixer opened (grows on the audio thread with a device).
+  static int64_t OutputFramesWritten();
 
   // Voices, owned by an id (the audio source's instance id). A main voice is the one Play
   // restarts; other voices of the owner are one-shots. Returns false when every voice is busy.

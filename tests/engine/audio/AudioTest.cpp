@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,6 +241,53 @@ TEST_F(AudioTest, NoiseBurstDiesAwayWithinItsAmplitude) {
   EXPECT_GT(energy(0, 2400), 50 * energy(21600, 24000));  // e^(-2*10*0.45) ~ 1/8000
   EXPECT_GT(energy(0, 2400), 100.0);                      // and it is not silent
   EXPECT_EQ(burst, AudioSynth::NoiseBurst(0.5f, 0.8f, 10.0f, 42));
+}
+
+}  // namespace
+
+namespace {
+
+// The device path: SDL's disk driver is a real consumer on its own audio thread; with no delay it
+// runs as fast as it can, so the post-mix tap fills quickly.
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    AudioMixer::Close();
+    if (!AudioMixer::Open(engine::AudioOutputMode::Device)) GTEST_SKIP() << "no SDL disk audio driver";
+  }
+  void TearDown() override {
+    AudioMixer::Close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  static void WaitForFrames(int64_t frames) {
+    const int64_t target = AudioMixer::OutputFramesWritten() + frames;
+    for (int i = 0; i < 20000 && AudioMixer::OutputFramesWritten() < target; ++i) SDL_Delay(1);
+    ASSERT_GE(AudioMixer::OutputFramesWritten(), target);
+  }
+};
+
+TEST_F(AudioDeviceTest, PostMixTapSeesTheDeviceMix) {
+  auto clip = AudioClip::Create("sine", AudioSynth::Sine(3000, 1.0f), 1, AudioMixer::kSampleRate);
+  ASSERT_TRUE(AudioMixer::Play(clip, true, 1.0f, 1, true));
+  WaitForFrames(16384);
+  std::vector<float> samples(1024);
+  ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 0));
+  double sum = 0;
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  EXPECT_NEAR(std::sqrt(sum / 1024), 0.7071, 0.002);
+  std::vector<float> spectrum(512);
+  ASSERT_TRUE(AudioMixer::GetSpectrumData(spectrum.data(), 512, 1, FFTWindow::Hanning));
+  EXPECT_EQ(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin(), 64);
+  EXPECT_TRUE(AudioMixer::IsPlaying(1));
+
+  AudioMixer::Stop(1);
+  EXPECT_FALSE(AudioMixer::IsPlaying(1));
+  WaitForFrames(4096);
+  ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 0));
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
     return result;
   }
   *out = db;
+  // SQLite falls back to read-only when the file refuses writing; every write would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return {Check::Failed, "the file is read-only"};
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
 

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -78,6 +84,7 @@ struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
   bool movedAside;  // false: the file is usable (or holds nothing) and is opened in place
+  const char* keptKey = nullptr;  // a key that a file opened in place must still hold
 };
 
 std::string RandomBytes(size_t count, unsigned seed) {
@@ -129,12 +136,19 @@ const DamageCase kCases[] = {
      },
      true},
     {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }, false},
-    {"a sound store", [](const std::string& p) { WriteBigStore(p); }, false},
+    {"a sound store", [](const std::string& p) { WriteBigStore(p); }, false, "key399"},
+    // A log with a bad header or checksums holds no committed data; SQLite ignores it.
+    {"a sound store beside a garbage log",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       WriteBytes(p + "-wal", RandomBytes(9000, 4));
+     },
+     false, "key0"},
     {"a sound store of the same shape made by hand",
      [](const std::string& p) {
        Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL); INSERT INTO settings VALUES('a', 1);");
      },
-     false},
+     false, "a"},
 };
 
 TEST(CorruptFileTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
@@ -161,6 +175,9 @@ TEST(CorruptFileTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
     const std::vector<std::string> aside = AsideFiles(dir.Path());
     if (!c.movedAside) {
       EXPECT_TRUE(aside.empty());
+      if (c.keptKey != nullptr) {
+        EXPECT_TRUE(store->HasKey(c.keptKey));
+      }
       EXPECT_TRUE(capture.warnings.empty());
       continue;
     }
@@ -247,6 +264,49 @@ TEST(CorruptFileTest, UnusableLocationsAreErrorsThatNameThem) {
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
     EXPECT_TRUE(AsideFiles(dir.Path()).empty());
   }
+}
+
+// Root writes through file modes, so there the file is made immutable instead (where allowed).
+bool MakeUnwritable(const std::string& path) {
+  if (geteuid() != 0) return chmod(path.c_str(), 0444) == 0;
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags |= FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+void MakeWritable(const std::string& path) {
+  chmod(path.c_str(), 0644);
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  close(fd);
+}
+
+TEST(CorruptFileTest, AReadOnlyFileIsAnErrorNotDamage) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("MoneyAmount", 10);
+  }
+  if (!MakeUnwritable(path)) GTEST_SKIP() << "cannot make a file unwritable here";
+  std::string error;
+  auto store = SettingsStore::Open(path, &error);
+  MakeWritable(path);
+  EXPECT_EQ(store, nullptr);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_TRUE(AsideFiles(dir.Path()).empty());
 }
 
 TEST(DataFolderTest, CreatesNestedFoldersAndRejectsUnusableOnes) {

@@ -14,8 +14,10 @@ struct Shape {
 
 Shape ShapeOf(HapticPulse pulse) {
   switch (pulse) {
-    case HapticPulse::Light: return {0x2000, 0x7000, 30};
-    case HapticPulse::Failure: return {0xC000, 0xFFFF, 250};
+    case HapticPulse::Light:
+      return {0x2000, 0x7000, 30};
+    case HapticPulse::Failure:
+      return {0xC000, 0xFFFF, 250};
   }
   return {0, 0, 0};
 }
@@ -64,9 +66,7 @@ SDL_GameController* FindController() {
 
 }  // namespace
 
-const char* HapticPulseName(HapticPulse pulse) {
-  return pulse == HapticPulse::Light ? "light" : "failure";
-}
+const char* HapticPulseName(HapticPulse pulse) { return pulse == HapticPulse::Light ? "light" : "failure"; }
 
 void Haptics::Light() { Pulse(HapticPulse::Light); }
 

@@ -87,9 +87,7 @@ int QueryText(sqlite3* db, const char* sql, std::string* text) {
   return code;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-  return a != nullptr && b != nullptr && sqlite3_stricmp(a, b) == 0;
-}
+bool EqualsNoCase(const char* a, const char* b) { return a != nullptr && b != nullptr && sqlite3_stricmp(a, b) == 0; }
 
 // Checks the table's columns: exactly (key TEXT PRIMARY KEY, value NOT NULL without a declared
 // type, so that integers and texts keep their own storage class).
@@ -129,8 +127,8 @@ CheckResult CheckShape(sqlite3* db, bool* missing) {
 CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   *out = nullptr;
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int code =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     CheckResult result = Fail(db, code);
     sqlite3_close_v2(db);
@@ -175,8 +173,7 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   if (missing) {
-    code = sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr,
-                        nullptr, nullptr);
+    code = sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return Fail(db, code);
   }
   return {};
@@ -249,9 +246,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
     sqlite3_close_v2(store->db_);
     store->db_ = nullptr;
     if (!MoveAside(path, &store->movedAside_, error)) return nullptr;
-    Log::Warning(FormatText("Settings file {0} is not a sound settings database ({1}); moved it to {2} "
-                            "and started a fresh store",
-                            path, result.reason, store->movedAside_));
+    Log::Warning(
+        FormatText("Settings file {0} is not a sound settings database ({1}); moved it to {2} "
+                   "and started a fresh store",
+                   path, result.reason, store->movedAside_));
     result = OpenChecked(path, &store->db_);
   }
   if (result.check != Check::Sound) {
@@ -277,15 +275,15 @@ bool SettingsStore::Prepare(std::string* error) {
   const Item items[] = {
       {&has_, "SELECT 1 FROM settings WHERE key = ?1"},
       {&get_, "SELECT value FROM settings WHERE key = ?1"},
-      {&set_, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-              "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&set_,
+       "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&delete_, "DELETE FROM settings WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM settings"},
       {&list_, "SELECT key, value FROM settings ORDER BY key"},
   };
   for (const Item& item : items) {
-    if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.statement, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.statement, nullptr) != SQLITE_OK) {
       *error = FormatText("cannot prepare the settings statements for {0}: {1}", path_, sqlite3_errmsg(db_));
       return false;
     }
@@ -321,8 +319,7 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW ||
-      sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
+  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW || sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
     return std::string(defaultValue);
   }
   return ColumnText(get_, 0);

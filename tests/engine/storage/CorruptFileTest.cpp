@@ -83,7 +83,7 @@ class WarningCapture {
 struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
-  bool movedAside;  // false: the file is usable (or holds nothing) and is opened in place
+  bool movedAside;                // false: the file is usable (or holds nothing) and is opened in place
   const char* keptKey = nullptr;  // a key that a file opened in place must still hold
 };
 
@@ -98,8 +98,7 @@ const DamageCase kCases[] = {
     {"garbage bytes", [](const std::string& p) { WriteBytes(p, RandomBytes(5000, 1)); }, true},
     {"a text file", [](const std::string& p) { WriteBytes(p, "CurrentLevel=3\nMoneyAmount=10\n"); }, true},
     {"a valid header then garbage",
-     [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8176, 2)); },
-     true},
+     [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8176, 2)); }, true},
     {"a database truncated to half",
      [](const std::string& p) {
        WriteBigStore(p);
@@ -127,8 +126,7 @@ const DamageCase kCases[] = {
     {"a settings table without a primary key",
      [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT, value NOT NULL);"); }, true},
     {"a settings table with an extra column",
-     [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL, at);"); },
-     true},
+     [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL, at);"); }, true},
     {"a directory",
      [](const std::string& p) {
        fs::create_directory(p);
@@ -319,8 +317,7 @@ TEST(DataFolderTest, CreatesNestedFoldersAndRejectsUnusableOnes) {
   EXPECT_TRUE(engine::EnsureDataFolder(nested, &error)) << "an existing folder is fine";
 
   WriteBytes(dir.File("plain-file"), "x");
-  const std::string bad[] = {dir.File("plain-file"), dir.File("plain-file/sub"), "/proc/tidebreak-data",
-                             "/proc"};
+  const std::string bad[] = {dir.File("plain-file"), dir.File("plain-file/sub"), "/proc/tidebreak-data", "/proc"};
   for (const std::string& folder : bad) {
     SCOPED_TRACE(folder);
     error.clear();
@@ -346,7 +343,10 @@ TEST(DataFolderTest, DefaultFolderFollowsXdgThenHome) {
   EXPECT_EQ(engine::DefaultDataFolder(), "/home/player/.local/share/tidebreak");
 
   if (savedData != nullptr) setenv("XDG_DATA_HOME", keepData.c_str(), 1);
-  if (savedHome != nullptr) setenv("HOME", keepHome.c_str(), 1); else unsetenv("HOME");
+  if (savedHome != nullptr)
+    setenv("HOME", keepHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(SettingsStoreTest, KeysAreDataNotSql) {
   TempDir dir;
   auto store = SettingsStore::Open(dir.File("settings.db"), nullptr);
   ASSERT_NE(store, nullptr);
-  const std::string hostile[] = {"'; DROP TABLE settings; --", "\" OR 1=1 --", "key) VALUES('x',1);--",
-                                 std::string(), std::string("nul\0inside", 10)};
+  const std::string hostile[] = {"'; DROP TABLE settings; --", "\" OR 1=1 --", "key) VALUES('x',1);--", std::string(),
+                                 std::string("nul\0inside", 10)};
   int value = 1;
   for (const std::string& key : hostile) ASSERT_TRUE(store->SetInt(key, value++));
   value = 1;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -38,9 +37,10 @@ bool EnsureDataFolder(const std::string& dir, std::string* error) {
     *error = FormatText("the data folder {0} is not a directory", dir);
     return false;
   }
-  // access() can say yes on a read-only mount or under a sandbox; a real file cannot lie.
-  const std::string probe = FormatText("{0}/.write-probe-{1}", dir, static_cast<long long>(getpid()));
-  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // access() can say yes on a read-only mount or under a sandbox; a real file cannot lie. A random
+  // name, so that a probe left by a killed process does not get in the way.
+  std::string probe = dir + "/.write-probe-XXXXXX";
+  const int fd = mkstemp(probe.data());
   if (fd < 0) {
     *error = FormatText("the data folder {0} is not writable: {1}", dir, std::strerror(errno));
     return false;

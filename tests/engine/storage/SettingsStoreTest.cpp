@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -96,6 +97,27 @@ TEST(SettingsStoreTest, DeleteKeyAndDeleteAll) {
   ASSERT_NE(store, nullptr);
   ASSERT_EQ(store->Entries().size(), 1u);
   EXPECT_FALSE(store->HasKey("Name"));
+}
+
+TEST(SettingsStoreTest, FlushMovesTheLogIntoTheDatabaseFile) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("MoneyAmount", 10));
+  // Written, but so far only in the log: the main file alone does not have it.
+  ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+  std::filesystem::copy_file(path, dir.File("before.db"));
+  auto before = SettingsStore::Open(dir.File("before.db"), nullptr);
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(before->HasKey("MoneyAmount"));
+
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+  std::filesystem::copy_file(path, dir.File("after.db"));
+  auto after = SettingsStore::Open(dir.File("after.db"), nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetInt("MoneyAmount"), 10);
 }
 
 TEST(SettingsStoreTest, EntriesListsTypedValuesByKey) {

@@ -91,6 +91,7 @@ struct WindowCase {
   FFTWindow window;
   const char* name;
   float neighbour;  // the bins beside the peak, relative to it, for a bin-centred sine
+  friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SpectrumWindowTest : public AudioTest, public ::testing::WithParamInterface<WindowCase> {};

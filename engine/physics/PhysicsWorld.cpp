@@ -1,0 +1,640 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+PhysicsWorld* g_currentWorld = nullptr;
+
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+constexpr float kContactOffset = 0.005f;
+constexpr float kMaxRayDistance = 1.0e5f;
+
+bool IsValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+// Broadphase pair filter: the layer matrix (through the proxies' group and mask), no pairs between
+// two static colliders, none between colliders of the same rigid body.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (a->isStaticObject() && b->isStaticObject()) return false;
+    const int ra = a->getUserIndex2();
+    return ra == 0 || ra != b->getUserIndex2();
+  }
+};
+
+// Collects every hit of a ray, filtered by layer.
+struct AllHitsCallback : btCollisionWorld::RayResultCallback {
+  std::vector<RaycastHit>* hits = nullptr;
+  uint32_t layerMask = 0;
+  bool ignoreTriggers = false;
+  btVector3 from, to;
+  float length = 0;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !(ignoreTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    m_collisionObject = result.m_collisionObject;
+    auto* collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
+    if (!collider) return m_closestHitFraction;
+    RaycastHit hit;
+    const btScalar f = result.m_hitFraction;
+    hit.distance = f * length;
+    hit.point = FromBt(from.lerp(to, f));
+    btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (n.length2() > 1e-12f) n.normalize();
+    hit.normal = FromBt(n);
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hits->push_back(hit);
+    return m_closestHitFraction;  // stays 1: every hit along the ray is reported
+  }
+};
+
+
+Rigidbody* FindLiveRigidbody(const Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->GetParent()) {
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+  }
+  return nullptr;
+}
+
+Vector3 AbsScale(const Transform& t) {
+  const Vector3 s = glm::abs(t.GetLossyScale());
+  return glm::max(s, Vector3(1e-6f));
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Runtime& rt)
+      : runtime(rt),
+        dispatcher(&configuration),
+        world(&dispatcher, &broadphase, &solver, &configuration) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Static colliders only change bounds when their transform moves; the sync updates those.
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    masks.fill(kAllLayers);
+    colliders.reserve(1024);
+    pairs.reserve(256);
+    previous.reserve(256);
+  }
+
+  // A contact pair as seen after a step, from the side of `a` (the lower registration serial).
+  struct Pair {
+    uint64_t key = 0;
+    Ref<Collider> a, b;
+    uint32_t serialA = 0, serialB = 0;
+    bool trigger = false;
+    int contactCount = 0;
+    std::array<ContactPoint, Collision::kMaxContacts> contacts{};  // normals point towards a
+    Vector3 impulseOnA{0, 0, 0};
+    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  };
+
+  Runtime& runtime;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  PairFilter filter;
+  std::array<uint32_t, 32> masks{};
+  std::vector<Collider*> colliders;
+  std::vector<Collider*> dynamic;
+  bool dynamicDirty = true;
+  std::vector<Pair> pairs, previous;
+  uint32_t nextSerial = 0;
+  PhysicsWorld* previousWorld = nullptr;
+
+  // Places the body where the collider's transform says and refreshes its size from the scale.
+  // Negative scales are taken by their size only.
+  static void Place(Collider& c, btDiscreteDynamicsWorld& world, bool teleport) {
+    Transform& t = *c.cachedTransform_;
+    const Vector3 scale = AbsScale(t);
+    if (c.geometryDirty_ || scale != c.appliedScale_) {
+      c.ApplyGeometry(*c.shape_, scale);
+      c.appliedScale_ = scale;
+      c.geometryDirty_ = false;
+      if (c.mode_ == Collider::Mode::Dynamic) {
+        const btScalar mass = c.body_->getMass();
+        btVector3 inertia(0, 0, 0);
+        c.shape_->calculateLocalInertia(mass, inertia);
+        c.body_->setMassProps(mass, inertia);
+      }
+    }
+    const Quaternion rotation = t.GetRotation();
+    const Vector3 origin = t.GetPosition() + rotation * (c.LocalCenter() * scale);
+    const btTransform tr(ToBt(rotation), ToBt(origin));
+    c.body_->setWorldTransform(tr);
+    switch (c.mode_) {
+      case Collider::Mode::Static:
+        if (c.body_->getBroadphaseHandle()) world.updateSingleAabb(c.body_);
+        break;
+      case Collider::Mode::Kinematic:
+        if (teleport) c.body_->setInterpolationWorldTransform(tr);
+        break;
+      case Collider::Mode::Dynamic:
+        c.body_->setInterpolationWorldTransform(tr);
+        c.body_->updateInertiaTensor();
+        c.body_->activate(true);
+        break;
+    }
+  }
+
+  static void AddToWorld(Impl& w, Collider& c) {
+    const int layer = c.gameObject().layer;
+    c.syncedLayer_ = layer;
+    const int group = IsValidLayer(layer) ? static_cast<int>(1u << layer) : 0;
+    const int mask = IsValidLayer(layer) ? static_cast<int>(w.masks[static_cast<size_t>(layer)]) : 0;
+    w.world.addRigidBody(c.body_, group, mask);
+    // Adding a moving body gives it the world's gravity.
+    if (Rigidbody* rb = c.rigidbody_.Get(); rb && c.mode_ == Collider::Mode::Dynamic && !rb->useGravity_) {
+      c.body_->setGravity(btVector3(0, 0, 0));
+    }
+  }
+};
+
+// --- construction ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Runtime::Current()) {}
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {
+  impl_->previousWorld = g_currentWorld;
+  g_currentWorld = this;
+  runtime.AddSystem(this, kSystemOrder);
+  // Colliders enabled before the world existed join it now.
+  std::vector<Collider*> existing;
+  runtime.FindObjectsOfType<Collider>(existing);
+  for (Collider* c : existing) {
+    if (c->isActiveAndEnabled()) Add(*c);
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  impl_->runtime.RemoveSystem(this);
+  for (Collider* c : impl_->colliders) {
+    impl_->world.removeRigidBody(c->body_);
+    delete c->body_;
+    c->body_ = nullptr;
+    c->world_ = nullptr;
+    c->slot_ = -1;
+    c->rigidbody_ = nullptr;
+  }
+  impl_->colliders.clear();
+  if (g_currentWorld == this) g_currentWorld = impl_->previousWorld;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return g_currentWorld; }
+
+Vector3 PhysicsWorld::GetGravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+  impl_->world.setGravity(ToBt(gravity));
+  for (Collider* c : impl_->colliders) {
+    if (c->mode_ != Collider::Mode::Dynamic) continue;
+    Rigidbody* rb = c->rigidbody_.Get();
+    c->body_->setGravity(rb && rb->useGravity_ ? ToBt(gravity) : btVector3(0, 0, 0));
+  }
+}
+
+size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::ContactPairCount() const { return impl_->previous.size(); }
+
+// --- bodies ------------------------------------------------------------------------------------
+
+
+void PhysicsWorld::Add(Collider& c) {
+  if (c.world_) return;
+  if (!c.shape_) c.shape_ = c.BuildShape();
+  if (!c.shape_) return;  // nothing to collide with yet (a mesh collider without a mesh)
+  Impl& w = *impl_;
+  c.world_ = this;
+  c.serial_ = ++w.nextSerial;
+  c.slot_ = static_cast<int32_t>(w.colliders.size());
+  c.cachedTransform_ = &c.transform();
+  c.geometryDirty_ = true;
+  c.appliedScale_ = Vector3(0);
+  w.colliders.push_back(&c);
+  // CreateBody
+  Rebuild(c);
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+  if (c.world_ != this) return;
+  Impl& w = *impl_;
+  btVector3 keptVelocity(0, 0, 0), keptAngular(0, 0, 0);
+  btTransform keptInterpolation;
+  bool keep = false;
+  if (c.body_) {
+    keep = true;
+    keptVelocity = c.body_->getLinearVelocity();
+    keptAngular = c.body_->getAngularVelocity();
+    keptInterpolation = c.body_->getInterpolationWorldTransform();
+    w.world.removeRigidBody(c.body_);
+    delete c.body_;
+    c.body_ = nullptr;
+    if (c.mode_ == Collider::Mode::Dynamic) w.dynamicDirty = true;
+  }
+  Rigidbody* rb = FindLiveRigidbody(c);
+  if (Rigidbody* old = c.rigidbody_.Get(); old && old != rb && old->primary_ == &c) old->primary_ = nullptr;
+  c.rigidbody_ = rb;
+
+  Collider::Mode mode = Collider::Mode::Static;
+  if (rb) {
+    Collider* primary = rb->primary_.Get();
+    const bool hasPrimary = primary && primary != &c && primary->world_ == this;
+    if (rb->isKinematic_) {
+      mode = Collider::Mode::Kinematic;
+      if (!hasPrimary) rb->primary_ = &c;
+    } else if (&rb->gameObject() == &c.gameObject() &&
+               (!hasPrimary || primary->mode_ != Collider::Mode::Dynamic)) {
+      mode = Collider::Mode::Dynamic;
+      rb->primary_ = &c;
+    } else {
+      mode = Collider::Mode::Kinematic;  // follows its transform, which the primary body moves
+      if (!hasPrimary) rb->primary_ = &c;
+    }
+  }
+  c.mode_ = mode;
+
+  const float mass = mode == Collider::Mode::Dynamic ? std::max(rb->mass_, 1e-4f) : 0.0f;
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, c.shape_.get(), btVector3(0, 0, 0));
+  c.body_ = new btRigidBody(info);
+  c.body_->setUserPointer(&c);
+  c.body_->setUserIndex2(rb ? static_cast<int>(rb->GetId().index) : 0);
+  int flags = c.body_->getCollisionFlags();
+  if (mode == Collider::Mode::Kinematic) {
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
+  if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  c.body_->setCollisionFlags(flags);
+  if (mode == Collider::Mode::Kinematic) c.body_->setActivationState(DISABLE_DEACTIVATION);
+  if (mode == Collider::Mode::Dynamic) {
+    c.body_->setDamping(rb->drag_, rb->angularDrag_);
+    if (!rb->useGravity_) c.body_->setFlags(c.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    w.dynamicDirty = true;
+  }
+  c.geometryDirty_ = true;
+  Impl::Place(c, w.world, true);
+  if (keep && mode != Collider::Mode::Static) {
+    c.body_->setInterpolationWorldTransform(keptInterpolation);
+    if (mode == Collider::Mode::Dynamic) {
+      c.body_->setLinearVelocity(keptVelocity);
+      c.body_->setAngularVelocity(keptAngular);
+    }
+  }
+  c.syncedVersion_ = c.cachedTransform_->GetChangeVersion();
+  Impl::AddToWorld(w, c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  if (c.world_ != this) return;
+  Impl& w = *impl_;
+  Rigidbody* rb = c.rigidbody_.Get();
+  const bool wasPrimary = rb && rb->primary_ == &c;
+  w.world.removeRigidBody(c.body_);
+  delete c.body_;
+  c.body_ = nullptr;
+  if (c.mode_ == Collider::Mode::Dynamic) w.dynamicDirty = true;
+  const auto slot = static_cast<size_t>(c.slot_);
+  w.colliders[slot] = w.colliders.back();
+  w.colliders[slot]->slot_ = static_cast<int32_t>(slot);
+  w.colliders.pop_back();
+  c.slot_ = -1;
+  c.world_ = nullptr;
+  c.rigidbody_ = nullptr;
+  if (wasPrimary) {
+    rb->primary_ = nullptr;
+    // Another collider of the same object takes over the body.
+    if (rb->isActiveAndEnabled()) {
+      for (const auto& comp : rb->gameObject().Components()) {
+        auto* other = dynamic_cast<Collider*>(comp.get());
+        if (other && other != &c && other->world_ == this) {
+          Rebuild(*other);
+          break;
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld::ReplaceShape(Collider& c) {
+  if (c.world_ != this) return;
+  if (!c.shape_) {
+    Remove(c);
+    return;
+  }
+  Impl& w = *impl_;
+  // Out and back in: the pairs are found again with the new shape, the body keeps its motion.
+  w.world.removeRigidBody(c.body_);
+  c.body_->setCollisionShape(c.shape_.get());
+  c.geometryDirty_ = true;
+  Impl::Place(c, w.world, false);
+  Impl::AddToWorld(w, c);
+}
+
+void PhysicsWorld::UpdateTriggerFlag(Collider& c) {
+  if (c.world_ != this) return;
+  int flags = c.body_->getCollisionFlags();
+  if (c.isTrigger_) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  } else {
+    flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  }
+  c.body_->setCollisionFlags(flags);
+}
+
+void PhysicsWorld::UpdateMass(Rigidbody& rb) {
+  Collider* c = rb.primary_.Get();
+  if (!c || c->world_ != this || c->mode_ != Collider::Mode::Dynamic) return;
+  btVector3 inertia(0, 0, 0);
+  const btScalar mass = std::max(rb.mass_, 1e-4f);
+  c->shape_->calculateLocalInertia(mass, inertia);
+  c->body_->setMassProps(mass, inertia);
+  c->body_->updateInertiaTensor();
+  c->body_->setDamping(rb.drag_, rb.angularDrag_);
+  if (rb.useGravity_) {
+    c->body_->setFlags(c->body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    c->body_->setGravity(impl_->world.getGravity());
+  } else {
+    c->body_->setFlags(c->body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    c->body_->setGravity(btVector3(0, 0, 0));
+  }
+  c->body_->activate(true);
+}
+
+// --- layers ------------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!IsValidLayer(layerA) || !IsValidLayer(layerB)) {
+    Log::Error(FormatText("IgnoreLayerCollision: layers must be 0-31 (got {0} and {1})", layerA, layerB));
+    return;
+  }
+  Impl& w = *impl_;
+  const auto a = static_cast<size_t>(layerA), b = static_cast<size_t>(layerB);
+  if (ignore) {
+    w.masks[a] &= ~(1u << layerB);
+    w.masks[b] &= ~(1u << layerA);
+  } else {
+    w.masks[a] |= 1u << layerB;
+    w.masks[b] |= 1u << layerA;
+  }
+  // Colliders on the two layers take their new mask; out and back in forgets or finds the pairs.
+  for (Collider* c : w.colliders) {
+    if (c->syncedLayer_ == layerA || c->syncedLayer_ == layerB) c->syncedLayer_ = -1;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (!IsValidLayer(layerA) || !IsValidLayer(layerB)) return true;
+  return !(impl_->masks[static_cast<size_t>(layerA)] & (1u << layerB));
+}
+
+uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
+  return IsValidLayer(layer) ? impl_->masks[static_cast<size_t>(layer)] : 0;
+}
+
+// --- ray casts ---------------------------------------------------------------------------------
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                             std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers) const {
+  hits.clear();
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
+  const float distance = std::min(maxDistance, kMaxRayDistance);
+  AllHitsCallback callback;
+  callback.hits = &hits;
+  callback.layerMask = layerMask;
+  callback.ignoreTriggers = triggers == QueryTriggerInteraction::Ignore;
+  callback.from = ToBt(origin);
+  callback.to = ToBt(origin + direction / len * distance);
+  callback.length = distance;
+  impl_->world.rayTest(callback.from, callback.to, callback);
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(hits.size());
+}
+
+// --- the fixed step ----------------------------------------------------------------------------
+
+namespace {
+
+template <class F>
+void CallHooks(Runtime& runtime, GameObject& object, const char* hook, F&& call) {
+  const Ref<GameObject> alive(&object);
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    Component* c = object.Components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    runtime.SafeCall(*c, hook, [&] { call(*c); });
+    if (!alive) return;
+  }
+}
+
+// Every component on the collider's object, and on its rigid body's object when that is another.
+template <class F>
+void NotifySide(Runtime& runtime, Collider& self, const char* hook, F&& call) {
+  Rigidbody* rb = self.attachedRigidbody();
+  const Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
+  CallHooks(runtime, self.gameObject(), hook, call);
+  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, hook, call);
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+}  // namespace
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& w = *impl_;
+
+  // 1. Moved transforms, changed layers and sizes into the bodies.
+  for (size_t i = 0; i < w.colliders.size(); ++i) {
+    Collider& c = *w.colliders[i];
+    const int layer = c.gameObject().layer;
+    if (layer != c.syncedLayer_) {
+      w.world.removeRigidBody(c.body_);
+      Impl::AddToWorld(w, c);
+    }
+    const uint64_t version = c.cachedTransform_->GetChangeVersion();
+    if (version == c.syncedVersion_ && !c.geometryDirty_) continue;
+    c.syncedVersion_ = version;
+    Impl::Place(c, w.world, false);
+  }
+
+  // 2. One simulation step.
+  w.world.stepSimulation(dt, 0);
+
+  // 3. Dynamic bodies back into their transforms.
+  if (w.dynamicDirty) {
+    w.dynamic.clear();
+    for (Collider* c : w.colliders) {
+      if (c->mode_ == Collider::Mode::Dynamic) w.dynamic.push_back(c);
+    }
+    w.dynamicDirty = false;
+  }
+  for (Collider* c : w.dynamic) {
+    if (!c->body_->isActive()) continue;
+    const btTransform& tr = c->body_->getWorldTransform();
+    const Quaternion rotation = FromBt(tr.getRotation());
+    Transform& t = *c->cachedTransform_;
+    const Vector3 offset = rotation * (c->LocalCenter() * c->appliedScale_);
+    t.SetPositionAndRotation(FromBt(tr.getOrigin()) - offset, rotation);
+    c->syncedVersion_ = t.GetChangeVersion();
+  }
+
+  // 4. Touching pairs, sorted by key.
+  w.pairs.clear();
+  const int manifolds = w.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    const int count = m->getNumContacts();
+    if (count == 0) continue;
+    auto* c0 = static_cast<Collider*>(m->getBody0()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(m->getBody1()->getUserPointer());
+    if (!c0 || !c1) continue;
+    const bool swap = c0->serial_ > c1->serial_;
+    Collider* a = swap ? c1 : c0;
+    Collider* b = swap ? c0 : c1;
+    Impl::Pair p;
+    for (int j = 0; j < count; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kContactOffset) continue;
+      // Bullet's normal points from body 1 towards body 0.
+      const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+      if (p.contactCount < Collision::kMaxContacts) {
+        ContactPoint& cp = p.contacts[static_cast<size_t>(p.contactCount++)];
+        cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        cp.normal = FromBt(n);
+        cp.separation = pt.getDistance();
+      }
+      p.impulseOnA += FromBt(n * pt.getAppliedImpulse());
+    }
+    if (p.contactCount == 0) continue;
+    p.trigger = a->isTrigger_ || b->isTrigger_;
+    p.serialA = a->serial_;
+    p.serialB = b->serial_;
+    p.key = (uint64_t(p.serialA) << 33) | (uint64_t(p.serialB) << 1) | (p.trigger ? 1u : 0u);
+    p.a = a;
+    p.b = b;
+    p.velocityA = FromBt(a->body_->getLinearVelocity());
+    p.velocityB = FromBt(b->body_->getLinearVelocity());
+    w.pairs.push_back(p);
+  }
+  std::sort(w.pairs.begin(), w.pairs.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
+  // Two manifolds of one pair become one record.
+  if (!w.pairs.empty()) {
+    size_t out = 0;
+    for (size_t i = 1; i < w.pairs.size(); ++i) {
+      Impl::Pair& keep = w.pairs[out];
+      const Impl::Pair& next = w.pairs[i];
+      if (next.key == keep.key) {
+        for (int j = 0; j < next.contactCount && keep.contactCount < Collision::kMaxContacts; ++j) {
+          keep.contacts[static_cast<size_t>(keep.contactCount++)] = next.contacts[static_cast<size_t>(j)];
+        }
+        keep.impulseOnA += next.impulseOnA;
+      } else {
+        w.pairs[++out] = next;
+      }
+    }
+    w.pairs.resize(out + 1);
+  }
+
+  // 5. Begin, persist and end, in key order.
+  auto live = [this](const Ref<Collider>& ref, uint32_t serial) -> Collider* {
+    Collider* c = ref.Get();
+    return c && c->world_ == this && c->serial_ == serial ? c : nullptr;
+  };
+  auto dispatch = [&](const Impl::Pair& p, Phase phase) {
+    static const char* kTriggerHooks[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const char* kCollisionHooks[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    for (int side = 0; side < 2; ++side) {
+      const Ref<Collider>& selfRef = side == 0 ? p.a : p.b;
+      const Ref<Collider>& otherRef = side == 0 ? p.b : p.a;
+      Collider* self = live(selfRef, side == 0 ? p.serialA : p.serialB);
+      if (!self) continue;
+      Collider* other = nullptr;
+      if (phase == Phase::Exit) {
+        other = otherRef.Get();  // may have left the world; it still exists
+      } else {
+        other = live(otherRef, side == 0 ? p.serialB : p.serialA);
+      }
+      if (!other) continue;
+      const int index = static_cast<int>(phase);
+      if (p.trigger) {
+        NotifySide(w.runtime, *self, kTriggerHooks[index], [&](Component& c) {
+          switch (phase) {
+            case Phase::Enter: c.OnTriggerEnter(*other); break;
+            case Phase::Stay: c.OnTriggerStay(*other); break;
+            case Phase::Exit: c.OnTriggerExit(*other); break;
+          }
+        });
+      } else {
+        Collision collision;
+        collision.collider = other;
+        collision.rigidbody = other->attachedRigidbody();
+        collision.gameObject = &other->gameObject();
+        collision.transform = &other->transform();
+        collision.thisCollider = self;
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        collision.relativeVelocity = (p.velocityB - p.velocityA) * sign;
+        collision.impulse = p.impulseOnA * sign;
+        if (phase != Phase::Exit) {
+          collision.contactCount = p.contactCount;
+          for (int j = 0; j < p.contactCount; ++j) {
+            ContactPoint cp = p.contacts[static_cast<size_t>(j)];
+            cp.normal *= sign;
+            collision.contacts[static_cast<size_t>(j)] = cp;
+          }
+        }
+        NotifySide(w.runtime, *self, kCollisionHooks[index], [&](Component& c) {
+          switch (phase) {
+            case Phase::Enter: c.OnCollisionEnter(collision); break;
+            case Phase::Stay: c.OnCollisionStay(collision); break;
+            case Phase::Exit: c.OnCollisionExit(collision); break;
+          }
+        });
+      }
+    }
+  };
+
+  size_t i = 0, j = 0;
+  while (i < w.previous.size() || j < w.pairs.size()) {
+    if (j == w.pairs.size() || (i < w.previous.size() && w.previous[i].key < w.pairs[j].key)) {
+      dispatch(w.previous[i++], Phase::Exit);
+    } else if (i == w.previous.size() || w.pairs[j].key < w.previous[i].key) {
+      dispatch(w.pairs[j++], Phase::Enter);
+    } else {
+      dispatch(w.pairs[j], Phase::Stay);
+      ++i;
+      ++j;
+    }
+  }
+  std::swap(w.previous, w.pairs);
+}
+
+}  // namespace engine

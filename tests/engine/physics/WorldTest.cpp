@@ -1,0 +1,340 @@
+// Layer matrix, ray casts, bounds, mesh colliders replaced at run time, rigid-body motion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter : public Component {
+ public:
+  int enters = 0, stays = 0, exits = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+  void OnTriggerStay(Collider&) override { ++stays; }
+  void OnTriggerExit(Collider&) override { ++exits; }
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+  void OnCollisionStay(const Collision&) override { ++stays; }
+  void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+GameObject* MakeBox(const char* name, int layer, const Vector3& position, const Vector3& size = {1, 1, 1},
+                    bool trigger = false) {
+  GameObject* o = GameObject::Create(name);
+  o->layer = layer;
+  o->transform().SetPosition(position);
+  auto* box = o->AddComponent<BoxCollider>();
+  box->SetSize(size);
+  box->SetTrigger(trigger);
+  return o;
+}
+
+std::shared_ptr<Mesh> CubeMesh(float size) {
+  auto mesh = std::make_shared<Mesh>("cube");
+  std::vector<Vector3> v;
+  for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? size / 2 : -size / 2, i & 2 ? size / 2 : -size / 2, i & 4 ? size / 2 : -size / 2);
+  mesh->SetVertices(v);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> SphereMesh(float radius, int rings, int segments) {
+  auto mesh = std::make_shared<Mesh>("sphere");
+  std::vector<Vector3> v;
+  for (int r = 0; r <= rings; ++r) {
+    const float phi = 3.14159265f * float(r) / float(rings);
+    for (int s = 0; s < segments; ++s) {
+      const float theta = 6.2831853f * float(s) / float(segments);
+      v.emplace_back(radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi), radius * std::sin(phi) * std::sin(theta));
+    }
+  }
+  mesh->SetVertices(v);
+  return mesh;
+}
+
+struct LayerCase {
+  int moverLayer, targetLayer;
+  std::vector<std::pair<int, int>> ignored;
+  bool expectContact;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* os) {
+  *os << c.moverLayer << " vs " << c.targetLayer << " with " << c.ignored.size() << " ignored pairs";
+}
+
+class LayerMatrix : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(LayerMatrix, DecidesWhichPairsMeet) {
+  const LayerCase& c = GetParam();
+  Runtime runtime;
+  PhysicsWorld physics;
+  for (auto [a, b] : c.ignored) Physics::IgnoreLayerCollision(a, b);
+  GameObject* target = MakeBox("target", c.targetLayer, {0, 0, 0});
+  auto* counter = target->AddComponent<Counter>();
+  GameObject* mover = MakeBox("mover", c.moverLayer, {0.5f, 0, 0}, {1, 1, 1}, true);
+  mover->AddComponent<Rigidbody>()->SetKinematic(true);
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, c.expectContact ? 1 : 0);
+  EXPECT_EQ(counter->stays, c.expectContact ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, LayerMatrix,
+                         ::testing::Values(LayerCase{7, 8, {}, true},                 // all pairs on by default
+                                           LayerCase{7, 8, {{7, 8}}, false},          // ignored pair
+                                           LayerCase{7, 8, {{8, 7}}, false},          // symmetric
+                                           LayerCase{7, 9, {{7, 8}}, true},           // other pairs untouched
+                                           LayerCase{31, 31, {{31, 31}}, false},      // same layer
+                                           LayerCase{0, 10, {{0, 9}, {7, 10}}, true}));
+
+TEST(PhysicsLayers, ChangingTheMatrixOrALayerWhileTouchingEndsAndRestartsThePair) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* target = MakeBox("target", 8, {0, 0, 0});
+  auto* counter = target->AddComponent<Counter>();
+  GameObject* mover = MakeBox("mover", 7, {0.5f, 0, 0});
+  mover->AddComponent<Rigidbody>()->SetKinematic(true);
+  runtime.Step(0.02f);
+  ASSERT_EQ(counter->enters, 1);
+
+  Physics::IgnoreLayerCollision(7, 8, true);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 7));
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->exits, 1);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->stays, 0);
+
+  Physics::IgnoreLayerCollision(7, 8, false);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 2);
+
+  mover->layer = 9;
+  Physics::IgnoreLayerCollision(9, 8, true);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->exits, 2);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(7, 8));
+}
+
+TEST(PhysicsRaycast, CollectsEveryHitSortedAndFiltered) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  MakeBox("far", 8, {0, 0, 15});
+  MakeBox("near", 8, {0, 0, 5});
+  MakeBox("middle", 9, {0, 0, 10});
+  MakeBox("trigger", 8, {0, 0, 12}, {1, 1, 1}, true);
+  MakeBox("behind", 8, {0, 0, -5});
+  MakeBox("aside", 8, {3, 0, 8});
+  MakeBox("hidden", 8, {0, 0, 7})->SetActive(false);
+
+  struct Case {
+    float maxDistance;
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+    std::vector<const char*> names;
+  };
+  const std::vector<Case> cases = {
+      {100, Physics::kAllLayers, QueryTriggerInteraction::Collide, {"near", "middle", "trigger", "far"}},
+      {Physics::kInfinity, 1u << 8, QueryTriggerInteraction::Collide, {"near", "trigger", "far"}},
+      {100, Physics::kAllLayers, QueryTriggerInteraction::Ignore, {"near", "middle", "far"}},
+      {10, Physics::kAllLayers, QueryTriggerInteraction::Collide, {"near", "middle"}},
+      {4, Physics::kAllLayers, QueryTriggerInteraction::Collide, {}},
+      {100, 1u << 3, QueryTriggerInteraction::Collide, {}},
+  };
+  for (const Case& c : cases) {
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 2}, c.maxDistance, c.mask, c.triggers);
+    ASSERT_EQ(hits.size(), c.names.size()) << "max " << c.maxDistance << " mask " << c.mask;
+    for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].collider->gameObject().name, c.names[i]);
+  }
+
+  const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_NEAR(hits[0].distance, 4.5f, 0.02f);
+  EXPECT_NEAR(hits[0].point.z, 4.5f, 0.02f);
+  EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-3f);
+  EXPECT_NEAR(hits[1].distance, 9.5f, 0.02f);
+  EXPECT_NEAR(hits[3].distance, 14.5f, 0.02f);
+
+  RaycastHit nearest;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, nearest, 100, 1u << 9));
+  EXPECT_EQ(nearest.collider->gameObject().name, "middle");
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, nearest));
+  EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}).empty());  // no direction, no hits
+}
+
+TEST(PhysicsRaycast, SeesMovedCollidersAfterTheNextStep) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* box = MakeBox("box", 0, {0, 0, 5});
+  runtime.Step(0.02f);
+  box->transform().SetPosition({0, 0, 20});
+  runtime.Step(0.02f);
+  const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].distance, 19.5f, 0.02f);
+}
+
+TEST(PhysicsBounds, WorldBoundsOfEachShapeAndContains) {
+  Runtime runtime;
+  GameObject* o = GameObject::Create("o");
+  o->transform().SetPosition({10, 0, 0});
+  o->transform().SetLocalScale({2, 2, 2});
+  auto* box = o->AddComponent<BoxCollider>();
+  box->SetCenter({0, 1, 0});
+  box->SetSize({2, 2, 2});
+  Bounds b = box->GetBounds();
+  EXPECT_NEAR(b.center.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(b.Size().x, 4.0f, 1e-5f);
+  EXPECT_TRUE(b.Contains({10, 3.9f, 0}));
+  EXPECT_FALSE(b.Contains({10, 4.1f, 0}));
+
+  o->transform().SetEulerAngles({0, 45, 0});
+  EXPECT_NEAR(box->GetBounds().Size().x, 4.0f * std::sqrt(2.0f), 1e-4f);
+
+  auto* sphere = o->AddComponent<SphereCollider>();
+  sphere->SetRadius(1.5f);
+  EXPECT_NEAR(sphere->GetBounds().Size().z, 6.0f, 1e-5f);
+
+  auto* mesh = o->AddComponent<MeshCollider>();
+  mesh->SetMesh(CubeMesh(1));
+  EXPECT_NEAR(mesh->GetBounds().Size().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(mesh->GetBounds().center.x, 10.0f, 1e-4f);
+}
+
+TEST(PhysicsMeshCollider, ReplacedMeshChangesContactsAndLargeMeshesAreSimplified) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* target = MakeBox("target", 8, {2, 0, 0});
+  auto* counter = target->AddComponent<Counter>();
+
+  GameObject* wave = GameObject::Create("wave");
+  wave->layer = 7;
+  wave->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* collider = wave->AddComponent<MeshCollider>();
+  EXPECT_FALSE(collider->IsInWorld());  // no mesh yet
+  collider->SetMesh(CubeMesh(1));
+  EXPECT_TRUE(collider->IsInWorld());
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 0);
+
+  collider->SetMesh(CubeMesh(4));  // reaches x = 2 - 0.5
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 1);
+  runtime.Step(0.02f);
+  collider->SetMesh(CubeMesh(4.2f));  // a refresh of the same contact persists, it does not begin again
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 1);
+  EXPECT_EQ(counter->stays, 2);
+
+  collider->SetMesh(CubeMesh(1));
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->exits, 1);
+
+  collider->SetMesh(SphereMesh(2.0f, 40, 50));  // about 2,000 vertices
+  EXPECT_LE(collider->HullPointCount(), 64);
+  EXPECT_GE(collider->HullPointCount(), 12);
+  const Bounds b = collider->GetBounds();
+  EXPECT_NEAR(b.Size().x, 4.0f, 0.3f);
+  EXPECT_NEAR(b.Size().y, 4.0f, 0.3f);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 2);
+}
+
+TEST(PhysicsRigidbody, GravityImpulsesAndTorqueInLocalAxes) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* ball = GameObject::Create("ball");
+  auto* rb = ball->AddComponent<Rigidbody>();
+  rb->SetMass(2);
+  rb->SetAngularDrag(0);
+  ball->AddComponent<SphereCollider>();
+  ball->transform().SetPosition({0, 100, 0});
+  for (int i = 0; i < 50; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(rb->GetVelocity().y, -9.81f, 0.05f);
+  EXPECT_NEAR(ball->transform().GetPosition().y, 100 - 0.5f * 9.81f * 1.0f, 0.2f);
+
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0, 0, 0});
+  rb->SetMass(1);
+  rb->AddForce({0, 7.5f, -2}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->GetVelocity().y, 7.5f, 1e-4f);
+  EXPECT_NEAR(rb->GetVelocity().z, -2.0f, 1e-4f);
+  const float y = ball->transform().GetPosition().y;
+  for (int i = 0; i < 50; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(ball->transform().GetPosition().y - y, 7.5f, 0.01f);
+
+  // Impulse torque in the body's own axes: a sphere of mass 1 and radius 0.5 has I = 0.1.
+  rb->SetVelocity({0, 0, 0});
+  ball->transform().SetEulerAngles({0, 90, 0});
+  runtime.Step(0.02f);
+  rb->SetAngularVelocity({0, 0, 0});
+  rb->AddRelativeTorque({0.1f, 0, 0}, ForceMode::Impulse);
+  const Vector3 expected = ball->transform().TransformDirection({1, 0, 0});
+  const Vector3 w = rb->GetAngularVelocity();
+  EXPECT_NEAR(w.x, expected.x, 1e-3f);
+  EXPECT_NEAR(w.z, expected.z, 1e-3f);
+  EXPECT_NEAR(glm::length(w), 1.0f, 1e-3f);
+
+  rb->SetKinematic(true);
+  rb->AddForce({0, 100, 0}, ForceMode::Impulse);  // a kinematic body ignores forces
+  ball->transform().SetPosition({0, 0, 0});
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);
+  EXPECT_NEAR(ball->transform().GetPosition().y, 0.0f, 1e-5f);
+}
+
+TEST(PhysicsRigidbody, DynamicBodyRestsOnStaticGroundAndIsPushedByKinematicWall) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  MakeBox("ground", 0, {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* crate = MakeBox("crate", 8, {0, 0.5f, 0});
+  crate->AddComponent<Rigidbody>();
+  for (int i = 0; i < 50; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(crate->transform().GetPosition().y, 0.5f, 0.05f);
+
+  GameObject* wall = MakeBox("wall", 7, {-2, 1, 0}, {1, 2, 4});
+  wall->AddComponent<Rigidbody>()->SetKinematic(true);
+  for (int i = 0; i < 50; ++i) {
+    wall->transform().Translate({0.1f, 0, 0}, Space::World);
+    runtime.Step(0.02f);
+  }
+  // The wall moved 5 units; the crate was pushed ahead of it.
+  EXPECT_GT(crate->transform().GetPosition().x, 2.0f);
+}
+
+TEST(PhysicsWorldLifecycle, ExistingCollidersJoinAndCopiesKeepTheirSettings) {
+  Runtime runtime;
+  GameObject* early = MakeBox("early", 0, {0, 0, 0}, {2, 2, 2}, true);
+  early->AddComponent<Rigidbody>()->SetKinematic(true);
+  {
+    PhysicsWorld physics;
+    EXPECT_EQ(physics.ColliderCount(), 1u);
+    GameObject* copy = Instantiate(*early);
+    auto* box = copy->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsTrigger());
+    EXPECT_EQ(box->GetSize(), Vector3(2, 2, 2));
+    EXPECT_TRUE(copy->GetComponent<Rigidbody>()->IsKinematic());
+    EXPECT_EQ(physics.ColliderCount(), 2u);
+    runtime.Step(0.02f);
+  }
+  // The world is gone: the colliders are out of it and the frame still runs.
+  EXPECT_FALSE(early->GetComponent<BoxCollider>()->IsInWorld());
+  EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+  runtime.Step(0.02f);
+  EXPECT_THROW(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}), std::logic_error);
+}
+
+}  // namespace

@@ -48,7 +48,7 @@ int RunApp(const Options& options) {
         all[e.key] = e.text;
       }
     }
-    std::printf("%s\n", all.dump().c_str());
+    std::printf("%s\n", all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     engine::Settings::Use(nullptr);
     return 0;
   }

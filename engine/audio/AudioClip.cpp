@@ -37,12 +37,12 @@ const std::vector<float>& AudioClip::MixBuffer(int outputRate) {
   }
   const size_t inFrames = data_.size() / static_cast<size_t>(channels_);
   const double step = static_cast<double>(frequency_) / outputRate;
-  const size_t outFrames =
-      inFrames == 0 ? 0 : static_cast<size_t>(std::llround(static_cast<double>(inFrames) / step));
+  const size_t outFrames = inFrames == 0 ? 0 : static_cast<size_t>(std::llround(static_cast<double>(inFrames) / step));
   mix_.assign(outFrames * 2, 0.0f);
   if (frequency_ == outputRate) {
     for (size_t i = 0; i < outFrames; ++i) {
-      for (size_t c = 0; c < 2; ++c) mix_[i * 2 + c] = data_[i * static_cast<size_t>(channels_) + (c < static_cast<size_t>(channels_) ? c : 0)];
+      for (size_t c = 0; c < 2; ++c)
+        mix_[i * 2 + c] = data_[i * static_cast<size_t>(channels_) + (c < static_cast<size_t>(channels_) ? c : 0)];
     }
   } else {
     // Windowed-sinc (Lanczos) resampling, done once per clip; the cutoff drops with the rate when
@@ -60,7 +60,8 @@ const std::vector<float>& AudioClip::MixBuffer(int outputRate) {
         const double x = (static_cast<double>(j) - pos) * cutoff;
         const double w = cutoff * sinc(x) * sinc(x / kLobes);
         for (int c = 0; c < 2; ++c) {
-          sum[c] += w * data_[static_cast<size_t>(j) * static_cast<size_t>(channels_) + static_cast<size_t>(c < channels_ ? c : 0)];
+          sum[c] += w * data_[static_cast<size_t>(j) * static_cast<size_t>(channels_) +
+                              static_cast<size_t>(c < channels_ ? c : 0)];
         }
       }
       mix_[i * 2] = static_cast<float>(sum[0]);

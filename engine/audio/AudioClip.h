@@ -17,8 +17,7 @@ class AudioClip : public Object {
  public:
   // Throws std::invalid_argument for a channel count other than 1 or 2, a rate <= 0, or a sample
   // count that is not a whole number of frames.
-  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,
-                                           int frequency);
+  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels, int frequency);
 
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;

@@ -59,6 +59,15 @@ struct MixerState {
   std::vector<float> samples = std::vector<float>(AudioMixer::kMaxOutputSamples);
   double pendingFrames = 0;
   std::vector<ClockEntry> clocks;
+
+  // At exit the audio thread must stop before the tap and the clips it reads go away.
+  ~MixerState() {
+    if (!device) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    device = false;
+  }
 };
 
 MixerState& State() {
@@ -66,9 +75,7 @@ MixerState& State() {
   return state;
 }
 
-int ToMixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 void PostMix(void* /*udata*/, Uint8* stream, int length) {
   // Audio thread: copy only, into memory allocated up front.

@@ -14,7 +14,8 @@ size_t FrameCount(float seconds, int sampleRate) {
 std::vector<float> AudioSynth::Sine(float frequency, float seconds, float amplitude, int sampleRate) {
   std::vector<float> out(FrameCount(seconds, sampleRate));
   const double step = 2.0 * std::numbers::pi * frequency / sampleRate;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = amplitude * static_cast<float>(std::sin(step * static_cast<double>(i)));
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = amplitude * static_cast<float>(std::sin(step * static_cast<double>(i)));
   return out;
 }
 

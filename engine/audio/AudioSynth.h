@@ -11,8 +11,7 @@ class AudioSynth {
   static constexpr int kDefaultRate = 48000;
 
   // A steady sine: amplitude x sin(2 pi f t), starting at phase 0.
-  static std::vector<float> Sine(float frequency, float seconds, float amplitude = 1.0f,
-                                 int sampleRate = kDefaultRate);
+  static std::vector<float> Sine(float frequency, float seconds, float amplitude = 1.0f, int sampleRate = kDefaultRate);
   // A sine gliding from one frequency to another (phase-continuous), e.g. a coin blip.
   static std::vector<float> Sweep(float fromFrequency, float toFrequency, float seconds, float amplitude = 1.0f,
                                   int sampleRate = kDefaultRate);

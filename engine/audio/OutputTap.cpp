@@ -23,8 +23,8 @@ void OutputTap::ReadLatest(float* out, int count, int channel) const {
     const int64_t first = end - count;
     for (int i = 0; i < count; ++i) {
       const int64_t frame = first + i;
-      out[i] = frame < 0 ? 0.0f
-                         : ring_[(frame & (kCapacity - 1)) * kChannels + channel].load(std::memory_order_relaxed);
+      out[i] =
+          frame < 0 ? 0.0f : ring_[(frame & (kCapacity - 1)) * kChannels + channel].load(std::memory_order_relaxed);
     }
     std::atomic_thread_fence(std::memory_order_acquire);
     // Frames below reserved - capacity may have been overwritten while we copied.

@@ -74,12 +74,12 @@ bool SpectrumAnalyzer::Analyze(const float* samples, float* out, int bins, FFTWi
   const int size = bins * 2;
   for (int n = 0; n < size; ++n) windowed_[static_cast<size_t>(n)] = samples[n] * table[static_cast<size_t>(n)];
   static_assert(sizeof(kiss_fft_cpx) == 2 * sizeof(float));
-  auto* bins_out = reinterpret_cast<kiss_fft_cpx*>(spectrum_.data());
-  kiss_fftr(plan.fft, windowed_.data(), bins_out);
+  auto* binsOut = reinterpret_cast<kiss_fft_cpx*>(spectrum_.data());
+  kiss_fftr(plan.fft, windowed_.data(), binsOut);
   // One-sided amplitude: the energy of the mirrored half folds into bins 1..N/2-1.
   const float scale = plan.inverseSum[static_cast<size_t>(window)];
   for (int k = 0; k < bins; ++k) {
-    const kiss_fft_cpx c = bins_out[k];
+    const kiss_fft_cpx c = binsOut[k];
     const float magnitude = std::sqrt(c.r * c.r + c.i * c.i) * scale;
     out[k] = k == 0 ? magnitude : 2.0f * magnitude;
   }

@@ -34,7 +34,7 @@ class SpectrumAnalyzer {
   bool Analyze(const float* samples, float* out, int bins, FFTWindow window);
 
  private:
-  static constexpr int kSizes = 8;    // 64 .. 8192 bins
+  static constexpr int kSizes = 8;  // 64 .. 8192 bins
   static constexpr int kWindows = 6;
 
   struct Plan {

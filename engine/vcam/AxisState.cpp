@@ -11,7 +11,8 @@ void AxisState::Update(float deltaTime) {
   if (!(range > 0)) {
     Value = MinValue;
   } else if (Wrap) {
-    if (Value > MaxValue || Value < MinValue) Value = MinValue + std::fmod(std::fmod(Value - MinValue, range) + range, range);
+    if (Value > MaxValue || Value < MinValue)
+      Value = MinValue + std::fmod(std::fmod(Value - MinValue, range) + range, range);
   } else {
     Value = std::clamp(Value, MinValue, MaxValue);
   }

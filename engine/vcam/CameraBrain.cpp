@@ -21,7 +21,9 @@ bool IsLive(const VirtualCamera* camera) {
 CameraBrain::CameraBrain() { driver_.brain = this; }
 
 CameraBrain::CameraBrain(const CameraBrain& other)
-    : Component(other), DefaultBlend(other.DefaultBlend), IgnoreTimeScale(other.IgnoreTimeScale),
+    : Component(other),
+      DefaultBlend(other.DefaultBlend),
+      IgnoreTimeScale(other.IgnoreTimeScale),
       OnCameraUpdated(other.OnCameraUpdated) {
   driver_.brain = this;
 }

@@ -22,7 +22,8 @@ void NoiseStage::Apply(float deltaTime, CameraState& state) {
     const NoiseChannel& p = Profile.Position[static_cast<size_t>(i)];
     const NoiseChannel& r = Profile.Rotation[static_cast<size_t>(i)];
     const auto channel = static_cast<uint32_t>(i);
-    positionOffset_[i] = p.Amplitude * AmplitudeGain * GradientNoise(Seed * 6u + channel, time_ * p.Frequency + 0.37 * i);
+    positionOffset_[i] =
+        p.Amplitude * AmplitudeGain * GradientNoise(Seed * 6u + channel, time_ * p.Frequency + 0.37 * i);
     rotationOffset_[i] =
         r.Amplitude * AmplitudeGain * GradientNoise(Seed * 6u + 3u + channel, time_ * r.Frequency + 0.71 * i);
   }

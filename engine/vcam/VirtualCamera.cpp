@@ -90,7 +90,8 @@ const std::vector<VirtualCamera*>& VirtualCamera::LiveCameras() { return Live();
 VirtualCamera* VirtualCamera::FindLive() {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* c : Live()) {
-    if (!best || c->Priority > best->Priority || (c->Priority == best->Priority && c->activation_ > best->activation_)) {
+    if (!best || c->Priority > best->Priority ||
+        (c->Priority == best->Priority && c->activation_ > best->activation_)) {
       best = c;
     }
   }

@@ -1,0 +1,107 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+Vector2 g_screen{1080, 1920};
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      sortOrder(other.sortOrder) {}
+
+void Canvas::SetScreenSize(int width, int height) { g_screen = Vector2(std::max(width, 1), std::max(height, 1)); }
+Vector2 Canvas::ScreenSize() { return g_screen; }
+
+float Canvas::ScaleFactor() const {
+  const float logW = std::log2(g_screen.x / std::max(referenceResolution.x, 1.0f));
+  const float logH = std::log2(g_screen.y / std::max(referenceResolution.y, 1.0f));
+  return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+bool Canvas::IsRootCanvas() const {
+  for (Transform* t = transform().GetParent(); t; t = t->GetParent()) {
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+void Canvas::Awake() { UpdateLayout(); }
+void Canvas::OnEnable() { UpdateLayout(); }
+
+void Canvas::FitToScreen() {
+  RectTransform* rt = rectTransform();
+  if (rt && IsRootCanvas()) {
+    const float s = ScaleFactor();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(g_screen / s);
+    if (rt->GetLocalScale() != Vector3(s, s, 1)) rt->SetLocalScale(Vector3(s, s, 1));
+    const Vector3 center(g_screen * 0.5f, 0);
+    if (rt->GetLocalPosition() != center) rt->SetLocalPosition(center);
+    if (rt->GetLocalRotation() != Quaternion(1, 0, 0, 0)) rt->SetLocalRotation(Quaternion(1, 0, 0, 0));
+  }
+}
+
+void Canvas::UpdateLayout() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  FitToScreen();
+  controllers_.clear();
+  LayoutRebuilder::CollectControllers(*rt, controllers_);
+  LayoutRebuilder::Rebuild(controllers_);
+  entries_.clear();
+  graphics_.clear();
+  if (gameObject().activeInHierarchy() && enabled()) Collect(*rt, 1.0f, true);
+}
+
+void Canvas::Collect(RectTransform& node, float alpha, bool isRoot) {
+  GameObject& object = node.gameObject();
+  if (!object.activeInHierarchy()) return;
+  CanvasOverlay* overlay = nullptr;
+  Graphic* graphic = nullptr;
+  for (const auto& c : object.Components()) {
+    Component* component = c.get();
+    if (!isRoot) {
+      if (auto* nested = dynamic_cast<Canvas*>(component); nested && !nested->enabled()) return;
+    }
+    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->enabled()) {
+      alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    }
+    if (auto* g = dynamic_cast<Graphic*>(component); g && g->enabled() && !graphic) graphic = g;
+    if (auto* o = dynamic_cast<CanvasOverlay*>(component); o && component->enabled()) overlay = o;
+  }
+  if (graphic) {
+    entries_.push_back({graphic, nullptr, alpha});
+    graphics_.push_back(graphic);
+  }
+  for (Transform* child : node.Children()) {
+    if (auto* rect = dynamic_cast<RectTransform*>(child)) Collect(*rect, alpha, false);
+  }
+  if (overlay) entries_.push_back({nullptr, overlay, alpha});
+}
+
+void Canvas::BuildBatch(CanvasBatch& out) {
+  out.Clear();
+  out.sortOrder = sortOrder;
+  for (const Entry& e : entries_) {
+    if (e.graphic) {
+      e.graphic->Populate(out, e.alpha);
+    } else {
+      e.overlay->PopulateOverlay(out, e.alpha);
+    }
+  }
+}
+
+}  // namespace engine

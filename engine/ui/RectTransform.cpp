@@ -1,0 +1,154 @@
+#include "engine/ui/RectTransform.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+RectTransform::RectTransform(const RectTransform& other) = default;
+
+RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(GetParent()); }
+
+Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
+  return parentRect.min + parentRect.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+Rect RectTransform::ComputeRect() const {
+  const Vector2 size = parentRect_.size * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Rect{-pivot_ * size, size};
+}
+
+Vector2 RectTransform::GetAnchoredPosition() const {
+  return Vector2(GetLocalPosition()) - AnchorReference(parentRect_);
+}
+
+void RectTransform::Relayout(Vector2 anchored) {
+  const Rect oldRect = rect_;
+  rect_ = ComputeRect();
+  const Vector2 local = AnchorReference(parentRect_) + anchored;
+  const Vector3& current = GetLocalPosition();
+  if (current.x != local.x || current.y != local.y) SetLocalPosition(Vector3(local, current.z));
+  if (rect_ == oldRect) return;
+  ++rectVersion_;
+  for (Transform* child : Children()) {
+    if (auto* r = dynamic_cast<RectTransform*>(child)) r->FollowParent(oldRect, rect_);
+  }
+}
+
+void RectTransform::FollowParent(const Rect& oldParent, const Rect& newParent) {
+  const Vector2 anchored = Vector2(GetLocalPosition()) - AnchorReference(oldParent);
+  parentRect_ = newParent;
+  Relayout(anchored);
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) { SetAnchors(value, anchorMax_); }
+void RectTransform::SetAnchorMax(Vector2 value) { SetAnchors(anchorMin_, value); }
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
+  const Vector2 anchored = GetAnchoredPosition();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Relayout(anchored);
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+  if (value == pivot_) return;
+  const Vector2 anchored = GetAnchoredPosition();
+  pivot_ = value;
+  Relayout(anchored);
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+  if (value == sizeDelta_) return;
+  const Vector2 anchored = GetAnchoredPosition();
+  sizeDelta_ = value;
+  Relayout(anchored);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+  const Vector2 local = AnchorReference(parentRect_) + value;
+  const Vector3& current = GetLocalPosition();
+  if (current.x != local.x || current.y != local.y) SetLocalPosition(Vector3(local, current.z));
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+  const Vector2 offsetMax = GetOffsetMax();
+  const Vector2 size = offsetMax - value;
+  const Vector2 anchored = value + size * pivot_;
+  sizeDelta_ = size;
+  Relayout(anchored);
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+  const Vector2 offsetMin = GetOffsetMin();
+  const Vector2 size = value - offsetMin;
+  const Vector2 anchored = offsetMin + size * pivot_;
+  sizeDelta_ = size;
+  Relayout(anchored);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  Vector2 delta = sizeDelta_;
+  delta[axis] = size - parentRect_.size[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+  SetSizeDelta(delta);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(int axis, float inset, float size) {
+  Vector2 anchored = GetAnchoredPosition();
+  const float edge = axis == 0 ? 0.0f : 1.0f;
+  if (anchorMin_[axis] != edge || anchorMax_[axis] != edge) {
+    anchorMin_[axis] = edge;
+    anchorMax_[axis] = edge;
+  }
+  sizeDelta_[axis] = size;
+  anchored[axis] = axis == 0 ? inset + size * pivot_.x : -inset - size * (1 - pivot_.y);
+  Relayout(anchored);
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+  const Vector2 a = rect_.min;
+  const Vector2 b = rect_.Max();
+  out[0] = TransformPoint(Vector3(a.x, a.y, 0));
+  out[1] = TransformPoint(Vector3(a.x, b.y, 0));
+  out[2] = TransformPoint(Vector3(b.x, b.y, 0));
+  out[3] = TransformPoint(Vector3(b.x, a.y, 0));
+}
+
+Vector2 RectTransform::WorldToLocal(Vector2 point) const {
+  // Interface transforms are affine in the screen plane; invert the 2D part of the world matrix.
+  const Matrix4& m = LocalToWorldMatrix();
+  const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+  const float det = a * d - b * c;
+  if (det == 0) return Vector2(1e30f);
+  const Vector2 p = point - Vector2(m[3][0], m[3][1]);
+  return Vector2((d * p.x - b * p.y) / det, (-c * p.x + a * p.y) / det);
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 point) const { return rect_.Contains(WorldToLocal(point)); }
+
+void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
+  keepWorldOnReparent_ = worldPositionStays;
+  Transform::SetParent(parent, worldPositionStays);
+  keepWorldOnReparent_ = false;
+}
+
+void RectTransform::OnParentChanged() {
+  RectTransform* parent = ParentRect();
+  const Rect newParent = parent ? parent->rect_ : Rect{};
+  if (newParent == parentRect_) return;
+  if (keepWorldOnReparent_) {
+    // The base kept the world pivot and scale; keep the size too.
+    const Vector2 size = rect_.size;
+    parentRect_ = newParent;
+    sizeDelta_ = size - newParent.size * (anchorMax_ - anchorMin_);
+    Relayout(GetAnchoredPosition());
+  } else {
+    const Vector2 anchored = GetAnchoredPosition();
+    parentRect_ = newParent;
+    Relayout(anchored);
+  }
+}
+
+}  // namespace engine

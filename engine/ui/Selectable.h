@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventInterfaces.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+// The base of operable controls. A control reacts to the pointer only while it is interactable,
+// active, and no canvas group above it forbids interaction; it still takes the events, so they do
+// not fall through to what lies behind it.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  // Shown in its colour, or disabledColor while not interactable (optional).
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  bool IsInteractable() const;
+  RectTransform* rectTransform() const;
+
+  void LateUpdate() override;
+};
+
+}  // namespace engine

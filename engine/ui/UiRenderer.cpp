@@ -1,0 +1,310 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasBatch.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiMaterial.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+flat out float vMode;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vMode = aMode;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPrelude = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+flat in float vMode;
+uniform sampler2D uMainTex;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+)";
+
+const char* kStandardBody = R"(
+void main() {
+  if (vMode > 1.5) {
+    fragColor = vColor;
+  } else if (vMode > 0.5) {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUV).r);
+  } else {
+    fragColor = vColor * texture(uMainTex, vUV);
+  }
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source) {
+  GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error(FormatText("UiRenderer: shader does not compile: {0}", log));
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const std::string& fragmentBody) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kPrelude) + fragmentBody);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    Log::Error(FormatText("UiRenderer: shader does not link: {0}", log));
+    glDeleteProgram(program);
+    return 0;
+  }
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uMainTex"), 0);
+  glUniform1i(glGetUniformLocation(program, "uAtlas"), 1);
+  return program;
+}
+}  // namespace
+
+struct UiRenderer::Impl {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint standard = 0;
+  GLuint white = 0, atlas = 0;
+  uint64_t atlasVersion = 0;
+  size_t vertexCapacity = 0;  // bytes
+  size_t quadCapacity = 0;
+  struct Texture {
+    GLuint id = 0;
+    uint64_t version = 0;
+  };
+  std::unordered_map<ObjectId, Texture, ObjectIdHash> textures;
+  struct Program {
+    GLuint id = 0;
+    std::string source;
+    std::unordered_map<int, GLint> locations;
+    std::unordered_map<GLint, GLenum> types;  // uniform location -> declared type
+  };
+  std::unordered_map<ObjectId, Program, ObjectIdHash> programs;
+
+  GLuint TextureFor(const UiTexture* texture) {
+    if (!texture) return white;
+    Texture& t = textures[texture->GetId()];
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != texture->Version()) {
+      t.version = texture->Version();
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->Pixels().data());
+      const GLint filter = texture->smooth ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return t.id;
+  }
+
+  Program* ProgramFor(const UiMaterial& material) {
+    Program& p = programs[material.GetId()];
+    if (p.source != material.FragmentSource() || !p.id) {
+      if (p.id) glDeleteProgram(p.id);
+      p.source = material.FragmentSource();
+      p.id = Link(p.source);
+      p.locations.clear();
+      p.types.clear();
+      if (p.id) {
+        GLint count = 0;
+        glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+          char uniformName[256];
+          GLint size = 0;
+          GLenum type = 0;
+          glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof uniformName, nullptr, &size, &type, uniformName);
+          p.types[glGetUniformLocation(p.id, uniformName)] = type;
+        }
+      }
+    }
+    return p.id ? &p : nullptr;
+  }
+
+  GLint Location(Program& p, int property) {
+    auto it = p.locations.find(property);
+    if (it != p.locations.end()) return it->second;
+    const GLint loc = glGetUniformLocation(p.id, UiMaterial::PropertyName(property).c_str());
+    p.locations.emplace(property, loc);
+    return loc;
+  }
+
+  void ApplyMaterial(Program& p, const UiMaterial& m) {
+    for (const auto& [id, v] : m.Floats()) {
+      if (GLint loc = Location(p, id); loc >= 0) glUniform1f(loc, v);
+    }
+    for (const auto& [id, v] : m.Ints()) {
+      // Shaders may declare integer properties as int or float.
+      if (GLint loc = Location(p, id); loc >= 0) {
+        if (p.types[loc] == GL_FLOAT) {
+          glUniform1f(loc, static_cast<float>(v));
+        } else {
+          glUniform1i(loc, v);
+        }
+      }
+    }
+    for (const auto& [id, c] : m.Colors()) {
+      if (GLint loc = Location(p, id); loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+    }
+    for (const auto& [id, a] : m.FloatArrays()) {
+      if (GLint loc = Location(p, id); loc >= 0 && !a.empty()) glUniform1fv(loc, static_cast<GLsizei>(a.size()), a.data());
+    }
+  }
+
+  void EnsureQuads(size_t quads) {
+    if (quads <= quadCapacity) return;
+    quadCapacity = std::max<size_t>(quads, quadCapacity * 2 + 256);
+    std::vector<uint32_t> indices(quadCapacity * 6);
+    for (size_t q = 0; q < quadCapacity; ++q) {
+      const uint32_t b = static_cast<uint32_t>(q * 4);
+      uint32_t* i = &indices[q * 6];
+      i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  }
+};
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.standard = Link(kStandardBody);
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+  m.EnsureQuads(1024);
+  glBindVertexArray(0);
+
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m.white);
+  glBindTexture(GL_TEXTURE_2D, m.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &m.atlas);
+  glBindTexture(GL_TEXTURE_2D, m.atlas);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+UiRenderer::~UiRenderer() {
+  Impl& m = *impl_;
+  for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.id);
+  for (auto& [id, p] : m.programs) {
+    if (p.id) glDeleteProgram(p.id);
+  }
+  glDeleteTextures(1, &m.white);
+  glDeleteTextures(1, &m.atlas);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ebo);
+  glDeleteVertexArrays(1, &m.vao);
+  if (m.standard) glDeleteProgram(m.standard);
+}
+
+void UiRenderer::Draw(const CanvasBatch* const* batches, size_t count, Vector2 screenSize) {
+  Impl& m = *impl_;
+  drawCalls_ = 0;
+  if (!m.standard) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(m.vao);
+
+  Font& font = Font::Default();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m.atlas);
+  if (m.atlasVersion != font.AtlasVersion()) {
+    m.atlasVersion = font.AtlasVersion();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    font.AtlasPixels().data());
+  }
+
+  for (size_t b = 0; b < count; ++b) {
+    const CanvasBatch& batch = *batches[b];
+    const auto& vertices = batch.Vertices();
+    if (vertices.empty()) continue;
+    m.EnsureQuads(batch.QuadCount());
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    const size_t bytes = vertices.size() * sizeof(UiVertex);
+    if (bytes > m.vertexCapacity) {
+      m.vertexCapacity = bytes * 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    for (const UiDrawCommand& cmd : batch.Commands()) {
+      GLuint program = m.standard;
+      Impl::Program* custom = cmd.material ? m.ProgramFor(*cmd.material) : nullptr;
+      if (custom) program = custom->id;
+      glUseProgram(program);
+      glUniform2f(glGetUniformLocation(program, "uScreen"), screenSize.x, screenSize.y);
+      if (custom) m.ApplyMaterial(*custom, *cmd.material);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, m.TextureFor(cmd.texture));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, m.atlas);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstQuad) * 6 * sizeof(uint32_t)));
+      ++drawCalls_;
+    }
+  }
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace engine

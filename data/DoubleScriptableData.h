@@ -1,0 +1,6 @@
+#pragma once
+
+#include "data/ScriptableData.h"
+
+// A double data asset.
+class DoubleScriptableData : public ScriptableData<double> {};

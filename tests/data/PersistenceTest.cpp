@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempSettings.h"
+#include "data/DataBankSaver.h"
+#include "data/IntScriptableData.h"
+#include "data/PlayerInt.h"
+#include "data/ScriptableDataExtension.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
+
+namespace {
+
+using Saver = DataBankSaver<int>;
+const std::string kSaveKey = "DB_System.Int32_List";
+
+// Ends the saver's current session the way the app does, and readies the next one.
+void QuitAndRelaunch(TempSettings& settings) {
+  engine::Application::NotifyQuit();
+  engine::Application::ClearQuitRequest();
+  settings.Relaunch();
+}
+
+TEST(PlayerIntTest, LoadsItsDefaultOrTheStoredValueAndWritesEveryChange) {
+  TempSettings settings;
+  PlayerInt absent("pi.absent", 4);
+  EXPECT_EQ(absent.value, 4);
+  EXPECT_FALSE(engine::Settings::HasKey("pi.absent"));
+
+  absent.Set(9);
+  settings.Relaunch();
+  PlayerInt again("pi.absent", 4);
+  EXPECT_EQ(static_cast<int>(again), 9);
+  EXPECT_EQ(again.ToString(), "9");
+  EXPECT_TRUE(again == PlayerInt("pi.absent", 0));
+  EXPECT_FALSE(again == PlayerInt("pi.other", 9));
+  EXPECT_EQ(std::hash<PlayerInt>{}(again), std::hash<std::string>{}("pi.absent"));
+
+  engine::Settings::SetString("pi.text", "12");  // a text entry reads as the default
+  EXPECT_EQ(PlayerInt("pi.text", 2).value, 2);
+}
+
+TEST(SaverTest, KeyTextIsFixed) { EXPECT_EQ(Saver::DataBankSaveKey(), kSaveKey); }
+
+TEST(SaverTest, RoundTripThroughARealFileAndAFocusLoss) {
+  TempSettings settings;
+  engine::Settings::SetString(kSaveKey, R"({"sv.A":3,"sv.kept":8})");
+  DataProvider<int>::SetValue("sv.A", 0);  // as a seed would
+
+  Saver::RegisterKeyForPersistence("sv.A");
+  EXPECT_TRUE(Saver::IsInitialized());
+  EXPECT_EQ(DataProvider<int>::GetValue("sv.A"), 3);
+  EXPECT_EQ(engine::Settings::GetString(kSaveKey), R"({"sv.A":3,"sv.kept":8})");  // nothing written yet
+
+  DataProvider<int>::SetValue("sv.A", 4);
+  engine::Application::NotifyFocus(true);  // gaining focus writes nothing
+  EXPECT_EQ(engine::Settings::GetString(kSaveKey), R"({"sv.A":3,"sv.kept":8})");
+  engine::Application::NotifyFocus(false);
+  engine::Application::NotifyFocus(true);
+
+  // A new launch reads what the focus loss flushed to the file; unregistered saved keys survive.
+  settings.Relaunch();
+  EXPECT_EQ(engine::Settings::GetString(kSaveKey), R"({"sv.A":4,"sv.kept":8})");
+
+  // A key enters the table at its first change after registration.
+  DataProvider<int>::SetValue("sv.B", 1);
+  Saver::RegisterKeyForPersistence("sv.B");
+  EXPECT_EQ(Saver::KeysToPersist().count("sv.B"), 0u);
+  DataProvider<int>::SetValue("sv.B", 2);
+  QuitAndRelaunch(settings);
+  EXPECT_FALSE(Saver::IsInitialized());
+  EXPECT_EQ(engine::Settings::GetString(kSaveKey), R"({"sv.A":4,"sv.B":2,"sv.kept":8})");
+
+  // After the quit the saver is idle: a focus loss writes nothing.
+  engine::Settings::DeleteKey(kSaveKey);
+  engine::Application::NotifyFocus(false);
+  engine::Application::NotifyFocus(true);
+  EXPECT_FALSE(engine::Settings::HasKey(kSaveKey));
+}
+
+TEST(SaverTest, NothingRegisteredWritesNothing) {
+  TempSettings settings;
+  ASSERT_FALSE(Saver::IsInitialized());
+  engine::Application::NotifyFocus(false);
+  engine::Application::NotifyFocus(true);
+  EXPECT_FALSE(engine::Settings::HasKey(kSaveKey));
+}
+
+TEST(SaverTest, UnreadableTextIsKeptAndTheTableStartsEmpty) {
+  struct Case {
+    const char* saved;
+    bool corrupt;
+  };
+  const Case cases[] = {
+      {"null", false},
+      {"{}", false},
+      {"{\"sv.c\":", true},
+      {"[1,2]", true},
+      {"{\"sv.c\":\"three\"}", true},
+      {"{\"sv.c\":1.5}", true},
+      {"{\"sv.c\":4294967296}", true},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    TempSettings settings;
+    engine::Settings::SetString(kSaveKey, c.saved);
+    std::vector<std::string> warnings;
+    const int id = engine::Log::AddListener([&](engine::LogType type, std::string_view m) {
+      if (type == engine::LogType::Warning) warnings.emplace_back(m);
+    });
+    DataProvider<int>::SetValue("sv.c", 7);
+    Saver::RegisterKeyForPersistence("sv.c");
+    engine::Log::RemoveListener(id);
+
+    EXPECT_EQ(DataProvider<int>::GetValue("sv.c"), 7);
+    EXPECT_TRUE(Saver::KeysToPersist().empty());
+    EXPECT_EQ(warnings.size(), c.corrupt ? 1u : 0u);
+    EXPECT_EQ(engine::Settings::HasKey(kSaveKey + ".corrupt"), c.corrupt);
+    if (c.corrupt) {
+      EXPECT_EQ(engine::Settings::GetString(kSaveKey + ".corrupt"), c.saved);
+    }
+
+    // The next save replaces the entry, the copy stays.
+    QuitAndRelaunch(settings);
+    EXPECT_EQ(engine::Settings::GetString(kSaveKey), "{}");
+    if (c.corrupt) {
+      EXPECT_EQ(engine::Settings::GetString(kSaveKey + ".corrupt"), c.saved);
+    }
+  }
+}
+
+TEST(SaverTest, AssetsRegisterThroughTheExtension) {
+  TempSettings settings;
+  engine::Settings::SetString(kSaveKey, R"({"sv.SizeStep":2})");
+  IntScriptableData step;
+  step.name = "sv.SizeStep";
+  step.UseNameAsKey = true;
+  step.Load();
+  EXPECT_EQ(step.Value(), 0);
+  ScriptableDataExtension::RegisterForPersistence(step);
+  EXPECT_EQ(step.Value(), 2);
+  step.Add(1);
+  QuitAndRelaunch(settings);
+  EXPECT_EQ(engine::Settings::GetString(kSaveKey), R"({"sv.SizeStep":3})");
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+#include "engine/render/GraphicsDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+constexpr int kFloatsPerVertex = 12;
+constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
+constexpr GLint kUnknown = -2;
+
+GLuint Compile(GLenum type, const char* source, std::string& log) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char text[2048] = {};
+    glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
+    log += text;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& log) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char text[2048] = {};
+    glGetProgramInfoLog(program, sizeof text - 1, nullptr, text);
+    log += text;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+void SetMeshAttributes() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
+  if (bytes > capacity) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+    capacity = bytes;
+  } else if (bytes > 0) {
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+}
+}  // namespace
+
+struct GraphicsDevice::Program {
+  GLuint id = 0;
+  bool failed = false;
+  uint64_t frameStamp = 0;
+  GLint viewProj = -1, view = -1, proj = -1, cameraPos = -1, time = -1;
+  GLint lightDir = -1, lightColor = -1, ambient = -1, fogOn = -1, fogColor = -1, fogRange = -1;
+  // Uniform locations by property id, looked up on first use.
+  std::vector<GLint> locations;
+  std::vector<GLint> stLocations;
+  std::vector<int> keywordIds;  // keyword uniforms this program has: reset to 0 before each material
+
+  GLint Location(int id) {
+    if (static_cast<size_t>(id) >= locations.size()) locations.resize(static_cast<size_t>(id) + 16, kUnknown);
+    GLint& loc = locations[static_cast<size_t>(id)];
+    if (loc == kUnknown) loc = glGetUniformLocation(this->id, Shader::PropertyName(id).c_str());
+    return loc;
+  }
+  GLint StLocation(int id) {
+    if (static_cast<size_t>(id) >= stLocations.size()) stLocations.resize(static_cast<size_t>(id) + 16, kUnknown);
+    GLint& loc = stLocations[static_cast<size_t>(id)];
+    if (loc == kUnknown) loc = glGetUniformLocation(this->id, (Shader::PropertyName(id) + "_ST").c_str());
+    return loc;
+  }
+  void FindFrameUniforms() {
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    view = glGetUniformLocation(id, "uView");
+    proj = glGetUniformLocation(id, "uProj");
+    cameraPos = glGetUniformLocation(id, "uCameraPosition");
+    time = glGetUniformLocation(id, "uTime");
+    lightDir = glGetUniformLocation(id, "uLightDirection");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+    ambient = glGetUniformLocation(id, "uAmbient");
+    fogOn = glGetUniformLocation(id, "uFogOn");
+    fogColor = glGetUniformLocation(id, "uFogColor");
+    fogRange = glGetUniformLocation(id, "uFogRange");
+  }
+};
+
+GraphicsDevice::GraphicsDevice() {
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &dynamicVao_);
+  glGenBuffers(1, &dynamicVbo_);
+  glGenBuffers(1, &dynamicIbo_);
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
+  SetMeshAttributes();
+  glBindVertexArray(0);
+
+  std::string log;
+  skyProgram_ = std::make_unique<Program>();
+  skyProgram_->id = Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
+  if (!skyProgram_->id) Log::Error("sky shader: " + log);
+  staging_.reserve(4096);
+}
+
+GraphicsDevice::~GraphicsDevice() {
+  for (auto& [shader, program] : programs_) {
+    if (program->id) glDeleteProgram(program->id);
+  }
+  if (skyProgram_ && skyProgram_->id) glDeleteProgram(skyProgram_->id);
+  for (auto& [mesh, gpu] : meshes_) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ibo);
+  }
+  for (auto& [texture, gpu] : textures_) glDeleteTextures(1, &gpu.name);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &dynamicVao_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &dynamicVbo_);
+  glDeleteBuffers(1, &dynamicIbo_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+void GraphicsDevice::BeginFrame(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (!fbo_ || width != targetWidth_ || height != targetHeight_) {
+    if (!fbo_) {
+      glGenFramebuffers(1, &fbo_);
+      glGenTextures(1, &colorTexture_);
+      glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the frame target is incomplete");
+    targetWidth_ = width;
+    targetHeight_ = height;
+  }
+  BindFrameTarget();
+  ++frameStamp_;
+  // A fresh instance store each frame: earlier draws keep the storage they used.
+  if (instanceBytes_ > 0) glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (instanceBytes_ > 0) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  instanceCursor_ = 0;
+  SetTransparentState(false);
+}
+
+void GraphicsDevice::BindFrameTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, targetWidth_, targetHeight_);
+}
+
+void GraphicsDevice::Clear(const Color& c, bool clearColor, bool clearDepth) {
+  GLbitfield bits = 0;
+  if (clearColor) {
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (clearDepth) {
+    glDepthMask(GL_TRUE);
+    bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+}
+
+void GraphicsDevice::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon,
+                             const Color& ground) {
+  if (!skyProgram_->id) return;
+  glUseProgram(skyProgram_->id);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_->id, "uInverseViewProj"), 1, GL_FALSE,
+                     &inverseViewProjection[0][0]);
+  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyTop"), top.r, top.g, top.b);
+  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyHorizon"), horizon.r, horizon.g, horizon.b);
+  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyGround"), ground.r, ground.g, ground.b);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  SetTransparentState(false);
+}
+
+void GraphicsDevice::SetFrameUniforms(const FrameUniforms& uniforms) {
+  frame_ = uniforms;
+  ++frameStamp_;
+}
+
+void GraphicsDevice::SetTransparentState(bool transparent) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // The left-handed world winds front faces clockwise; the view keeps that on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+  }
+}
+
+GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader) {
+  auto it = programs_.find(&shader);
+  if (it != programs_.end()) return it->second.get();
+  auto program = std::make_unique<Program>();
+  std::string log;
+  program->id = Link(shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
+  if (!program->id) {
+    program->failed = true;
+    Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));
+  } else {
+    program->FindFrameUniforms();
+  }
+  Program* raw = program.get();
+  programs_.emplace(&shader, std::move(program));
+  return raw;
+}
+
+bool GraphicsDevice::UseMaterial(const Material& material) {
+  Program* p = ProgramFor(*material.GetShader());
+  if (p->failed) return false;
+  glUseProgram(p->id);
+  if (p->frameStamp != frameStamp_) {
+    p->frameStamp = frameStamp_;
+    const FrameUniforms& f = frame_;
+    if (p->viewProj >= 0) glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &f.viewProjection[0][0]);
+    if (p->view >= 0) glUniformMatrix4fv(p->view, 1, GL_FALSE, &f.view[0][0]);
+    if (p->proj >= 0) glUniformMatrix4fv(p->proj, 1, GL_FALSE, &f.projection[0][0]);
+    if (p->cameraPos >= 0) glUniform3fv(p->cameraPos, 1, &f.cameraPosition[0]);
+    if (p->time >= 0) glUniform1f(p->time, f.time);
+    if (p->lightDir >= 0) glUniform3fv(p->lightDir, 1, &f.lightDirection[0]);
+    if (p->lightColor >= 0) glUniform3fv(p->lightColor, 1, &f.lightColor[0]);
+    if (p->ambient >= 0) glUniform3fv(p->ambient, 1, &f.ambient[0]);
+    if (p->fogOn >= 0) glUniform1i(p->fogOn, f.fog ? 1 : 0);
+    if (p->fogColor >= 0) glUniform3fv(p->fogColor, 1, &f.fogColor[0]);
+    if (p->fogRange >= 0) glUniform2fv(p->fogRange, 1, &f.fogRange[0]);
+  }
+  for (const auto& [id, v] : material.Vectors()) {
+    if (GLint loc = p->Location(id); loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
+  }
+  for (const auto& [id, v] : material.Floats()) {
+    if (GLint loc = p->Location(id); loc >= 0) glUniform1f(loc, v);
+  }
+  for (const auto& [id, v] : material.Ints()) {
+    if (GLint loc = p->Location(id); loc >= 0) glUniform1i(loc, v);
+  }
+  for (const auto& [id, values] : material.FloatArrays()) {
+    if (GLint loc = p->Location(id); loc >= 0) glUniform1fv(loc, static_cast<GLsizei>(values.size()), values.data());
+  }
+  // Keywords are int uniforms: every one this program has seen goes back to 0 first.
+  for (int id : p->keywordIds) glUniform1i(p->Location(id), 0);
+  if (material.GetShader()->GetKind() == Shader::Kind::Lit &&
+      std::find(p->keywordIds.begin(), p->keywordIds.end(), Material::kEmissionKeyword) == p->keywordIds.end() &&
+      p->Location(Material::kEmissionKeyword) >= 0) {
+    p->keywordIds.push_back(Material::kEmissionKeyword);
+    glUniform1i(p->Location(Material::kEmissionKeyword), 0);
+  }
+  for (int id : material.EnabledKeywords()) {
+    const GLint loc = p->Location(id);
+    if (loc < 0) continue;
+    if (std::find(p->keywordIds.begin(), p->keywordIds.end(), id) == p->keywordIds.end()) p->keywordIds.push_back(id);
+    glUniform1i(loc, 1);
+  }
+  int unit = 0;
+  for (const Material::TextureSlot& slot : material.Textures()) {
+    const GLint loc = p->Location(slot.id);
+    if (loc < 0) continue;
+    const Texture2D& texture = slot.texture ? *slot.texture : *Texture2D::White();
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
+    glUniform1i(loc, unit);
+    if (GLint st = p->StLocation(slot.id); st >= 0) {
+      glUniform4f(st, slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
+    }
+    ++unit;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+GraphicsDevice::GpuMesh& GraphicsDevice::MeshFor(const Mesh& mesh) {
+  GpuMesh& gpu = meshes_[&mesh];
+  if (gpu.vao && gpu.id == mesh.GetId() && gpu.version == mesh.Version()) return gpu;
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    gpu.vboBytes = gpu.iboBytes = 0;
+  }
+  if (gpu.id != mesh.GetId()) gpu.vboBytes = gpu.iboBytes = 0;  // another mesh at a reused address
+  gpu.id = mesh.GetId();
+  gpu.version = mesh.Version();
+
+  const auto& v = mesh.Vertices();
+  const auto& n = mesh.Normals();
+  const auto& uv = mesh.UV();
+  const auto& c = mesh.Colors();
+  staging_.resize(v.size() * kFloatsPerVertex);
+  float* out = staging_.data();
+  for (size_t i = 0; i < v.size(); ++i, out += kFloatsPerVertex) {
+    const Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
+    const Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
+    const Color col = i < c.size() ? c[i] : Color::White();
+    const float vertex[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z,
+                                            t.x,    t.y,    col.r,  col.g,    col.b,    col.a};
+    std::memcpy(out, vertex, sizeof vertex);
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  Upload(GL_ARRAY_BUFFER, staging_.size() * sizeof(float), staging_.data(), gpu.vboBytes);
+  SetMeshAttributes();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  // Indices past the vertex count would read outside the buffer: drop those triangles.
+  const auto& tris = mesh.Triangles();
+  gpu.indexCount = 0;
+  bool valid = true;
+  for (uint32_t index : tris) valid = valid && index < v.size();
+  if (valid) {
+    Upload(GL_ELEMENT_ARRAY_BUFFER, tris.size() * sizeof(uint32_t), tris.data(), gpu.iboBytes);
+    gpu.indexCount = static_cast<int>(tris.size() / 3 * 3);
+  } else {
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+      if (tris[i] < v.size() && tris[i + 1] < v.size() && tris[i + 2] < v.size()) {
+        kept.insert(kept.end(), {tris[i], tris[i + 1], tris[i + 2]});
+      }
+    }
+    Upload(GL_ELEMENT_ARRAY_BUFFER, kept.size() * sizeof(uint32_t), kept.data(), gpu.iboBytes);
+    gpu.indexCount = static_cast<int>(kept.size());
+  }
+  // Per-instance model matrices: four vec4 columns from the instance buffer.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(static_cast<GLuint>(4 + col));
+    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          reinterpret_cast<void*>(sizeof(Vector4) * static_cast<size_t>(col)));
+    glVertexAttribDivisor(static_cast<GLuint>(4 + col), 1);
+  }
+  glBindVertexArray(0);
+  return gpu;
+}
+
+void GraphicsDevice::BindInstances(const Matrix4* models, int count) {
+  const size_t bytes = sizeof(Matrix4) * static_cast<size_t>(count);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (instanceCursor_ + bytes > instanceBytes_) {
+    // Grow; draws made earlier this frame keep the storage they were given.
+    instanceBytes_ = std::max(instanceBytes_ * 2, std::max<size_t>(bytes * 2, 1 << 16));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+    instanceCursor_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceCursor_), static_cast<GLsizeiptr>(bytes), models);
+  for (int col = 0; col < 4; ++col) {
+    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          reinterpret_cast<void*>(instanceCursor_ + sizeof(Vector4) * static_cast<size_t>(col)));
+  }
+  instanceCursor_ += bytes;
+}
+
+void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4* models, int count) {
+  if (count <= 0 || mesh.Triangles().empty()) return;
+  GpuMesh& gpu = MeshFor(mesh);
+  if (gpu.indexCount == 0) return;
+  glBindVertexArray(gpu.vao);
+  BindInstances(models, count);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+  ++drawCalls_;
+  triangles_ += static_cast<int64_t>(gpu.indexCount / 3) * count;
+}
+
+void GraphicsDevice::DrawDynamic(const float* vertices, int vertexCount, const uint32_t* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  const size_t vbytes = static_cast<size_t>(vertexCount) * kStride;
+  // Orphan each time: the previous draw may still read the old contents.
+  if (vbytes > dynamicVboBytes_) dynamicVboBytes_ = vbytes * 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicVboBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices);
+  const size_t ibytes = static_cast<size_t>(indexCount) * sizeof(uint32_t);
+  if (ibytes > dynamicIboBytes_) dynamicIboBytes_ = ibytes * 2;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicIboBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices);
+  // An identity model for the instance attributes, which are off in this array.
+  for (int col = 0; col < 4; ++col) {
+    glVertexAttrib4f(static_cast<GLuint>(4 + col), col == 0 ? 1.f : 0.f, col == 1 ? 1.f : 0.f, col == 2 ? 1.f : 0.f,
+                     col == 3 ? 1.f : 0.f);
+  }
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  triangles_ += indexCount / 3;
+}
+
+unsigned GraphicsDevice::TextureId(const Texture2D& texture) {
+  GpuTexture& gpu = textures_[&texture];
+  const int filter = static_cast<int>(texture.filterMode), wrap = static_cast<int>(texture.wrapMode);
+  if (gpu.name && gpu.id == texture.GetId() && gpu.version == texture.Version() && gpu.filter == filter &&
+      gpu.wrap == wrap) {
+    return gpu.name;
+  }
+  if (!gpu.name) glGenTextures(1, &gpu.name);
+  glBindTexture(GL_TEXTURE_2D, gpu.name);
+  const bool resized = gpu.id != texture.GetId() || gpu.width != texture.Width() || gpu.height != texture.Height();
+  if (resized || gpu.version != texture.Version()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (resized) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture.Pixels().data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      texture.Pixels().data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  const bool point = texture.filterMode == FilterMode::Point;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  const GLint mode = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+  gpu.id = texture.GetId();
+  gpu.version = texture.Version();
+  gpu.width = texture.Width();
+  gpu.height = texture.Height();
+  gpu.filter = filter;
+  gpu.wrap = wrap;
+  return gpu.name;
+}
+
+void GraphicsDevice::Present(int windowWidth, int windowHeight) {
+  if (!fbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
+  if (!fbo_) return false;
+  rgba.resize(static_cast<size_t>(targetWidth_) * static_cast<size_t>(targetHeight_) * 4);
+  GLint previous = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the view is opaque
+  return true;
+}
+
+void GraphicsDevice::Sweep() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!ObjectStore::Resolve(it->second.id)) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!ObjectStore::Resolve(it->second.id)) {
+      glDeleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

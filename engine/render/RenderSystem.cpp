@@ -1,0 +1,318 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+RenderSystem* g_render = nullptr;
+uint64_t g_renderStamp = 0;
+
+// The six planes of a view-projection matrix (GL clip space), pointing inwards.
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4& m) {
+    const Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Intersects(const Bounds& b) const {
+    for (const Vector4& p : planes) {
+      const Vector3 n(p);
+      const float reach = b.extents.x * std::abs(n.x) + b.extents.y * std::abs(n.y) + b.extents.z * std::abs(n.z);
+      if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+    }
+    return true;
+  }
+};
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+constexpr int kParticleFloats = 12;
+}  // namespace
+
+// One stage of the frame, forwarding to the system.
+class RenderSystem::Stage : public System {
+ public:
+  enum class Kind { Advance, Render, Present };
+  Stage(RenderSystem& owner, Kind kind) : owner_(owner), kind_(kind) {}
+  void AfterUpdate() override {
+    if (kind_ == Kind::Advance) owner_.Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
+  }
+  void Render() override {
+    if (kind_ == Kind::Render) owner_.RenderFrame();
+    if (kind_ == Kind::Present) owner_.Present();
+  }
+
+ private:
+  RenderSystem& owner_;
+  Kind kind_;
+};
+
+RenderSystem::RenderSystem(Runtime& runtime, Platform* platform) : runtime_(&runtime), platform_(platform) {
+  if (platform && platform->HasGraphics()) device_ = std::make_unique<GraphicsDevice>();
+  advance_ = std::make_unique<Stage>(*this, Stage::Kind::Advance);
+  render_ = std::make_unique<Stage>(*this, Stage::Kind::Render);
+  present_ = std::make_unique<Stage>(*this, Stage::Kind::Present);
+  runtime.AddSystem(advance_.get(), kAdvanceOrder);
+  runtime.AddSystem(render_.get(), kRenderOrder);
+  if (device_) runtime.AddSystem(present_.get(), kPresentOrder);
+  opaque_.reserve(1024);
+  transparent_.reserve(256);
+  instanceMatrices_.reserve(1024);
+  g_render = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (Runtime::HasCurrent() && &Runtime::Current() == runtime_) {
+    runtime_->RemoveSystem(advance_.get());
+    runtime_->RemoveSystem(render_.get());
+    runtime_->RemoveSystem(present_.get());
+  }
+  if (g_render == this) g_render = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return g_render; }
+uint64_t RenderSystem::LastRenderStamp() { return g_renderStamp; }
+
+void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
+  // Index loops: a hook run from here may enable or disable others.
+  const auto& systems = ParticleSystem::AllSystems();
+  for (size_t i = 0; i < systems.size(); ++i) {
+    ParticleSystem* ps = systems[i];
+    if (ps->IsAlive()) ps->Simulate(ps->useUnscaledTime ? unscaledDeltaTime : deltaTime);
+  }
+  const auto& animators = Animator::AllAnimators();
+  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(deltaTime);
+}
+
+void RenderSystem::CollectVisible() {
+  opaque_.clear();
+  transparent_.clear();
+  stats_ = RenderStats{};
+  Camera* camera = Camera::Current();
+  if (!camera) return;
+  const Frustum frustum(camera->ViewProjectionMatrix());
+  const Vector3 eye = camera->transform().GetPosition();
+  const Vector3 forward = camera->transform().Forward();
+  for (Renderer* r : Renderer::AllRenderers()) {
+    const Mesh* mesh = r->DrawnMesh();
+    if (!mesh || mesh->VertexCount() == 0) continue;
+    const Bounds bounds = r->GetBounds();
+    if (!frustum.Intersects(bounds)) {
+      ++stats_.renderersCulled;
+      continue;
+    }
+    r->visibleStamp_ = g_renderStamp;
+    ++stats_.renderersDrawn;
+    if (!device_) continue;
+    const Material* material = r->GetSharedMaterial().get();  // null draws with the default
+    const DrawItem item{material, mesh, glm::dot(bounds.center - eye, forward), r};
+    if (material && material->IsTransparent()) {
+      transparent_.push_back(item);
+    } else {
+      opaque_.push_back(item);
+    }
+  }
+}
+
+void RenderSystem::RenderFrame() {
+  ++g_renderStamp;
+  CollectVisible();
+  if (device_) DrawWithDevice();
+  if (device_ && (g_renderStamp % 120) == 0) device_->Sweep();
+}
+
+void RenderSystem::DrawWithDevice() {
+  GraphicsDevice& d = *device_;
+  d.ResetCounters();
+  d.BeginFrame(platform_->PixelWidth(), platform_->PixelHeight());
+  Camera* camera = Camera::Current();
+  if (!camera) {
+    d.Clear(Color::Black(), true, true);
+    stats_.drawCalls = d.DrawCalls();
+    return;
+  }
+  const RenderSettings& rs = RenderSettings::Get();
+  FrameUniforms f;
+  f.view = camera->ViewMatrix();
+  f.projection = camera->ProjectionMatrix();
+  f.viewProjection = f.projection * f.view;
+  f.cameraPosition = camera->transform().GetPosition();
+  if (Light* light = Light::Main()) {
+    f.lightDirection = glm::normalize(light->transform().Forward());
+    f.lightColor = Rgb(light->color) * light->intensity;
+  } else {
+    f.lightDirection = glm::normalize(rs.defaultLightDirection);
+    f.lightColor = Rgb(rs.defaultLightColor);
+  }
+  f.ambient = Rgb(rs.ambientLight);
+  f.fog = rs.fog;
+  f.fogColor = Rgb(rs.fogColor);
+  f.fogRange = Vector2(rs.fogStartDistance, rs.fogEndDistance);
+  f.time = static_cast<float>(Time::TimeSinceStart());
+  d.SetFrameUniforms(f);
+
+  switch (camera->clearFlags) {
+    case CameraClearFlags::Skybox:
+      d.Clear(camera->backgroundColor, true, true);
+      d.DrawSky(glm::inverse(f.viewProjection), rs.skyTopColor, rs.skyHorizonColor, rs.skyGroundColor);
+      break;
+    case CameraClearFlags::SolidColor:
+      d.Clear(camera->backgroundColor, true, true);
+      break;
+    case CameraClearFlags::Depth:
+      d.Clear(camera->backgroundColor, false, true);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  // Opaque: one instanced draw per run of the same material and mesh.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+  });
+  static const std::shared_ptr<Material> fallback = Material::Create("Lit");
+  d.SetTransparentState(false);
+  const Material* bound = nullptr;
+  bool boundOk = false;
+  for (size_t i = 0; i < opaque_.size();) {
+    size_t end = i;
+    instanceMatrices_.clear();
+    while (end < opaque_.size() && opaque_[end].material == opaque_[i].material && opaque_[end].mesh == opaque_[i].mesh) {
+      instanceMatrices_.push_back(opaque_[end].renderer->transform().LocalToWorldMatrix());
+      ++end;
+    }
+    const auto* material = static_cast<const Material*>(opaque_[i].material);
+    if (!material) material = fallback.get();
+    if (material != bound) {
+      bound = material;
+      boundOk = d.UseMaterial(*material);
+    }
+    if (boundOk) {
+      d.DrawMesh(*static_cast<const Mesh*>(opaque_[i].mesh), instanceMatrices_.data(),
+                 static_cast<int>(instanceMatrices_.size()));
+      ++stats_.batches;
+    }
+    i = end;
+  }
+
+  // Transparent objects and particle systems, farthest first.
+  const auto& systems = ParticleSystem::AllSystems();
+  const Vector3 eye = f.cameraPosition;
+  const Vector3 forward = camera->transform().Forward();
+  for (ParticleSystem* ps : systems) {
+    if (ps->ParticleCount() == 0) continue;
+    transparent_.push_back(DrawItem{nullptr, ps, glm::dot(ps->transform().GetPosition() - eye, forward), nullptr});
+  }
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  d.SetTransparentState(true);
+  const Vector3 right = camera->transform().Right();
+  const Vector3 up = camera->transform().Up();
+  for (const DrawItem& item : transparent_) {
+    if (item.renderer) {
+      const auto* material = static_cast<const Material*>(item.material);
+      if (!d.UseMaterial(*material)) continue;
+      const Matrix4 model = item.renderer->transform().LocalToWorldMatrix();
+      d.DrawMesh(*static_cast<const Mesh*>(item.mesh), &model, 1);
+      ++stats_.batches;
+      continue;
+    }
+    // A particle system: camera-facing quads built on the CPU.
+    const auto* ps = static_cast<const ParticleSystem*>(item.mesh);
+    const std::shared_ptr<Material>& material = ps->material ? ps->material : ParticleSystem::DefaultMaterial();
+    if (!d.UseMaterial(*material)) continue;
+    const auto& particles = ps->Particles();
+    particleVertices_.resize(particles.size() * 4 * kParticleFloats);
+    particleIndices_.resize(particles.size() * 6);
+    const bool local = ps->simulationSpace == ParticleSpace::Local;
+    const Matrix4& toWorld = ps->transform().LocalToWorldMatrix();
+    float* v = particleVertices_.data();
+    uint32_t* idx = particleIndices_.data();
+    const Vector3 normal = -forward;
+    for (size_t p = 0; p < particles.size(); ++p) {
+      const ParticleSystem::Particle& pt = particles[p];
+      const Vector3 center = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
+      const float h = pt.size * 0.5f;
+      static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+      for (int c = 0; c < 4; ++c) {
+        const Vector3 pos = center + right * (kCorners[c][0] * h) + up * (kCorners[c][1] * h);
+        const float vertex[kParticleFloats] = {pos.x, pos.y, pos.z, normal.x, normal.y, normal.z,
+                                               (kCorners[c][0] + 1) * 0.5f, (kCorners[c][1] + 1) * 0.5f,
+                                               pt.color.r, pt.color.g, pt.color.b, pt.color.a};
+        std::copy(vertex, vertex + kParticleFloats, v);
+        v += kParticleFloats;
+      }
+      const uint32_t base = static_cast<uint32_t>(p * 4);
+      const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+      std::copy(quad, quad + 6, idx);
+      idx += 6;
+    }
+    d.DrawDynamic(particleVertices_.data(), static_cast<int>(particles.size() * 4), particleIndices_.data(),
+                  static_cast<int>(particles.size() * 6));
+    stats_.particles += static_cast<int>(particles.size());
+    ++stats_.batches;
+  }
+  d.SetTransparentState(false);
+  stats_.drawCalls = d.DrawCalls();
+  stats_.triangles = d.Triangles();
+}
+
+void RenderSystem::Present() {
+  if (!device_ || !platform_) return;
+  device_->Present(platform_->PixelWidth(), platform_->PixelHeight());
+}
+
+bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!device_ || !device_->ReadPixels(rgba)) return false;
+  width = device_->TargetWidth();
+  height = device_->TargetHeight();
+  return true;
+}
+
+bool RenderSystem::ReadPixel(int x, int y, Color& color) const {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h) || x < 0 || y < 0 || x >= w || y >= h) return false;
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  color = Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+  return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) const {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) {
+    if (error) *error = "screenshots need rendering (no graphics in this run)";
+    return false;
+  }
+  if (!WritePNG(path, w, h, rgba.data())) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

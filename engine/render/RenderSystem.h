@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Runtime;
+class Platform;
+class Renderer;
+class GraphicsDevice;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int batches = 0;         // instanced groups of one mesh and one material
+  int renderersDrawn = 0;  // passed the frustum test
+  int renderersCulled = 0;
+  int particles = 0;
+  int64_t triangles = 0;
+};
+
+// Draws the 3D view of Camera::Current() and advances particles and animators. With a platform that
+// has graphics it draws with OpenGL into a frame target that the present stage copies to the window
+// (so the last frame stays readable for screenshots); otherwise it is the null backend, which runs the
+// same visibility tests without drawing.
+//
+// Stages (Runtime::AddSystem orders): AfterUpdate at kAdvanceOrder (particles, animators); Render
+// at kRenderOrder (3D view: sky or colour clear, opaque batches, then transparent objects and
+// particles back to front). The frame target stays bound after the 3D pass so that canvases
+// (order 200) draw over it; kPresentOrder copies it to the window before the platform's swap (1000).
+class RenderSystem {
+ public:
+  static constexpr int kAdvanceOrder = 100;
+  static constexpr int kRenderOrder = 100;
+  static constexpr int kPresentOrder = 900;
+
+  // platform may be null or headless: the null backend.
+  RenderSystem(Runtime& runtime, Platform* platform);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  static RenderSystem* Current();
+  // Grows with every 3D pass; a renderer drawn in the pass carries that pass's stamp.
+  static uint64_t LastRenderStamp();
+
+  bool HasGraphics() const { return device_ != nullptr; }
+  GraphicsDevice* Device() const { return device_.get(); }
+  const RenderStats& Stats() const { return stats_; }
+
+  // The last drawn frame (3D and canvases), RGBA8 rows bottom first. False without graphics.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  bool ReadPixel(int x, int y, Color& color) const;
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+
+  // The stages, callable by hand (tests, tools).
+  void Advance(float deltaTime, float unscaledDeltaTime);
+  void RenderFrame();
+  void Present();
+
+ private:
+  class Stage;
+  struct DrawItem {
+    const void* material;  // sort key parts
+    const void* mesh;
+    float distance;
+    Renderer* renderer;
+  };
+  void CollectVisible();
+  void DrawWithDevice();
+
+  Runtime* runtime_ = nullptr;
+  Platform* platform_ = nullptr;
+  std::unique_ptr<GraphicsDevice> device_;
+  std::unique_ptr<Stage> advance_, render_, present_;
+  RenderStats stats_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<Matrix4> instanceMatrices_;
+  std::vector<float> particleVertices_;
+  std::vector<uint32_t> particleIndices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#pragma once
+
+// GLSL of the built-in shaders.
+namespace engine::shaders {
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  // Rotation-and-scale matrices: the inverse transpose is M * S^-2.
+  mat3 m = mat3(aModel);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _BaseMap;
+uniform vec4 _BaseMap_ST;
+uniform vec4 _BaseColor;
+uniform sampler2D _EmissionMap;
+uniform vec4 _EmissionColor;
+uniform int _EMISSION;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
+  vec4 base = texture(_BaseMap, uv) * _BaseColor * vColor;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
+  // The emission map follows the base map's tiling and offset.
+  if (_EMISSION != 0) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
+  if (uFogOn != 0) {
+    float d = distance(vWorldPos, uCameraPosition);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _BaseMap;
+uniform vec4 _BaseMap_ST;
+uniform vec4 _BaseColor;
+uniform vec3 uCameraPosition;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
+  vec3 color = base.rgb;
+  if (uFogOn != 0) {
+    float d = distance(vWorldPos, uCameraPosition);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _BaseMap;
+uniform vec4 _BaseMap_ST;
+uniform vec4 _BaseColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6)) : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,111 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void FlipRows(uint8_t* data, int width, int height) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> row(stride);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = data + stride * static_cast<size_t>(y);
+    uint8_t* b = data + stride * static_cast<size_t>(height - 1 - y);
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::Fill(const Color& c) {
+  const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (!decoded) {
+    if (error) *error = std::string("cannot decode the image: ") + stbi_failure_reason();
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture2D>(w, h);
+  std::memcpy(texture->pixels_.data(), decoded, texture->pixels_.size());
+  stbi_image_free(decoded);
+  FlipRows(texture->pixels_.data(), w, h);
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!decoded) {
+    if (error) *error = "cannot read " + path + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture2D>(w, h);
+  texture->name = path;
+  std::memcpy(texture->pixels_.data(), decoded, texture->pixels_.size());
+  stbi_image_free(decoded);
+  FlipRows(texture->pixels_.data(), w, h);
+  return texture;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  std::vector<uint8_t> flipped = pixels_;
+  FlipRows(flipped.data(), width_, height_);
+  std::vector<uint8_t> out;
+  stbi_write_png_to_func(&AppendBytes, &out, width_, height_, 4, flipped.data(), width_ * 4);
+  return out;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White() {
+  static const std::shared_ptr<Texture2D> white = [] {
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->name = "White";
+    return t;
+  }();
+  return white;
+}
+
+bool WritePNG(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp) {
+  // The writer flips the rows itself: no copy of a whole frame.
+  stbi_flip_vertically_on_write(1);
+  const int ok = stbi_write_png(path.c_str(), width, height, 4, rgbaBottomUp, width * 4);
+  stbi_flip_vertically_on_write(0);
+  return ok != 0;
+}
+
+}  // namespace engine

@@ -220,13 +220,11 @@ void AudioMixer::Advance(float seconds) {
 void AudioMixer::Tick(float unscaledDeltaTime) {
   if (!EnsureOpen()) return;
   MixerState& s = State();
-  if (!s.device) {
-    Advance(unscaledDeltaTime);
-    return;
-  }
+  if (!s.device) Advance(unscaledDeltaTime);
+  // Finished voices let go of their clips (the owner stays, so isPlaying reads false).
   for (int i = 0; i < kVoiceCount; ++i) {
     Voice& v = s.voices[static_cast<size_t>(i)];
-    if (v.clip && !Mix_Playing(i)) {
+    if (v.clip && !VoicePlaying(s, i)) {
       v.clip.reset();
       v.playing = false;
     }

@@ -25,7 +25,10 @@ struct BlendDefinition {
 // no live virtual camera the real camera is left where it is.
 //
 // The lens is not applied here (the real camera belongs to the renderer): read FieldOfView() or
-// set OnCameraUpdated, which runs after the transform was written each frame.
+// set OnCameraUpdated, which runs after the transform was written each frame:
+//   brain->OnCameraUpdated = [](CameraBrain& b, const CameraState& s) {
+//     if (auto* camera = b.GetComponent<Camera>()) camera->fieldOfView = s.fieldOfView;
+//   };
 class CameraBrain : public Component {
  public:
   static constexpr int kSystemOrder = 50;

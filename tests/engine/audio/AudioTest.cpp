@@ -160,6 +160,19 @@ TEST_F(AudioTest, PlayOnceEndsAndLeavesSilenceWhileLoopGoesOn) {
   EXPECT_TRUE(once->isPlaying());
 }
 
+TEST_F(AudioTest, APlayingSoundKeepsItsClipUntilItEnds) {
+  AudioSource* source = MakeSource(AudioClip::Create("blip", AudioSynth::Sine(3000, 0.05f), 1, 48000), false);
+  std::weak_ptr<AudioClip> watch = source->clip;
+  source->Play();
+  source->clip.reset();
+  Run(1);
+  EXPECT_FALSE(watch.expired());
+  EXPECT_GT(Rms(512, 0), 0.5f);
+  Run(3);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(AudioTest, DisablingOrDestroyingASourceStopsIt) {
   AudioSource* a = MakeSource(FullScaleSine(), true);
   AudioSource* b = MakeSource(FullScaleSine(), true);

@@ -1,0 +1,243 @@
+#include "engine/fracture/FractureBase.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+#include "engine/fracture/FractureGroup.h"
+#include "engine/fracture/FracturePiece.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+// --- the notification --------------------------------------------------------------------------
+
+BrokenObjectEvent FractureBase::OnObjectBroken;
+
+int BrokenObjectEvent::AddListener(Handler handler) {
+  const int id = nextId_++;
+  entries_.push_back({id, std::move(handler)});
+  return id;
+}
+
+void BrokenObjectEvent::RemoveListener(int id) {
+  for (Entry& e : entries_) {
+    if (e.id == id) e.handler = nullptr;  // compacted when no call is running
+  }
+  if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+}
+
+size_t BrokenObjectEvent::Count() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.handler); }));
+}
+
+void BrokenObjectEvent::Invoke(GameObject& object) {
+  ++depth_;
+  const size_t n = entries_.size();  // handlers added during the call wait for the next object
+  for (size_t i = 0; i < n; ++i) {
+    if (!entries_[i].handler) continue;
+    Handler h = entries_[i].handler;  // the entry may be removed by its own call
+    try {
+      h(object);
+    } catch (const std::exception& e) {
+      Log::Error(FormatText("A broken-object handler failed on '{0}': {1}", object.name, e.what()));
+    }
+  }
+  if (--depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+}
+
+// --- hooks -------------------------------------------------------------------------------------
+
+namespace {
+
+FractureBase::MeshLookup& LookupHook() {
+  static FractureBase::MeshLookup hook;
+  return hook;
+}
+FractureBase::RendererSwitch& RendererHook() {
+  static FractureBase::RendererSwitch hook;
+  return hook;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+void HideRenderers(GameObject& object) {
+  if (RendererHook()) {
+    RendererHook()(object);
+    return;
+  }
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    Component* c = object.Components()[i].get();
+    if (EndsWith(TypeName(std::type_index(typeid(*c))), "Renderer")) c->SetEnabled(false);
+  }
+}
+
+// The mesh to cut for a member, and its colour.
+struct Source {
+  Bounds bounds;
+  Color color = Color::White();
+  bool found = false;
+};
+
+Source FindSource(const GameObject& member, std::shared_ptr<const Mesh> explicitMesh) {
+  Source s;
+  std::shared_ptr<const Mesh> mesh = std::move(explicitMesh);
+  if (!mesh && LookupHook()) mesh = LookupHook()(member);
+  if (!mesh) {
+    if (auto* mc = member.GetComponent<MeshCollider>()) mesh = mc->GetMesh();
+  }
+  if (mesh && mesh->VertexCount() > 0) {
+    s.bounds = mesh->GetBounds();
+    if (!mesh->Colors().empty()) s.color = mesh->Colors().front();
+    s.found = true;
+  } else if (auto* box = member.GetComponent<BoxCollider>()) {
+    s.bounds = Bounds(box->GetCenter(), box->GetSize());
+    s.found = true;
+  } else if (auto* sphere = member.GetComponent<SphereCollider>()) {
+    s.bounds = Bounds(sphere->GetCenter(), Vector3(2 * sphere->GetRadius()));
+    s.found = true;
+  }
+  return s;
+}
+
+// A small deterministic generator for the launch (xorshift32).
+float NextUnit(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return static_cast<float>(state & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+}  // namespace
+
+void FractureBase::SetMeshLookup(MeshLookup lookup) { LookupHook() = std::move(lookup); }
+void FractureBase::SetRendererSwitch(RendererSwitch hide) { RendererHook() = std::move(hide); }
+
+// --- preparation -------------------------------------------------------------------------------
+
+FractureBase::FractureBase(const FractureBase& other)
+    : Component(other),
+      cellCount(other.cellCount),
+      seed(other.seed),
+      breakLayers(other.breakLayers),
+      pieceLifetime(other.pieceLifetime),
+      fadeDuration(other.fadeDuration),
+      totalMass(other.totalMass),
+      impactVelocityScale(other.impactVelocityScale),
+      explosionSpeed(other.explosionSpeed),
+      spinSpeed(other.spinSpeed),
+      pieceLayer(other.pieceLayer) {}
+
+std::shared_ptr<const Mesh> FractureBase::ExplicitMesh(const GameObject&) const { return nullptr; }
+
+void FractureBase::Prepare() {
+  if (prepared_) return;
+  usedSeed_ = seed != 0 ? seed : static_cast<uint32_t>(Random::Range(1, INT_MAX));
+  std::vector<GameObject*> objects;
+  CollectMembers(objects);
+  members_.clear();
+  uint32_t memberSeed = usedSeed_;
+  for (GameObject* object : objects) {
+    const Source source = FindSource(*object, ExplicitMesh(*object));
+    if (!source.found) continue;
+    Member m;
+    m.object = object;
+    m.cells = ComputeFractureCells(source.bounds, cellCount, memberSeed, source.color);
+    memberSeed = memberSeed * 747796405u + 2891336453u;
+    for (const FractureCell& c : m.cells) m.totalVolume += c.volume;
+    if (m.cells.empty()) continue;
+    if (object != &gameObject() && !object->GetComponent<FractureRelay>()) {
+      object->AddComponent<FractureRelay>()->group = this;
+    }
+    members_.push_back(std::move(m));
+  }
+  if (members_.empty()) {
+    Log::Warning(FormatText("Fracture on '{0}': no mesh or collider to cut; it will not break", gameObject().name));
+    return;
+  }
+  prepared_ = true;
+}
+
+int FractureBase::PieceCount() const {
+  int n = 0;
+  for (const Member& m : members_) n += static_cast<int>(m.cells.size());
+  return n;
+}
+
+// --- breaking ----------------------------------------------------------------------------------
+
+void FractureBase::OnCollisionEnter(const Collision& collision) { OnMemberContact(collision); }
+void FractureBase::OnCollisionStay(const Collision& collision) { OnMemberContact(collision); }
+
+void FractureBase::OnMemberContact(const Collision& collision) {
+  if (!prepared_ || broken_ || !collision.gameObject) return;
+  const int layer = collision.gameObject->layer;
+  if (layer < 0 || layer > 31 || !(breakLayers & (1u << layer))) return;
+  const Vector3 point = collision.contactCount > 0 ? collision.contacts[0].point : collision.transform->GetPosition();
+  Break(point, collision.relativeVelocity);
+}
+
+void FractureBase::Break(const Vector3& impactPoint, const Vector3& impactVelocity) {
+  if (!prepared_ || broken_) return;
+  broken_ = true;
+  const Ref<GameObject> self(&gameObject());
+  uint32_t rng = usedSeed_ | 1u;
+  for (const Member& member : members_) {
+    GameObject* object = member.object.Get();
+    if (!object) continue;
+    // Its own colliders and renderers switch off; the object itself stays in the scene.
+    for (size_t i = 0; i < object->Components().size(); ++i) {
+      if (auto* c = dynamic_cast<Collider*>(object->Components()[i].get())) c->SetEnabled(false);
+    }
+    HideRenderers(*object);
+    SpawnPieces(member, *object, impactPoint, impactVelocity, rng);
+  }
+  if (GameObject* o = self.Get()) OnObjectBroken.Invoke(*o);
+}
+
+void FractureBase::SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint,
+                               const Vector3& impactVelocity, uint32_t& rng) {
+  const Transform& source = object.transform();
+  const Matrix4& toWorld = source.LocalToWorldMatrix();
+  const Quaternion rotation = source.GetRotation();
+  const Vector3 scale = source.GetLossyScale();
+  const int layer = pieceLayer >= 0 && pieceLayer < 32 ? pieceLayer : object.layer;
+  const float volume = member.totalVolume > 0 ? member.totalVolume : 1.0f;
+  for (const FractureCell& cell : member.cells) {
+    GameObject* piece = FracturePiece::Acquire();
+    piece->layer = layer;
+    Transform& t = piece->transform();
+    const Vector3 center = Vector3(toWorld * Vector4(cell.center, 1));
+    t.SetPositionAndRotation(center, rotation);
+    t.SetLocalScale(scale);
+    piece->GetComponent<FracturePiece>()->Launch(cell.mesh, object, pieceLifetime, fadeDuration);
+    piece->GetComponent<MeshCollider>()->SetConvexShape(cell.shape);
+    auto* body = piece->GetComponent<Rigidbody>();
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+    body->SetMass(std::max(totalMass * cell.volume / volume, 1e-3f));
+    piece->SetActive(true);
+
+    Vector3 away = center - impactPoint;
+    const float len = glm::length(away);
+    away = len > 1e-5f ? away / len : Vector3(0, 1, 0);
+    body->SetVelocity(impactVelocity * impactVelocityScale + away * explosionSpeed);
+    const Vector3 spin(NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1);
+    body->SetAngularVelocity(spin * spinSpeed);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/fracture/FractureCells.h"
+#include "engine/mesh/Mesh.h"
+
+namespace engine {
+
+class GameObject;
+
+// A process-wide list of handlers told about each object that breaks. Handlers may add or remove
+// handlers while it runs.
+class BrokenObjectEvent {
+ public:
+  using Handler = std::function<void(GameObject&)>;
+  int AddListener(Handler handler);
+  void RemoveListener(int id);
+  size_t Count() const;
+  void Invoke(GameObject& object);
+
+ private:
+  struct Entry {
+    int id;
+    Handler handler;
+  };
+  std::vector<Entry> entries_;
+  int nextId_ = 1;
+  int depth_ = 0;
+};
+
+// What Fracture and FractureGroup share: the settings, the preparation of pieces and the break.
+//
+// Preparation cuts each member object's local mesh bounds into voro++ cells, once. A prepared
+// object breaks when a solid collider of an object on one of `breakLayers` touches it: its
+// colliders and renderers switch off, its pieces appear as dynamic bodies pushed by the impact,
+// fade during the end of their lifetime and are then deactivated and kept for reuse. Each break is
+// reported once through OnObjectBroken. An object that was never prepared never breaks.
+class FractureBase : public Component {
+ public:
+  // Settings (scene values).
+  int cellCount = 12;             // pieces per member object
+  uint32_t seed = 0;              // 0: drawn from engine::Random when preparing
+  uint32_t breakLayers = 1u << 7; // layer mask of the bodies that break the object
+  float pieceLifetime = 3.0f;     // seconds from the break until a piece is put away
+  float fadeDuration = 1.0f;      // the last part of the lifetime, alpha 1 to 0
+  float totalMass = 10.0f;        // shared between the pieces by volume
+  float impactVelocityScale = 0.8f;  // share of the impacting body's velocity the pieces take
+  float explosionSpeed = 2.0f;    // speed away from the impact point
+  float spinSpeed = 3.0f;         // largest random spin, radians per second
+  int pieceLayer = -1;            // -1: the broken object's layer
+
+  FractureBase() = default;
+  FractureBase(const FractureBase& other);  // the settings, not the prepared pieces
+
+  bool IsPrepared() const { return prepared_; }
+  void Prepare();
+  bool IsBroken() const { return broken_; }
+  // Breaks now (a prepared, unbroken object only): impact point and velocity in world space.
+  void Break(const Vector3& impactPoint, const Vector3& impactVelocity);
+  int PieceCount() const;
+
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnCollisionStay(const Collision& collision) override;
+
+  // Every object as it breaks (the Fracture's or the FractureGroup's own object).
+  static BrokenObjectEvent OnObjectBroken;
+
+  // How an object's mesh is found: installed by whoever owns mesh filters. Without it (or when it
+  // returns null) a MeshCollider's mesh, then a BoxCollider's or SphereCollider's box serves.
+  using MeshLookup = std::function<std::shared_ptr<const Mesh>(const GameObject&)>;
+  static void SetMeshLookup(MeshLookup lookup);
+  // How a broken object's renderers are switched off. Without it, every component of the object
+  // whose type name ends in "Renderer" is disabled.
+  using RendererSwitch = std::function<void(GameObject&)>;
+  static void SetRendererSwitch(RendererSwitch hide);
+
+ protected:
+  // The objects this component breaks; the first is its own object.
+  virtual void CollectMembers(std::vector<GameObject*>& out) const = 0;
+  // An explicitly given mesh for `member`, if any.
+  virtual std::shared_ptr<const Mesh> ExplicitMesh(const GameObject& member) const;
+  // Contacts reported to a member of a group.
+  friend class FractureRelay;
+  void OnMemberContact(const Collision& collision);
+
+ private:
+  struct Member {
+    Ref<GameObject> object;
+    std::vector<FractureCell> cells;
+    float totalVolume = 0;
+  };
+  void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint,
+                   const Vector3& impactVelocity, uint32_t& rng);
+
+  std::vector<Member> members_;
+  uint32_t usedSeed_ = 0;
+  bool prepared_ = false;
+  bool broken_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/fracture/FractureCells.h"
+
+#include <btBulletCollisionCommon.h>
+#include <voro++.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace engine {
+namespace {
+
+constexpr float kHullMargin = 0.01f;
+constexpr int kMaxCells = 512;
+
+Vector2 BoxUV(const Vector3& p, const Vector3& n, const Vector3& lo, const Vector3& size) {
+  const Vector3 a = glm::abs(n);
+  const Vector3 t = (p - lo) / size;
+  if (a.x >= a.y && a.x >= a.z) return {t.z, t.y};
+  if (a.y >= a.z) return {t.x, t.z};
+  return {t.x, t.y};
+}
+
+}  // namespace
+
+std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                               const Color& color) {
+  std::vector<FractureCell> cells;
+  cellCount = std::clamp(cellCount, 1, kMaxCells);
+  const Vector3 minSize(1e-2f);
+  const Vector3 size = glm::max(localBounds.Size(), minSize);
+  const Vector3 lo = localBounds.center - size * 0.5f;
+  const Vector3 hi = localBounds.center + size * 0.5f;
+
+  // About five points per block is where voro++ is quickest.
+  const int blocks = std::max(1, static_cast<int>(std::cbrt(cellCount / 5.0)));
+  voro::container container(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z, blocks, blocks, blocks, false, false, false, 8);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
+  for (int i = 0; i < cellCount; ++i) {
+    const float x = ux(rng), y = uy(rng), z = uz(rng);
+    container.put(i, x, y, z);
+  }
+
+  cells.reserve(static_cast<size_t>(cellCount));
+  voro::c_loop_all loop(container);
+  voro::voronoicell cell;
+  std::vector<double> vertices, normals;
+  std::vector<int> faces;
+  std::vector<Vector3> positions, meshNormals;
+  std::vector<Vector2> uvs;
+  std::vector<uint32_t> triangles;
+  btAlignedObjectArray<btVector3> hullPoints;
+  if (loop.start()) do {
+      if (!container.compute_cell(cell, loop)) continue;
+      double px, py, pz, cx, cy, cz;
+      loop.pos(px, py, pz);
+      cell.vertices(px, py, pz, vertices);
+      cell.face_vertices(faces);
+      cell.normals(normals);
+      cell.centroid(cx, cy, cz);
+      const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
+
+      positions.clear();
+      meshNormals.clear();
+      uvs.clear();
+      triangles.clear();
+      size_t k = 0;
+      for (size_t f = 0; k < faces.size() && 3 * f + 2 < normals.size(); ++f) {
+        const int n = faces[k];
+        const int* idx = &faces[k + 1];
+        k += static_cast<size_t>(n) + 1;
+        Vector3 normal(static_cast<float>(normals[3 * f]), static_cast<float>(normals[3 * f + 1]),
+                       static_cast<float>(normals[3 * f + 2]));
+        const float len = glm::length(normal);
+        if (n < 3 || len < 1e-9f) continue;
+        normal /= len;
+        const auto base = static_cast<uint32_t>(positions.size());
+        for (int v = 0; v < n; ++v) {
+          const size_t vi = static_cast<size_t>(idx[v]) * 3;
+          const Vector3 p(static_cast<float>(vertices[vi]), static_cast<float>(vertices[vi + 1]),
+                          static_cast<float>(vertices[vi + 2]));
+          positions.push_back(p - centroid);
+          meshNormals.push_back(normal);
+          uvs.push_back(BoxUV(p, normal, lo, size));
+        }
+        // Front faces wind clockwise seen from outside: cross(c - a, b - a) points out.
+        const Vector3 a = positions[base], b = positions[base + 1], c = positions[base + 2];
+        const bool flip = glm::dot(glm::cross(c - a, b - a), normal) < 0;
+        for (int v = 1; v + 1 < n; ++v) {
+          triangles.push_back(base);
+          triangles.push_back(base + static_cast<uint32_t>(flip ? v + 1 : v));
+          triangles.push_back(base + static_cast<uint32_t>(flip ? v : v + 1));
+        }
+      }
+      if (triangles.empty()) continue;
+
+      FractureCell out;
+      out.center = centroid;
+      out.volume = static_cast<float>(cell.volume());
+      out.mesh = std::make_shared<Mesh>("Fracture cell");
+      out.mesh->SetColors(std::vector<Color>(positions.size(), color));
+      out.mesh->SetVertices(positions);
+      out.mesh->SetNormals(meshNormals);
+      out.mesh->SetUV(uvs);
+      out.mesh->SetTriangles(triangles);
+
+      const size_t count = vertices.size() / 3;
+      hullPoints.resize(static_cast<int>(count));
+      for (size_t v = 0; v < count; ++v) {
+        hullPoints[static_cast<int>(v)] =
+            btVector3(static_cast<float>(vertices[3 * v]) - centroid.x, static_cast<float>(vertices[3 * v + 1]) - centroid.y,
+                      static_cast<float>(vertices[3 * v + 2]) - centroid.z);
+      }
+      out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
+                                                      static_cast<int>(sizeof(btVector3)));
+      out.shape->setMargin(kHullMargin);
+      cells.push_back(std::move(out));
+    } while (loop.inc());
+  return cells;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/fracture/FracturePiece.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Deactivated pieces waiting for reuse. References to pieces of an unloaded scene read null and are
+// dropped.
+std::vector<Ref<GameObject>>& Pool() {
+  static std::vector<Ref<GameObject>> pool;
+  return pool;
+}
+
+}  // namespace
+
+FracturePiece::FracturePiece(const FracturePiece& other)
+    : Component(other), lifetime_(other.lifetime_), fade_(other.fade_) {}
+
+void FracturePiece::Launch(std::shared_ptr<const Mesh> mesh, GameObject& source, float lifetime, float fadeDuration) {
+  mesh_ = std::move(mesh);
+  source_ = &source;
+  lifetime_ = lifetime;
+  fade_ = std::clamp(fadeDuration, 0.0f, lifetime);
+  age_ = 0;
+  alpha_ = 1;
+}
+
+void FracturePiece::Update() {
+  age_ += Time::DeltaTime();
+  const float fadeStart = lifetime_ - fade_;
+  alpha_ = age_ <= fadeStart || fade_ <= 0 ? 1.0f : std::clamp((lifetime_ - age_) / fade_, 0.0f, 1.0f);
+  if (age_ >= lifetime_) gameObject().SetActive(false);
+}
+
+void FracturePiece::OnDisable() {
+  if (gameObject().activeSelf() || gameObject().IsDestroyPending()) return;  // only a deactivated piece waits
+  mesh_ = nullptr;
+  Pool().emplace_back(&gameObject());
+}
+
+GameObject* FracturePiece::Acquire() {
+  auto& pool = Pool();
+  while (!pool.empty()) {
+    GameObject* o = pool.back().Get();
+    pool.pop_back();
+    if (o && !o->activeSelf() && !o->IsDestroyPending() && o->GetComponent<FracturePiece>()) return o;
+  }
+  // A new piece, inactive until launched: its components wake when it is first activated.
+  Runtime& runtime = Runtime::Current();
+  runtime.BeginBuild();
+  GameObject* o = GameObject::Create("Fracture piece");
+  o->AddComponent<FracturePiece>();
+  o->AddComponent<Rigidbody>();
+  o->AddComponent<MeshCollider>();
+  o->SetActive(false);
+  runtime.EndBuild();
+  return o;
+}
+
+size_t FracturePiece::PooledCount() {
+  auto& pool = Pool();
+  std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+  return pool.size();
+}
+
+}  // namespace engine

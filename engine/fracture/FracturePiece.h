@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/mesh/Mesh.h"
+
+namespace engine {
+
+class GameObject;
+
+// One flying piece of a broken object: a scene object with this component, a Rigidbody and a
+// MeshCollider. Rendering draws every active piece's mesh at its transform with the broken
+// object's material and the piece's alpha. Pieces are deactivated at the end of their lifetime (or
+// when anything deactivates them) and then reused.
+class FracturePiece : public Component {
+ public:
+  FracturePiece() = default;
+  FracturePiece(const FracturePiece& other);
+
+  const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
+  float GetAlpha() const { return alpha_; }
+  float GetAge() const { return age_; }
+  // The object this piece came from (its material), null once destroyed.
+  GameObject* GetSource() const { return source_.Get(); }
+
+  void Launch(std::shared_ptr<const Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
+
+  void Update() override;
+  void OnDisable() override;
+
+  // An inactive piece object from the pool, or a new one.
+  static GameObject* Acquire();
+  static size_t PooledCount();
+
+ private:
+  std::shared_ptr<const Mesh> mesh_;
+  Ref<GameObject> source_;
+  float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;
+};
+
+}  // namespace engine

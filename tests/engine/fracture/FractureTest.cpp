@@ -1,0 +1,317 @@
+// Fragmentation: cells, preparation, breaking on contact, the notification and the piece lifetime.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/fracture/FractureCells.h"
+#include "engine/fracture/FractureGroup.h"
+#include "engine/fracture/FracturePiece.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+// Stands in for the render module's renderer: the break must switch it off.
+class MeshRenderer : public Component {};
+class Payload : public Component {};
+
+struct Scene {
+  Runtime runtime;
+  PhysicsWorld physics;
+  std::vector<GameObject*> broken;
+  int listener = 0;
+
+  Scene() {
+    listener = Fracture::OnObjectBroken.AddListener([this](GameObject& o) { broken.push_back(&o); });
+  }
+  ~Scene() { Fracture::OnObjectBroken.RemoveListener(listener); }
+
+  GameObject* Building(const Vector3& position, int layer = 8) {
+    GameObject* b = GameObject::Create("building");
+    b->layer = layer;
+    b->transform().SetPosition(position);
+    auto* box = b->AddComponent<BoxCollider>();
+    box->SetSize({2, 4, 2});
+    box->SetCenter({0, 2, 0});
+    b->AddComponent<MeshRenderer>();
+    b->AddComponent<Payload>();
+    return b;
+  }
+
+  // A kinematic body moved by its transform towards +x, 0.1 per step.
+  GameObject* Wave(int layer = 7, bool trigger = false) {
+    GameObject* w = GameObject::Create("wave");
+    w->layer = layer;
+    w->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* s = w->AddComponent<SphereCollider>();
+    s->SetRadius(1);
+    s->SetTrigger(trigger);
+    w->transform().SetPosition({-3, 1, 0});
+    return w;
+  }
+
+  void Run(GameObject* wave, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      if (wave) wave->transform().Translate({0.1f, 0, 0}, Space::World);
+      runtime.Step(0.02f);
+    }
+  }
+
+  std::vector<FracturePiece*> ActivePieces() {
+    std::vector<FracturePiece*> pieces;
+    runtime.FindObjectsOfType<FracturePiece>(pieces);
+    return pieces;
+  }
+};
+
+TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
+  const Bounds bounds(Vector3(0, 2, 0), Vector3(2, 4, 3));
+  const auto cells = ComputeFractureCells(bounds, 12, 42);
+  ASSERT_EQ(cells.size(), 12u);
+  float volume = 0;
+  for (const FractureCell& c : cells) {
+    volume += c.volume;
+    EXPECT_TRUE(bounds.Contains(c.center));
+    ASSERT_TRUE(c.mesh && c.shape);
+    const Mesh& m = *c.mesh;
+    ASSERT_GE(m.Triangles().size(), 12u);
+    EXPECT_EQ(m.Normals().size(), m.VertexCount());
+    EXPECT_EQ(m.UV().size(), m.VertexCount());
+    // Every triangle faces out of the cell (clockwise seen from outside) and the hull stays inside.
+    for (size_t t = 0; t < m.Triangles().size(); t += 3) {
+      const Vector3 a = m.Vertices()[m.Triangles()[t]], b = m.Vertices()[m.Triangles()[t + 1]],
+                    cc = m.Vertices()[m.Triangles()[t + 2]];
+      const Vector3 n = glm::cross(cc - a, b - a);
+      if (glm::length(n) < 1e-6f) continue;
+      EXPECT_GT(glm::dot(n, m.Normals()[m.Triangles()[t]]), 0.0f);
+      EXPECT_GT(glm::dot(n, (a + b + cc) / 3.0f), 0.0f);  // the centroid is the mesh origin
+    }
+    for (int i = 0; i < c.shape->getNumPoints(); ++i) {
+      const btVector3& p = c.shape->getUnscaledPoints()[i];
+      EXPECT_TRUE(Bounds(bounds.center, bounds.Size() + Vector3(1e-3f)).Contains(c.center + Vector3(p.x(), p.y(), p.z())));
+    }
+  }
+  EXPECT_NEAR(volume, 2 * 4 * 3, 1e-2f);
+
+  const auto same = ComputeFractureCells(bounds, 12, 42);
+  const auto other = ComputeFractureCells(bounds, 12, 43);
+  ASSERT_EQ(same.size(), cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(same[i].center, cells[i].center);
+  EXPECT_NE(other[0].center, cells[0].center);
+
+  // A flat plane still gives cells with a volume.
+  const auto flat = ComputeFractureCells(Bounds(Vector3(0), Vector3(4, 0, 4)), 5, 7);
+  EXPECT_EQ(flat.size(), 5u);
+}
+
+TEST(Fracture, UnpreparedObjectDoesNotBreak) {
+  Scene scene;
+  GameObject* building = scene.Building({0, 0, 0});
+  auto* fracture = building->AddComponent<Fracture>();
+  GameObject* wave = scene.Wave();
+  scene.Run(wave, 40);
+  EXPECT_FALSE(fracture->IsPrepared());
+  EXPECT_FALSE(fracture->IsBroken());
+  EXPECT_TRUE(scene.broken.empty());
+  EXPECT_TRUE(building->GetComponent<BoxCollider>()->enabled());
+  EXPECT_TRUE(scene.ActivePieces().empty());
+}
+
+TEST(Fracture, PreparedObjectBreaksOnceIntoMovingPieces) {
+  Scene scene;
+  GameObject* building = scene.Building({0, 0, 0});
+  auto* fracture = building->AddComponent<Fracture>();
+  fracture->seed = 5;
+  fracture->Prepare();
+  ASSERT_TRUE(fracture->IsPrepared());
+  EXPECT_EQ(fracture->PieceCount(), 12);
+
+  GameObject* wave = scene.Wave();
+  scene.Run(wave, 25);  // the sphere reaches the building after about 10 steps and stays in contact
+  ASSERT_EQ(scene.broken.size(), 1u);
+  EXPECT_EQ(scene.broken[0], building);
+  EXPECT_EQ(scene.broken[0]->layer, 8);
+  EXPECT_TRUE(fracture->IsBroken());
+  EXPECT_FALSE(building->GetComponent<BoxCollider>()->enabled());
+  EXPECT_FALSE(building->GetComponent<MeshRenderer>()->enabled());
+  EXPECT_TRUE(building->GetComponent<Payload>()->enabled());
+  EXPECT_TRUE(building->activeSelf());
+
+  const auto pieces = scene.ActivePieces();
+  ASSERT_EQ(pieces.size(), 12u);
+  int movingAway = 0;
+  for (FracturePiece* p : pieces) {
+    EXPECT_TRUE(p->GetMesh());
+    EXPECT_EQ(p->GetSource(), building);
+    EXPECT_EQ(p->gameObject().layer, 8);
+    auto* rb = p->GetComponent<Rigidbody>();
+    EXPECT_FALSE(rb->IsKinematic());
+    if (rb->GetVelocity().x > 0.5f) ++movingAway;  // pushed along the wave's heading
+  }
+  EXPECT_GE(movingAway, 6);
+
+  // Asking again breaks nothing more.
+  fracture->Break({0, 0, 0}, {1, 0, 0});
+  scene.Run(wave, 5);
+  EXPECT_EQ(scene.broken.size(), 1u);
+  EXPECT_EQ(scene.ActivePieces().size(), 12u);
+}
+
+TEST(Fracture, OnlyBreakLayersAndSolidContactsBreak) {
+  struct Case {
+    int waveLayer;
+    bool trigger;
+    uint32_t breakLayers;
+    bool breaks;
+  };
+  for (const Case& c : {Case{7, false, 1u << 7, true}, Case{9, false, 1u << 7, false}, Case{7, true, 1u << 7, false},
+                        Case{9, false, (1u << 7) | (1u << 9), true}}) {
+    Scene scene;
+    GameObject* building = scene.Building({0, 0, 0});
+    auto* fracture = building->AddComponent<Fracture>();
+    fracture->breakLayers = c.breakLayers;
+    fracture->Prepare();
+    scene.Run(scene.Wave(c.waveLayer, c.trigger), 25);
+    EXPECT_EQ(fracture->IsBroken(), c.breaks) << "layer " << c.waveLayer << " trigger " << c.trigger;
+    EXPECT_EQ(scene.broken.size(), c.breaks ? 1u : 0u);
+  }
+}
+
+TEST(Fracture, PiecesFadeAreDeactivatedAndReused) {
+  Scene scene;
+  GameObject* ground = GameObject::Create("ground");
+  ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+  ground->transform().SetPosition({0, -0.5f, 0});
+
+  GameObject* first = scene.Building({0, 0, 0});
+  auto* fracture = first->AddComponent<Fracture>();
+  fracture->pieceLifetime = 2.0f;
+  fracture->fadeDuration = 1.0f;
+  fracture->Prepare();
+  fracture->Break({-1, 1, 0}, {5, 0, 0});
+  ASSERT_EQ(scene.ActivePieces().size(), 12u);
+  const size_t objects = scene.runtime.ObjectCount();
+
+  auto steps = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) scene.runtime.Step(0.02f);
+  };
+  steps(0.9f);
+  for (FracturePiece* p : scene.ActivePieces()) EXPECT_FLOAT_EQ(p->GetAlpha(), 1.0f);
+  steps(0.6f);  // 1.5 s: half way through the fade
+  for (FracturePiece* p : scene.ActivePieces()) EXPECT_NEAR(p->GetAlpha(), 0.5f, 0.05f);
+  steps(0.6f);  // 2.1 s
+  EXPECT_TRUE(scene.ActivePieces().empty());
+  EXPECT_EQ(FracturePiece::PooledCount(), 12u);
+  EXPECT_EQ(scene.physics.ColliderCount(), 1u);  // only the ground is left in the world
+  // A second building reuses the pooled pieces: no new objects.
+  GameObject* second = scene.Building({10, 0, 0});
+  auto* f2 = second->AddComponent<Fracture>();
+  f2->Prepare();
+  f2->Break({9, 1, 0}, {5, 0, 0});
+  EXPECT_EQ(scene.ActivePieces().size(), 12u);
+  EXPECT_EQ(scene.runtime.ObjectCount(), objects + 1);
+  for (FracturePiece* p : scene.ActivePieces()) {
+    EXPECT_EQ(p->GetSource(), second);
+    EXPECT_FLOAT_EQ(p->GetAlpha(), 1.0f);
+    EXPECT_GT(p->transform().GetPosition().x, 8.5f);
+  }
+  EXPECT_EQ(scene.broken.size(), 2u);
+}
+
+TEST(FractureGroup, TouchingAnyMemberBreaksTheWholeGroupAndReportsItsObject) {
+  Scene scene;
+  GameObject* root = GameObject::Create("block");
+  root->layer = 8;
+  auto* group = root->AddComponent<FractureGroup>();
+  group->cellCount = 4;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* part = GameObject::Create("part", &root->transform());
+    part->layer = 8;
+    part->transform().SetLocalPosition({0, float(i) * 4, 0});
+    auto* box = part->AddComponent<BoxCollider>();
+    box->SetSize({2, 4, 2});
+    box->SetCenter({0, 2, 0});
+    part->AddComponent<MeshRenderer>();
+  }
+  GameObject* loner = GameObject::Create("loner", &root->transform());
+  loner->AddComponent<BoxCollider>();
+  loner->AddComponent<Fracture>();  // breaks on its own, not with the group
+  loner->transform().SetLocalPosition({0, 20, 0});
+
+  EXPECT_FALSE(group->IsPrepared());
+  group->Prepare();
+  ASSERT_TRUE(group->IsPrepared());
+  EXPECT_EQ(group->PieceCount(), 8);  // two parts of four cells; the root has nothing to cut
+
+  scene.Run(scene.Wave(), 25);  // touches the lower part only
+  ASSERT_EQ(scene.broken.size(), 1u);
+  EXPECT_EQ(scene.broken[0], root);
+  for (Transform* child : root->transform().Children()) {
+    if (child->gameObject().name != "part") continue;
+    EXPECT_FALSE(child->gameObject().GetComponent<BoxCollider>()->enabled());
+    EXPECT_FALSE(child->gameObject().GetComponent<MeshRenderer>()->enabled());
+  }
+  EXPECT_TRUE(loner->GetComponent<BoxCollider>()->enabled());
+  EXPECT_EQ(scene.ActivePieces().size(), 8u);
+}
+
+TEST(FractureNotification, HandlersMayRemoveThemselvesAndHooksReplaceDefaults) {
+  Scene scene;
+  int calls = 0;
+  int self = 0;
+  self = Fracture::OnObjectBroken.AddListener([&](GameObject&) {
+    ++calls;
+    Fracture::OnObjectBroken.RemoveListener(self);
+  });
+  std::vector<GameObject*> hidden;
+  Fracture::SetRendererSwitch([&](GameObject& o) { hidden.push_back(&o); });
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-1, 0, -1}, {1, 3, 1}});
+  mesh->SetColors({Color::Red(), Color::Red()});
+  Fracture::SetMeshLookup([&](const GameObject& o) -> std::shared_ptr<const Mesh> {
+    return o.name == "building" ? mesh : nullptr;
+  });
+
+  for (int i = 0; i < 2; ++i) {
+    GameObject* b = scene.Building({float(i) * 10, 0, 0});
+    auto* f = b->AddComponent<Fracture>();
+    f->cellCount = 3;
+    f->Prepare();
+    f->Break({0, 0, 0}, {0, 0, 0});
+  }
+  Fracture::SetRendererSwitch(nullptr);
+  Fracture::SetMeshLookup(nullptr);
+
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(scene.broken.size(), 2u);
+  ASSERT_EQ(hidden.size(), 2u);
+  EXPECT_TRUE(scene.broken[0]->GetComponent<MeshRenderer>()->enabled());  // the hook decided
+  const auto pieces = scene.ActivePieces();
+  ASSERT_EQ(pieces.size(), 6u);
+  const Mesh& m = *pieces[0]->GetMesh();
+  EXPECT_EQ(m.Colors().front(), Color::Red());
+  // Cut from the looked-up mesh's bounds (y 0 to 3), not the collider's (0 to 4).
+  for (FracturePiece* p : pieces) EXPECT_LT(p->transform().GetPosition().y, 3.0f);
+}
+
+TEST(Fracture, NothingToCutStaysUnprepared) {
+  Scene scene;
+  GameObject* empty = GameObject::Create("empty");
+  auto* f = empty->AddComponent<Fracture>();
+  f->Prepare();
+  EXPECT_FALSE(f->IsPrepared());
+  f->Break({0, 0, 0}, {0, 0, 0});
+  EXPECT_TRUE(scene.broken.empty());
+}
+
+}  // namespace

@@ -218,6 +218,7 @@ void GraphicsDevice::DrawSky(const Matrix4& inverseViewProjection, const Color& 
   glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyHorizon"), horizon.r, horizon.g, horizon.b);
   glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyGround"), ground.r, ground.g, ground.b);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

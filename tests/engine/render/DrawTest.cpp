@@ -1,0 +1,308 @@
+// Rendered with the offscreen video driver (Mesa): real GL, pixels read back from the frame target.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 90, kHeight = 160;
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    PlatformConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    platform = Platform::Create(config, &error);
+    // Only a machine where no GL context can be made at all skips these.
+    if (!platform) GTEST_SKIP() << "no OpenGL context: " << error;
+    PinGlDriver();
+    platform->Attach(runtime);
+    render = std::make_unique<RenderSystem>(runtime, platform.get());
+    ASSERT_TRUE(render->HasGraphics());
+    RenderSettings::Get() = RenderSettings{};
+    RenderSettings::Get().ambientLight = Color(0, 0, 0, 1);
+    GameObject* cam = GameObject::Create("Main Camera");
+    camera = cam->AddComponent<Camera>();
+    camera->isMainCamera = true;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
+  }
+  void TearDown() override {
+    render.reset();
+    if (platform) platform->Detach();
+  }
+
+  MeshRenderer* Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Vector3& position) {
+    GameObject* o = GameObject::Create("Object");
+    o->transform().SetPosition(position);
+    o->AddComponent<MeshFilter>(std::move(mesh));
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return r;
+  }
+  // A light shining straight along +z, so faces looking at the camera get the full light.
+  void AddLight(float intensity) {
+    GameObject* o = GameObject::Create("Sun");
+    Light* light = o->AddComponent<Light>();
+    light->intensity = intensity;
+  }
+  Color Pixel(int x, int y) {
+    Color c;
+    EXPECT_TRUE(render->ReadPixel(x, y, c));
+    return c;
+  }
+  Color PixelAt(const Vector3& world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  static void ExpectColor(const Color& actual, const Color& expected, float tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+  }
+
+  Runtime runtime;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<RenderSystem> render;
+  Camera* camera = nullptr;
+};
+
+TEST_F(DrawTest, BackgroundInTheCornersAndALitCubeInTheMiddle) {
+  AddLight(0.5f);
+  auto material = Material::Create("Lit");
+  material->SetColor("_BaseColor", Color(1, 0.8f, 0.4f, 1));
+  // In front of a camera looking along +z.
+  MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
+  runtime.Step(1.0f / 60);
+  EXPECT_TRUE(cube->isVisible());
+  const int corners[4][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
+  for (const auto& c : corners) ExpectColor(Pixel(c[0], c[1]), camera->backgroundColor, 0.01f, "corner");
+  // base x light x intensity, facing the light: (1, 0.8, 0.4) x 0.5.
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.4f, 0.2f), 0.02f, "cube face");
+
+  // Behind the camera nothing is drawn.
+  cube->transform().SetPosition({0, 0, -6});
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
+}
+
+TEST_F(DrawTest, FogAndAmbientReachTheLitShader) {
+  RenderSettings::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+  auto material = Material::Create("Lit");
+  // No light faces the cube's top; the front gets ambient only when the light is off to the side.
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>()->intensity = 0;
+  Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "ambient only");
+  RenderSettings::Get().fog = true;
+  RenderSettings::Get().fogColor = Color(0, 1, 0, 1);
+  RenderSettings::Get().fogStartDistance = 0;
+  RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
+}
+
+TEST_F(DrawTest, CheckerTilingAndOffset) {
+  // 2x2 checker: dark at (0,0) and (1,1).
+  auto checker = std::make_shared<Texture2D>(2, 2);
+  checker->filterMode = FilterMode::Point;
+  checker->SetPixel(0, 0, Color::Black());
+  checker->SetPixel(1, 1, Color::Black());
+  checker->SetPixel(1, 0, Color::White());
+  checker->SetPixel(0, 1, Color::White());
+  checker->Apply();
+  auto material = Material::Create("Unlit");
+  material->SetTexture("_BaseMap", checker);
+  const float size = 2;
+  MeshRenderer* quad = Add(Primitives::Quad(size, size), material, {0, 0, 4});
+
+  struct Case {
+    Vector2 tiling, offset;
+  };
+  const Case cases[] = {{{1, 1}, {0, 0}}, {{2, 2}, {0, 0}}, {{3, 1}, {0, 0}}, {{1, 1}, {0.5f, 0}},
+                        {{2, 2}, {0.25f, 0.25f}}};
+  for (const Case& c : cases) {
+    material->SetTextureScale("_BaseMap", c.tiling);
+    material->SetTextureOffset("_BaseMap", c.offset);
+    runtime.Step(1.0f / 60);
+    int checked = 0;
+    for (int iy = 0; iy < 8; ++iy) {
+      for (int ix = 0; ix < 8; ++ix) {
+        const Vector2 uv((ix + 0.5f) / 8, (iy + 0.5f) / 8);
+        const Vector2 t = uv * c.tiling + c.offset;
+        const Vector2 cell = t * 2.0f;
+        const Vector2 frac = cell - glm::floor(cell);
+        if (frac.x < 0.2f || frac.x > 0.8f || frac.y < 0.2f || frac.y > 0.8f) continue;  // too near an edge
+        const int parity = (static_cast<int>(std::floor(cell.x)) + static_cast<int>(std::floor(cell.y))) & 1;
+        const Vector3 world = quad->transform().GetPosition() + Vector3((uv.x - 0.5f) * size, (uv.y - 0.5f) * size, 0);
+        const Color got = PixelAt(world);
+        EXPECT_NEAR(got.r, parity ? 1.0f : 0.0f, 0.05f)
+            << "tiling " << c.tiling.x << "," << c.tiling.y << " offset " << c.offset.x << "," << c.offset.y << " uv "
+            << uv.x << "," << uv.y;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 8);
+  }
+}
+
+TEST_F(DrawTest, EmissionFollowsItsKeyword) {
+  AddLight(0);  // only emission can light the cube
+  auto material = Material::Create("Lit");
+  material->SetColor("_EmissionColor", Color(0, 1, 0, 1));
+  Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 0), 0.02f, "emission off");
+  material->EnableKeyword("_EMISSION");
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "emission on");
+  // An emission map multiplies the colour, sampled with the base map's tiling.
+  auto half = std::make_shared<Texture2D>(1, 1);
+  half->Fill(Color(0.5f, 0.5f, 0.5f, 1));
+  material->SetTexture("_EmissionMap", half);
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0.5f, 0), 0.02f, "emission map");
+  material->DisableKeyword("_EMISSION");
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 0), 0.02f, "emission off again");
+}
+
+TEST_F(DrawTest, VertexAlphaBlendsInTheTransparentPassBackToFront) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto quad = Primitives::Quad(4, 4);
+  quad->SetColors(std::vector<Color>(4, Color(1, 1, 1, 0.5f)));
+  auto transparent = Material::Create("Unlit");
+  transparent->renderQueue = Shader::kTransparentQueue;
+  Add(quad, transparent, {0, 0, 5});
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.5f, 0.5f), 0.02f, "half white over black");
+
+  // A red half-transparent quad nearer the camera goes over it, whatever the creation order.
+  auto red = Primitives::Quad(4, 4);
+  red->SetColors(std::vector<Color>(4, Color(1, 0, 0, 0.5f)));
+  Add(red, transparent, {0, 0, 3});
+  auto far = Primitives::Quad(4, 4);
+  far->SetColors(std::vector<Color>(4, Color(0, 0, 1, 0.5f)));
+  Add(far, transparent, {0, 0, 8});
+  runtime.Step(1.0f / 60);
+  // blue over black: (0,0,.5); white over it: (.5,.5,.75); red over that: (.75,.25,.375).
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.75f, 0.25f, 0.375f), 0.03f, "sorted blend");
+
+  // The same quad in an opaque material ignores its alpha.
+  auto opaque = Material::Create("Unlit");
+  Add(quad, opaque, {0, 0, 2});
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(1, 1, 1), 0.02f, "opaque in front");
+}
+
+TEST_F(DrawTest, SharedMeshAndMaterialDrawAsOneBatch) {
+  AddLight(1);
+  auto material = Material::Create("Lit");
+  auto mesh = Primitives::Box({0.5f, 0.5f, 0.5f});
+  for (int i = 0; i < 50; ++i) Add(mesh, material, {(i % 5 - 2) * 0.8f, (i / 5 - 5) * 0.8f, 15});
+  auto other = Material::Create("Lit");
+  other->SetColor("_BaseColor", Color::Red());
+  MeshRenderer* own = Add(mesh, material, {0, 0, 10});
+  own->GetMaterial()->SetColor("_BaseColor", Color::Red());  // its own instance: a batch of its own
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().renderersDrawn, 51);
+  EXPECT_EQ(render->Stats().batches, 2);
+  ExpectColor(PixelAt({0, 0, 10}), Color(1, 0, 0), 0.05f, "the instance is red");
+}
+
+TEST_F(DrawTest, SkyClearAndParticles) {
+  camera->clearFlags = CameraClearFlags::Skybox;
+  RenderSettings::Get().skyTopColor = Color(0, 0, 1, 1);
+  RenderSettings::Get().skyHorizonColor = Color(1, 1, 1, 1);
+  runtime.Step(1.0f / 60);
+  const Color top = Pixel(kWidth / 2, kHeight - 1);
+  const Color middle = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_LT(top.r, middle.r) << "bluer towards the top";
+  EXPECT_NEAR(middle.r, 1, 0.05f) << "the horizon in the middle of a level view";
+
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  GameObject* o = GameObject::Create("Sparks");
+  o->SetActive(false);
+  o->transform().SetPosition({0, 0, 5});
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->shapeRadius = 0;
+  ps->startSize = 3;
+  ps->startColor = Color(1, 0.5f, 0, 1);
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 1}};
+  o->SetActive(true);
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().particles, 1);
+  const Color spot = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(spot.r, 0.8f);
+  EXPECT_NEAR(spot.g, 0.5f * spot.r, 0.05f);
+}
+
+TEST_F(DrawTest, ScreenshotIsAPngOfTheFrame) {
+  AddLight(1);
+  RenderSettings::Get().ambientLight = Color(0.3f, 0.3f, 0.35f, 1);
+  camera->clearFlags = CameraClearFlags::Skybox;
+  camera->transform().SetPosition({0, 3, -4});
+  camera->transform().SetEulerAngles({25, 0, 0});
+  GameObject* sun = Light::Main() ? &Light::Main()->gameObject() : nullptr;
+  if (sun) sun->transform().SetEulerAngles({50, -30, 0});
+  auto ground = Material::Create("Lit");
+  ground->SetColor("_BaseColor", Color(0.3f, 0.6f, 0.3f, 1));
+  Add(Primitives::Plane(20, 20), ground, {0, 0, 5});
+  const Color colors[3] = {{0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}};
+  for (int i = 0; i < 3; ++i) {
+    auto m = Material::Create("Lit");
+    m->SetColor("_BaseColor", colors[i]);
+    MeshRenderer* box = Add(Primitives::Box({1, 1 + i, 1}), m, {-2.0f + 2.0f * i, 0.5f + 0.5f * i, 5});
+    box->transform().SetEulerAngles({0, 30.0f * i, 0});
+  }
+  runtime.Step(1.0f / 60);
+  const std::string path = "/tmp/tidebreak_render_screenshot.png";
+  std::string error;
+  ASSERT_TRUE(render->SaveScreenshot(path, &error)) << error;
+  auto image = Texture2D::LoadPNG(path, &error);
+  ASSERT_NE(image, nullptr) << error;
+  EXPECT_EQ(image->Width(), kWidth);
+  EXPECT_EQ(image->Height(), kHeight);
+  std::set<uint32_t> distinct;
+  for (size_t i = 0; i < image->Pixels().size(); i += 4) {
+    const uint8_t* p = &image->Pixels()[i];
+    distinct.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  EXPECT_GT(distinct.size(), 10u);
+  // The PNG's bottom-left is the frame's bottom-left.
+  Color frame;
+  ASSERT_TRUE(render->ReadPixel(0, 0, frame));
+  const Color png = image->GetPixel(0, 0);
+  EXPECT_NEAR(png.r, frame.r, 1.0f / 255);
+  EXPECT_NEAR(png.b, frame.b, 1.0f / 255);
+}
+
+TEST(DrawHeadlessTest, ScreenshotWithoutGraphicsFailsWithAReason) {
+  Runtime runtime;
+  RenderSystem render(runtime, nullptr);
+  std::string error;
+  EXPECT_FALSE(render.SaveScreenshot("/tmp/never.png", &error));
+  EXPECT_NE(error.find("rendering"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "data/IntScriptableData.h"
+#include "meta/IncrementalData.h"
+
+// An integer record. The multiply step is computed in single precision and rounded to the nearest
+// integer, halves to the even one (1.5 x 15 = 22.5 gives 22). Results beyond the int range
+// saturate.
+class IncrementalDataInt : public IncrementalData<IntScriptableData, int> {
+ public:
+  int ApplyValueAddStep(int v) const override;
+  int ApplyValueMultiplyStep(int v) const override;
+  int GetValueGap(int current, int next) const override;
+
+ protected:
+  std::string ValueText(int v) const override;
+};

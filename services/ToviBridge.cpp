@@ -1,0 +1,162 @@
+#include "services/ToviBridge.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr const char* kFileName = "analytics.db";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS progression_events("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, status INTEGER NOT NULL, progression TEXT NOT NULL, "
+    "score INTEGER NOT NULL, time TEXT NOT NULL)";
+constexpr const char* kInsert = "INSERT INTO progression_events(status, progression, score, time) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kSelect = "SELECT id, status, progression, score, time FROM progression_events ORDER BY id";
+
+enum class OpenResult { Ok, Unsound, Failed };
+
+std::string StampText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Moves a file that is not a sound database (and a journal that belongs to it) out of the way.
+bool MoveAside(const std::string& path, std::string* movedTo) {
+  namespace fs = std::filesystem;
+  std::string target = path + ".corrupt-" + StampText();
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + StampText() + "-" + std::to_string(n);
+  fs::rename(path, target, ec);
+  if (ec) return false;
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
+  }
+  *movedTo = target;
+  return true;
+}
+
+}  // namespace
+
+ToviBridge::~ToviBridge() { Close(); }
+
+void ToviBridge::Close() {
+  if (insert_) sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+std::string ToviBridge::NowText() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
+  return text;
+}
+
+bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
+  auto attempt = [&]() -> OpenResult {
+    Close();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      Close();
+      return OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(db_, 1000);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+      *error = message ? message : sqlite3_errstr(rc);
+      sqlite3_free(message);
+      Close();
+      // A file that is not a database, or one whose table has other columns, is unsound; an
+      // unwritable folder or a full disk is a plain failure.
+      const int primary = rc & 0xff;
+      return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? OpenResult::Unsound : OpenResult::Failed;
+    }
+    if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
+      *error = sqlite3_errmsg(db_);
+      Close();
+      return OpenResult::Unsound;
+    }
+    path_ = path;
+    return OpenResult::Ok;
+  };
+
+  OpenResult result = attempt();
+  if (result == OpenResult::Unsound) {
+    std::string movedTo;
+    if (!MoveAside(path, &movedTo)) return false;
+    engine::Log::Warning(engine::FormatText("{0} is not a sound analytics file ({1}); moved it to {2} and started a new one",
+                                            path, *error, movedTo));
+    result = attempt();
+  }
+  return result == OpenResult::Ok;
+}
+
+bool ToviBridge::EnsureOpen() {
+  const std::string path = (std::filesystem::path(engine::Application::PersistentDataPath()) / kFileName).string();
+  if (db_ && path == path_) return true;
+  std::string error;
+  if (OpenAt(path, &error)) return true;
+  engine::Log::Warning(engine::FormatText("Cannot open {0}: {1}; the event is not kept", path, error));
+  return false;
+}
+
+void ToviBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, std::string progression01, int score) {
+  engine::Log::Info(engine::FormatText("ToviBridge: progression {0} \"{1}\" score {2}",
+                                       ProgressionStatusName(progressionStatus), progression01, score));
+  if (!EnsureOpen()) return;
+  const std::string time = NowText();
+  sqlite3_reset(insert_);
+  sqlite3_bind_int(insert_, 1, static_cast<int>(progressionStatus));
+  sqlite3_bind_text(insert_, 2, progression01.data(), static_cast<int>(progression01.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(insert_, 3, score);
+  sqlite3_bind_text(insert_, 4, time.data(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
+  if (rc != SQLITE_DONE) {
+    engine::Log::Warning(engine::FormatText("Writing a progression event to {0} failed: {1}", path_, sqlite3_errmsg(db_)));
+    Close();  // the next call opens it again
+  }
+}
+
+std::vector<ProgressionEvent> ToviBridge::StoredProgressionEvents() {
+  std::vector<ProgressionEvent> events;
+  if (!EnsureOpen()) return events;
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db_, kSelect, -1, &select, nullptr) != SQLITE_OK) return events;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    ProgressionEvent e;
+    e.id = sqlite3_column_int64(select, 0);
+    e.status = static_cast<ProgressionStatus>(sqlite3_column_int(select, 1));
+    const auto* progression = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+    e.progression = progression ? progression : "";
+    e.score = sqlite3_column_int(select, 3);
+    const auto* time = reinterpret_cast<const char*>(sqlite3_column_text(select, 4));
+    e.time = time ? time : "";
+    events.push_back(std::move(e));
+  }
+  sqlite3_finalize(select);
+  return events;
+}

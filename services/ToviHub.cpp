@@ -1,0 +1,6 @@
+#include "services/ToviHub.h"
+
+ToviHub& ToviHub::Instance() {
+  static ToviHub hub;
+  return hub;
+}

@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 TweenRunner* g_current = nullptr;
+std::vector<std::pair<uint64_t, TweenRunner*>> g_live;  // every runner alive, by serial
+uint64_t g_nextSerial = 1;
 
 Vector4 ColorToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color VecToColor(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
@@ -16,7 +18,17 @@ Color VecToColor(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 
 // --- handle --------------------------------------------------------------------------------------
 
-Tweener::Record* Tweener::Get() const { return runner_ ? runner_->Resolve(slot_, generation_) : nullptr; }
+TweenRunner* Tweener::Runner() const {
+  for (const auto& [serial, runner] : g_live) {
+    if (serial == runner_) return runner;
+  }
+  return nullptr;
+}
+
+Tweener::Record* Tweener::Get() const {
+  TweenRunner* runner = runner_ ? Runner() : nullptr;
+  return runner ? runner->Resolve(slot_, generation_) : nullptr;
+}
 
 Tweener& Tweener::SetEase(Ease ease, float overshoot) {
   if (Record* r = Get()) {
@@ -65,7 +77,7 @@ Tweener& Tweener::OnComplete(std::function<void()> callback) {
 bool Tweener::IsActive() const { return Get() != nullptr; }
 
 void Tweener::Kill(bool complete) {
-  if (Get()) runner_->Finish(slot_, complete);
+  if (Get()) Runner()->Finish(slot_, complete);
 }
 
 // --- factory -------------------------------------------------------------------------------------
@@ -212,14 +224,16 @@ int Tween::ActiveCount(int id) {
 
 // --- runner --------------------------------------------------------------------------------------
 
-TweenRunner::TweenRunner(Runtime& runtime) : runtime_(runtime), previous_(g_current) {
+TweenRunner::TweenRunner(Runtime& runtime) : runtime_(runtime), previous_(g_current), serial_(g_nextSerial++) {
   g_current = this;
+  g_live.emplace_back(serial_, this);
   runtime_.AddSystem(this, kOrder);
   Reserve(256);
 }
 
 TweenRunner::~TweenRunner() {
   runtime_.RemoveSystem(this);
+  std::erase_if(g_live, [this](const auto& e) { return e.second == this; });
   if (g_current == this) g_current = previous_;
 }
 
@@ -255,7 +269,7 @@ Tweener TweenRunner::Create(Record&& record) {
   r.alive = true;
   if (r.duration < 0) r.duration = 0;
   active_.push_back({slot, generation});
-  return Tweener(this, slot, generation);
+  return Tweener(serial_, slot, generation);
 }
 
 void TweenRunner::Release(Record& r) {

@@ -48,10 +48,11 @@ class Tweener {
  private:
   friend class Tween;
   friend class TweenRunner;
-  Tweener(TweenRunner* runner, uint32_t slot, uint32_t generation) : runner_(runner), slot_(slot), generation_(generation) {}
+  Tweener(uint64_t runner, uint32_t slot, uint32_t generation) : runner_(runner), slot_(slot), generation_(generation) {}
   Record* Get() const;
+  TweenRunner* Runner() const;
 
-  TweenRunner* runner_ = nullptr;
+  uint64_t runner_ = 0;  // the serial of the runner; handles outlive runners safely
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
 };
@@ -158,6 +159,7 @@ class TweenRunner : public System {
 
   Runtime& runtime_;
   TweenRunner* previous_ = nullptr;
+  uint64_t serial_;
   struct Entry {
     uint32_t slot;
     uint32_t generation;

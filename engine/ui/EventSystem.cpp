@@ -114,8 +114,12 @@ void EventSystem::SetSelected(GameObject* object) {
 void EventSystem::Feed(const PointerState& pointer) {
   last_ = pointer;
   if (pointer.down) Press();
-  if (pressed_ && (pointer.held || pointer.up)) Move();
-  if (pressed_ && pointer.up) Release();
+  // A release ends the gesture where it is; its own movement is not a drag step.
+  if (pressed_ && pointer.up) {
+    Release();
+  } else if (pressed_ && pointer.held) {
+    Move();
+  }
 }
 
 void EventSystem::Press() {

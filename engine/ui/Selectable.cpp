@@ -13,6 +13,9 @@ bool Selectable::IsInteractable() const {
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
+void Selectable::OnPointerDown(PointerEventData&) { pressed_ = true; }
+void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
+
 void Selectable::LateUpdate() {
   // Tint only when the state flips, so tweens on the graphic's colour keep their say otherwise.
   if (Graphic* g = targetGraphic.Get()) {

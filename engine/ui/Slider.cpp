@@ -8,7 +8,8 @@
 namespace engine {
 
 float Slider::Clamp(float value) const {
-  float v = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+  // Minimum first: while a new range is set one end at a time, the value follows the minimum.
+  float v = value < min_ ? min_ : (value > max_ ? max_ : value);
   if (wholeNumbers) v = std::round(v);
   return v;
 }
@@ -80,7 +81,10 @@ void Slider::FollowPointer(const PointerEventData& data) {
   SetNormalizedValue(n);
 }
 
-void Slider::OnPointerDown(PointerEventData& data) { FollowPointer(data); }
+void Slider::OnPointerDown(PointerEventData& data) {
+  Selectable::OnPointerDown(data);
+  FollowPointer(data);
+}
 void Slider::OnDrag(PointerEventData& data) { FollowPointer(data); }
 void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
 

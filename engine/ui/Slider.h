@@ -13,7 +13,6 @@ class RectTransform;
 // caused by a new range), raises onValueChanged with the new value. fillRect stretches from the
 // start to the value; handleRect sits at the value.
 class Slider : public Selectable,
-               public IPointerDownHandler,
                public IDragHandler,
                public IInitializePotentialDragHandler {
  public:

@@ -1,0 +1,130 @@
+#include "UiFixture.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTexture.h"
+
+using namespace engine;
+
+namespace {
+struct Extent {
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+};
+Extent Measure(const CanvasBatch& batch) {
+  Extent e;
+  for (const UiVertex& v : batch.Vertices()) {
+    e.minX = std::min(e.minX, v.x);
+    e.maxX = std::max(e.maxX, v.x);
+    e.minY = std::min(e.minY, v.y);
+    e.maxY = std::max(e.maxY, v.y);
+  }
+  return e;
+}
+}  // namespace
+
+TEST_F(UiFixture, TheFontLoads) {
+  ASSERT_TRUE(Font::Default().IsLoaded());
+  EXPECT_GT(Font::Default().Advance('W', 32), Font::Default().Advance('i', 32));
+}
+
+TEST_F(UiFixture, TextAlignmentPlacesTheGlyphsInTheRectangle) {
+  struct Case {
+    TextAnchor anchor;
+    bool right, top, centre;
+  };
+  const Case cases[] = {{TextAnchor::UpperRight, true, true, false},
+                        {TextAnchor::UpperLeft, false, true, false},
+                        {TextAnchor::LowerLeft, false, false, false},
+                        {TextAnchor::MiddleCenter, false, false, true}};
+  for (const Case& c : cases) {
+    CanvasBatch batch;
+    GameObject* holder = GameObject::CreateWith<RectTransform>("t", root);
+    auto* r = static_cast<RectTransform*>(&holder->transform());
+    r->SetAnchors({0, 0}, {0, 0});
+    r->SetPivot({0, 0});
+    r->SetSizeDelta({600, 300});
+    r->SetAnchoredPosition({100, 100});
+    Text* t = holder->AddComponent<Text>();
+    t->fontSize = 40;
+    t->alignment = c.anchor;
+    t->SetText("-42 dB");
+    t->Populate(batch, 1);
+    ASSERT_GT(batch.QuadCount(), 4u);
+    const Extent e = Measure(batch);
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    if (c.right) {
+      EXPECT_NEAR(e.maxX, 700, 6);
+    } else if (!c.centre) {
+      EXPECT_NEAR(e.minX, 100, 6);
+    } else {
+      EXPECT_NEAR((e.minX + e.maxX) / 2, 400, 6);
+    }
+    if (c.top) {
+      EXPECT_LT(e.maxY, 400);
+      EXPECT_GT(e.maxY, 400 - 15);
+    } else if (c.centre) {
+      EXPECT_NEAR((e.minY + e.maxY) / 2, 250, 12);
+    } else {
+      EXPECT_LT(e.minY, 100 + 20);
+      EXPECT_GE(e.minY, 100 - 1);
+    }
+    Destroy(holder);
+  }
+}
+
+TEST_F(UiFixture, LineBreaksAndWrapping) {
+  RectTransform* r = Box("combo", root, 0, 0, 400, 400);
+  Text* t = Add<Text>(r);
+  t->fontSize = 40;
+  t->SetText("Combo\nx7");
+  EXPECT_EQ(t->LineCount(), 2);
+  t->SetText("one two three four five six seven eight nine ten");
+  EXPECT_GT(t->LineCount(), 1);
+  t->wrap = false;
+  EXPECT_EQ(t->LineCount(), 1);
+  EXPECT_GT(t->PreferredWidth(), 400);
+  CanvasBatch batch;
+  t->SetText("a b");
+  t->Populate(batch, 1);
+  EXPECT_EQ(batch.QuadCount(), 2u);  // spaces draw nothing
+}
+
+TEST_F(UiFixture, ACanvasDrawsInOneCallUntilASecondPictureComesIn) {
+  auto spriteA = std::make_shared<UiTexture>(4, 4);
+  auto spriteB = std::make_shared<UiTexture>(4, 4);
+  for (int i = 0; i < 50; ++i) {
+    RectTransform* row = Box("row", root, 0, static_cast<float>(i) * 30, 300, 28);
+    Add<Image>(row)->color = Color(0.2f, 0.3f, 0.4f, 1);
+    RectTransform* icon = Box("icon", row, 0, 0, 28, 28);
+    Add<Image>(icon)->sprite = spriteA;
+    RectTransform* label = Box("label", row, 30, 0, 270, 28);
+    Add<Text>(label)->SetText("Row");
+  }
+  ui.UpdateCanvases(true);
+  ASSERT_EQ(ui.Batches().size(), 1u);
+  EXPECT_EQ(ui.Batches()[0]->Commands().size(), 1u);
+  EXPECT_EQ(ui.Batches()[0]->QuadCount(), 50u * (2 + 3));
+  Box("other", root, 500, 0, 10, 10)->gameObject().AddComponent<Image>()->sprite = spriteB;
+  ui.UpdateCanvases(true);
+  EXPECT_EQ(ui.Batches()[0]->Commands().size(), 2u);
+}
+
+TEST_F(UiFixture, CanvasGroupAlphaAndHiddenObjectsReachTheBatch) {
+  RectTransform* panel = Box("panel", root, 0, 0, 200, 200);
+  auto* group = Add<CanvasGroup>(panel);
+  group->alpha = 0.5f;
+  Image* image = Add<Image>(Box("img", panel, 0, 0, 100, 100));
+  image->color = Color(1, 0, 0, 0.5f);
+  ui.UpdateCanvases(true);
+  ASSERT_EQ(ui.Batches()[0]->QuadCount(), 1u);
+  const uint32_t packed = ui.Batches()[0]->Vertices()[0].color;
+  EXPECT_EQ(packed & 0xFF, 255u);
+  EXPECT_NEAR(static_cast<int>(packed >> 24), 64, 1);
+  panel->gameObject().SetActive(false);
+  ui.UpdateCanvases(true);
+  EXPECT_EQ(ui.Batches()[0]->QuadCount(), 0u);
+}

@@ -17,6 +17,8 @@ void Toggle::ShowGraphic() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
 }
 
+ToggleGroup* Toggle::GetGroup() const { return group_.Get(); }
+
 void Toggle::SetIsOn(bool value) { Set(value, true); }
 void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
 

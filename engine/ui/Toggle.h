@@ -21,7 +21,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   // Changes the state without raising onValueChanged.
   void SetIsOnWithoutNotify(bool value);
 
-  ToggleGroup* GetGroup() const { return group_.Get(); }
+  ToggleGroup* GetGroup() const;
   void SetGroup(ToggleGroup* group);
 
   void OnPointerClick(PointerEventData& data) override;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "data/Singleton.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
+#include "game/PlayerStats.h"
+#include "meta/IncrementalDataBase.h"
+
+// The game-flow object of the game scene: binds the persisted values and seeds the first-launch
+// defaults at creation, fires _oneFrameLater at the end of the first frame (after every other
+// component's one-frame-delayed set-up), handles level start
+// and end, reloads the scene and answers the worth of a coin.
+class GameManager : public Singleton<GameManager> {
+ public:
+  engine::SceneEvent<> _oneFrameLater;
+  engine::Ref<IncrementalDataBase> coinValue;  // the coin-value upgrade record
+
+  // The binding of the current scene load; read by every haptic call site.
+  static inline std::shared_ptr<PlayerStats> playerStats;
+
+  void Awake() override;
+  void Start() override;
+
+  // Sends the progression event Start with the level number text (CurrentLevel + 1).
+  void OnLevelStart();
+  // MoneyAmount += CoinsInLevel, then Complete, then a failure pulse when vibrations are on. No
+  // guard against a second call: the scene runs it once per level.
+  void OnLevelEnd();
+  // Loads the game scene (build index 0) again.
+  void ReloadLevel();
+  // The coin-value record's current value, read live.
+  int GetCoinValue() const;
+
+ private:
+  engine::Coroutine OneFrameLater();
+};

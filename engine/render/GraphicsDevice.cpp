@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kFloatsPerVertex = 12;
 constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
 constexpr GLint kUnknown = -2;
+// Texture units of the mesh pool, above the ones materials use.
+constexpr GLint kVertexPoolUnit = 14, kIndexPoolUnit = 15;
 
 GLuint Compile(GLenum type, const char* source, std::string& log) {
   GLuint shader = glCreateShader(type);
@@ -131,6 +134,23 @@ GraphicsDevice::GraphicsDevice() {
   SetMeshAttributes();
   glBindVertexArray(0);
 
+  // The mesh pool lives in buffer textures; tiny limits (below a few meshes' worth) turn pooling off.
+  GLint maxTexels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+  maxPoolTexels_ = maxTexels >= (1 << 20) ? maxTexels : 0;
+  glGenTextures(1, &vertexPoolTexture_);
+  glGenTextures(1, &indexPoolTexture_);
+  glGenVertexArrays(1, &pooledVao_);
+  glBindVertexArray(pooledVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(static_cast<GLuint>(4 + col));
+    glVertexAttribDivisor(static_cast<GLuint>(4 + col), 1);
+  }
+  glEnableVertexAttribArray(8);
+  glVertexAttribDivisor(8, 1);
+  glBindVertexArray(0);
+
   std::string log;
   skyProgram_ = std::make_unique<Program>();
   skyProgram_->id = Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
@@ -139,9 +159,16 @@ GraphicsDevice::GraphicsDevice() {
 }
 
 GraphicsDevice::~GraphicsDevice() {
-  for (auto& [shader, program] : programs_) {
-    if (program->id) glDeleteProgram(program->id);
+  for (auto* map : {&programs_, &pooledPrograms_}) {
+    for (auto& [shader, program] : *map) {
+      if (program->id) glDeleteProgram(program->id);
+    }
   }
+  glDeleteBuffers(1, &vertexPool_);
+  glDeleteBuffers(1, &indexPool_);
+  glDeleteTextures(1, &vertexPoolTexture_);
+  glDeleteTextures(1, &indexPoolTexture_);
+  glDeleteVertexArrays(1, &pooledVao_);
   if (skyProgram_ && skyProgram_->id) glDeleteProgram(skyProgram_->id);
   for (auto& [mesh, gpu] : meshes_) {
     glDeleteVertexArrays(1, &gpu.vao);
@@ -183,6 +210,11 @@ void GraphicsDevice::BeginFrame(int width, int height) {
   }
   BindFrameTarget();
   ++frameStamp_;
+  // Meshes that changed size or died leave holes in the pool; start it afresh when they dominate.
+  if (poolGarbage_ > (1 << 16) && poolGarbage_ * 2 > vertexPoolUsed_) {
+    pool_.clear();
+    vertexPoolUsed_ = indexPoolUsed_ = poolGarbage_ = 0;
+  }
   // A fresh instance store each frame: earlier draws keep the storage they used.
   if (instanceBytes_ > 0) glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   if (instanceBytes_ > 0) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
@@ -249,25 +281,43 @@ void GraphicsDevice::SetTransparentState(bool transparent) {
   }
 }
 
-GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader) {
-  auto it = programs_.find(&shader);
-  if (it != programs_.end()) return it->second.get();
+GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader, bool pooled) {
+  auto& map = pooled ? pooledPrograms_ : programs_;
+  auto it = map.find(&shader);
+  if (it != map.end()) return it->second.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  program->id = Link(shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
+  program->id = Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
   if (!program->id) {
     program->failed = true;
     Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));
   } else {
     program->FindFrameUniforms();
+    if (pooled) {
+      glUseProgram(program->id);
+      glUniform1i(glGetUniformLocation(program->id, "uVertexPool"), kVertexPoolUnit);
+      glUniform1i(glGetUniformLocation(program->id, "uIndexPool"), kIndexPoolUnit);
+    }
   }
   Program* raw = program.get();
-  programs_.emplace(&shader, std::move(program));
+  map.emplace(&shader, std::move(program));
   return raw;
 }
 
-bool GraphicsDevice::UseMaterial(const Material& material) {
-  Program* p = ProgramFor(*material.GetShader());
+bool GraphicsDevice::UseMaterial(const Material& material) { return Apply(ProgramFor(*material.GetShader(), false), material); }
+
+bool GraphicsDevice::UsePooledMaterial(const Material& material) {
+  if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
+  if (!Apply(ProgramFor(*material.GetShader(), true), material)) return false;
+  glActiveTexture(GL_TEXTURE0 + kVertexPoolUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, vertexPoolTexture_);
+  glActiveTexture(GL_TEXTURE0 + kIndexPoolUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, indexPoolTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+bool GraphicsDevice::Apply(Program* p, const Material& material) {
   if (p->failed) return false;
   glUseProgram(p->id);
   if (p->frameStamp != frameStamp_) {
@@ -477,6 +527,112 @@ unsigned GraphicsDevice::TextureId(const Texture2D& texture) {
   return gpu.name;
 }
 
+void GraphicsDevice::Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes,
+                             size_t neededBytes, size_t& capacityBytes) {
+  if (neededBytes <= capacityBytes && buffer) return;
+  const size_t capacity = std::max(neededBytes, std::max<size_t>(capacityBytes * 2, 1 << 20));
+  GLuint next = 0;
+  glGenBuffers(1, &next);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, next);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  if (buffer && usedBytes > 0) {
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(usedBytes));
+  }
+  if (buffer) glDeleteBuffers(1, &buffer);
+  buffer = next;
+  capacityBytes = capacity;
+  glBindTexture(GL_TEXTURE_BUFFER, texture);
+  glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+}
+
+bool GraphicsDevice::PoolRangeFor(const Mesh& mesh, PoolRange& range) {
+  if (!SupportsPooling()) return false;
+  auto found = pool_.find(&mesh);
+  if (found != pool_.end() && found->second.id == mesh.GetId() && found->second.version == mesh.Version()) {
+    range = found->second.range;
+    return range.indexCount > 0;
+  }
+  const auto& v = mesh.Vertices();
+  const auto& n = mesh.Normals();
+  const auto& uv = mesh.UV();
+  const auto& c = mesh.Colors();
+  const auto& tris = mesh.Triangles();
+  indexStaging_.clear();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    if (tris[i] < v.size() && tris[i + 1] < v.size() && tris[i + 2] < v.size()) {
+      indexStaging_.insert(indexStaging_.end(), {tris[i], tris[i + 1], tris[i + 2]});
+    }
+  }
+  const int vertexCount = static_cast<int>(v.size());
+  const int indexCount = static_cast<int>(indexStaging_.size());
+  if ((static_cast<int64_t>(vertexPoolUsed_) + vertexCount) * 3 > maxPoolTexels_ ||
+      static_cast<int64_t>(indexPoolUsed_) + indexCount > maxPoolTexels_) {
+    return false;
+  }
+  PoolEntry& entry = pool_[&mesh];
+  const bool inPlace = entry.id == mesh.GetId() && entry.vertexCount == vertexCount &&
+                       entry.range.indexCount == indexCount && entry.version != 0;
+  if (!inPlace) {
+    if (entry.version != 0) poolGarbage_ += entry.vertexCount;
+    entry.range.baseVertex = vertexPoolUsed_;
+    entry.range.firstIndex = indexPoolUsed_;
+    entry.range.indexCount = indexCount;
+    entry.vertexCount = vertexCount;
+    Reserve(vertexPool_, vertexPoolTexture_, GL_RGBA32F, static_cast<size_t>(vertexPoolUsed_) * kStride,
+            static_cast<size_t>(vertexPoolUsed_ + vertexCount) * kStride, vertexPoolBytes_);
+    Reserve(indexPool_, indexPoolTexture_, GL_R32UI, static_cast<size_t>(indexPoolUsed_) * sizeof(uint32_t),
+            static_cast<size_t>(indexPoolUsed_ + indexCount) * sizeof(uint32_t), indexPoolBytes_);
+    vertexPoolUsed_ += vertexCount;
+    indexPoolUsed_ += indexCount;
+  }
+  entry.id = mesh.GetId();
+  entry.version = mesh.Version();
+  // Three texels a vertex: position and u, normal and v, colour.
+  staging_.resize(v.size() * kFloatsPerVertex);
+  float* out = staging_.data();
+  for (size_t i = 0; i < v.size(); ++i, out += kFloatsPerVertex) {
+    const Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
+    const Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
+    const Color col = i < c.size() ? c[i] : Color::White();
+    const float vertex[kFloatsPerVertex] = {v[i].x,   v[i].y,   v[i].z,   t.x,   normal.x, normal.y,
+                                            normal.z, t.y,      col.r,    col.g, col.b,    col.a};
+    std::memcpy(out, vertex, sizeof vertex);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vertexPool_);
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(entry.range.baseVertex) * kStride,
+                  static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, indexPool_);
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(entry.range.firstIndex) * 4,
+                  static_cast<GLsizeiptr>(indexStaging_.size() * sizeof(uint32_t)), indexStaging_.data());
+  range = entry.range;
+  return range.indexCount > 0;
+}
+
+void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int maxIndexCount) {
+  if (count <= 0 || maxIndexCount <= 0) return;
+  glBindVertexArray(pooledVao_);
+  const size_t bytes = sizeof(PooledInstance) * static_cast<size_t>(count);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (instanceCursor_ + bytes > instanceBytes_) {
+    instanceBytes_ = std::max(instanceBytes_ * 2, std::max<size_t>(bytes * 2, 1 << 16));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+    instanceCursor_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceCursor_), static_cast<GLsizeiptr>(bytes), instances);
+  for (int col = 0; col < 4; ++col) {
+    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, sizeof(PooledInstance),
+                          reinterpret_cast<void*>(instanceCursor_ + sizeof(Vector4) * static_cast<size_t>(col)));
+  }
+  glVertexAttribIPointer(8, 4, GL_INT, sizeof(PooledInstance),
+                         reinterpret_cast<void*>(instanceCursor_ + offsetof(PooledInstance, range)));
+  instanceCursor_ += bytes;
+  glDrawArraysInstanced(GL_TRIANGLES, 0, maxIndexCount, count);
+  ++drawCalls_;
+  for (int i = 0; i < count; ++i) triangles_ += instances[i].range.indexCount / 3;
+}
+
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
   if (!fbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -506,6 +662,14 @@ void GraphicsDevice::Sweep() {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pool_.begin(); it != pool_.end();) {
+    if (!ObjectStore::Resolve(it->second.id)) {
+      poolGarbage_ += it->second.vertexCount;
+      it = pool_.erase(it);
     } else {
       ++it;
     }

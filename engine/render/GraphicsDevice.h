@@ -61,6 +61,21 @@ class GraphicsDevice {
 
   unsigned TextureId(const Texture2D& texture);
 
+  // Many meshes in one draw, for the built-in shaders: meshes are copied once into a shared pool and
+  // each instance carries its model matrix and its range of the pool. One draw covers every mesh of
+  // a material; shorter meshes pad to the longest with vertices that fall outside the view.
+  struct PoolRange {
+    int32_t firstIndex = 0, indexCount = 0, baseVertex = 0, unused = 0;
+  };
+  struct PooledInstance {
+    Matrix4 model;
+    PoolRange range;
+  };
+  bool SupportsPooling() const { return maxPoolTexels_ > 0; }
+  bool PoolRangeFor(const Mesh& mesh, PoolRange& range);  // false: draw it with DrawMesh instead
+  bool UsePooledMaterial(const Material& material);
+  void DrawPooled(const PooledInstance* instances, int count, int maxIndexCount);
+
   // Copies the frame target to the window's framebuffer (window pixels).
   void Present(int windowWidth, int windowHeight);
   bool ReadPixels(std::vector<uint8_t>& rgba) const;  // the frame target, bottom row first
@@ -88,11 +103,26 @@ class GraphicsDevice {
     int width = 0, height = 0;
     int filter = -1, wrap = -1;
   };
-  Program* ProgramFor(const Shader& shader);
+  struct PoolEntry {
+    ObjectId id;
+    uint64_t version = 0;
+    PoolRange range;
+    int vertexCount = 0;
+  };
+  Program* ProgramFor(const Shader& shader, bool pooled);
+  bool Apply(Program* program, const Material& material);
+  void Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes, size_t neededBytes,
+               size_t& capacityBytes);
   GpuMesh& MeshFor(const Mesh& mesh);
   void BindInstances(const Matrix4* models, int count);
 
-  std::unordered_map<const Shader*, std::unique_ptr<Program>> programs_;
+  std::unordered_map<const Shader*, std::unique_ptr<Program>> programs_, pooledPrograms_;
+  std::unordered_map<const Mesh*, PoolEntry> pool_;
+  unsigned vertexPool_ = 0, indexPool_ = 0, vertexPoolTexture_ = 0, indexPoolTexture_ = 0, pooledVao_ = 0;
+  size_t vertexPoolBytes_ = 0, indexPoolBytes_ = 0;
+  int vertexPoolUsed_ = 0, indexPoolUsed_ = 0, poolGarbage_ = 0;
+  int64_t maxPoolTexels_ = 0;
+  std::vector<uint32_t> indexStaging_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture2D*, GpuTexture> textures_;
   std::unique_ptr<Program> skyProgram_;

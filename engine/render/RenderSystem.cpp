@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -188,32 +189,77 @@ void RenderSystem::DrawWithDevice() {
       break;
   }
 
-  // Opaque: one instanced draw per run of the same material and mesh.
+  // Opaque. Built-in shaders: one pooled draw per material and mesh-length group, whatever the
+  // meshes. Custom shaders: one instanced draw per material and mesh.
+  static const std::shared_ptr<Material> fallback = Material::Create("Lit");
+  for (DrawItem& item : opaque_) {
+    const auto* material = static_cast<const Material*>(item.material);
+    const bool pooled = d.SupportsPooling() && (!material || material->GetShader()->GetKind() != Shader::Kind::Custom);
+    if (pooled) {
+      // Groups by length (powers of two) bound the padding of short meshes to half a draw.
+      const auto indices = static_cast<uint32_t>(static_cast<const Mesh*>(item.mesh)->Triangles().size());
+      uint32_t group = 1;
+      while (group < indices && group < (1u << 30)) group <<= 1;
+      item.group = group;
+    } else {
+      item.group = 0;
+    }
+  }
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
+    if (a.group != b.group) return a.group < b.group;
+    return a.group == 0 && a.mesh < b.mesh;
   });
-  static const std::shared_ptr<Material> fallback = Material::Create("Lit");
   d.SetTransparentState(false);
-  const Material* bound = nullptr;
-  bool boundOk = false;
   for (size_t i = 0; i < opaque_.size();) {
-    size_t end = i;
-    instanceMatrices_.clear();
-    while (end < opaque_.size() && opaque_[end].material == opaque_[i].material && opaque_[end].mesh == opaque_[i].mesh) {
-      instanceMatrices_.push_back(opaque_[end].renderer->transform().LocalToWorldMatrix());
-      ++end;
-    }
-    const auto* material = static_cast<const Material*>(opaque_[i].material);
+    const DrawItem& first = opaque_[i];
+    const auto* material = static_cast<const Material*>(first.material);
     if (!material) material = fallback.get();
-    if (material != bound) {
-      bound = material;
-      boundOk = d.UseMaterial(*material);
-    }
-    if (boundOk) {
-      d.DrawMesh(*static_cast<const Mesh*>(opaque_[i].mesh), instanceMatrices_.data(),
-                 static_cast<int>(instanceMatrices_.size()));
+    size_t end = i + 1;
+    if (first.group != 0) {
+      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == first.group) ++end;
+      if (!d.UsePooledMaterial(*material)) {
+        i = end;
+        continue;
+      }
+      pooledInstances_.resize((end - i) * sizeof(GraphicsDevice::PooledInstance));
+      auto* out = reinterpret_cast<GraphicsDevice::PooledInstance*>(pooledInstances_.data());
+      int count = 0, longest = 0;
+      unpooled_.clear();
+      for (size_t k = i; k < end; ++k) {
+        GraphicsDevice::PoolRange range;
+        if (!d.PoolRangeFor(*static_cast<const Mesh*>(opaque_[k].mesh), range)) {
+          unpooled_.push_back(&opaque_[k]);
+          continue;
+        }
+        out[count].model = opaque_[k].renderer->transform().LocalToWorldMatrix();
+        out[count].range = range;
+        longest = std::max(longest, range.indexCount);
+        ++count;
+      }
+      d.DrawPooled(out, count, longest);
       ++stats_.batches;
+      // A pool that cannot grow any more: the rest draw one by one.
+      if (!unpooled_.empty() && d.UseMaterial(*material)) {
+        for (const DrawItem* item : unpooled_) {
+          const Matrix4 model = item->renderer->transform().LocalToWorldMatrix();
+          d.DrawMesh(*static_cast<const Mesh*>(item->mesh), &model, 1);
+          ++stats_.batches;
+        }
+      }
+    } else {
+      instanceMatrices_.clear();
+      instanceMatrices_.push_back(first.renderer->transform().LocalToWorldMatrix());
+      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == 0 &&
+             opaque_[end].mesh == first.mesh) {
+        instanceMatrices_.push_back(opaque_[end].renderer->transform().LocalToWorldMatrix());
+        ++end;
+      }
+      if (d.UseMaterial(*material)) {
+        d.DrawMesh(*static_cast<const Mesh*>(first.mesh), instanceMatrices_.data(),
+                   static_cast<int>(instanceMatrices_.size()));
+        ++stats_.batches;
+      }
     }
     i = end;
   }

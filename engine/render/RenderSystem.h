@@ -70,6 +70,7 @@ class RenderSystem {
     const void* mesh;
     float distance;
     Renderer* renderer;
+    uint32_t group = 0;  // pooled draws: meshes of similar length share one draw
   };
   void CollectVisible();
   void DrawWithDevice();
@@ -81,6 +82,8 @@ class RenderSystem {
   RenderStats stats_;
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<Matrix4> instanceMatrices_;
+  std::vector<uint8_t> pooledInstances_;  // GraphicsDevice::PooledInstance records
+  std::vector<const DrawItem*> unpooled_;
   std::vector<float> particleVertices_;
   std::vector<uint32_t> particleIndices_;
 };

@@ -27,6 +27,42 @@ void main() {
 }
 )";
 
+// The same vertex stage for batches of many meshes in one draw: each instance names its range of
+// the shared mesh pool, and vertices past the end of a shorter mesh collapse outside the view.
+inline constexpr const char* kPooledVertex = R"(#version 330 core
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in ivec4 aRange;  // first index, index count, base vertex
+uniform mat4 uViewProj;
+uniform samplerBuffer uVertexPool;
+uniform usamplerBuffer uIndexPool;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  if (gl_VertexID >= aRange.y) {
+    vWorldPos = vec3(0.0);
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vUV = vec2(0.0);
+    vColor = vec4(0.0);
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
+  int index = int(texelFetch(uIndexPool, aRange.x + gl_VertexID).r) + aRange.z;
+  vec4 a = texelFetch(uVertexPool, index * 3);
+  vec4 b = texelFetch(uVertexPool, index * 3 + 1);
+  vec4 c = texelFetch(uVertexPool, index * 3 + 2);
+  vec4 world = aModel * vec4(a.xyz, 1.0);
+  vWorldPos = world.xyz;
+  mat3 m = mat3(aModel);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (b.xyz / max(s2, vec3(1e-8)));
+  vUV = vec2(a.w, b.w);
+  vColor = c;
+  gl_Position = uViewProj * world;
+}
+)";
+
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;

@@ -226,6 +226,79 @@ TEST_F(DrawTest, SharedMeshAndMaterialDrawAsOneBatch) {
   ExpectColor(PixelAt({0, 0, 10}), Color(1, 0, 0), 0.05f, "the instance is red");
 }
 
+TEST_F(DrawTest, DifferentMeshesOfOneMaterialShareADraw) {
+  AddLight(1);
+  auto material = Material::Create("Unlit");
+  material->SetColor("_BaseColor", Color(0, 1, 0, 1));
+  // Two boxes of different shapes (same length of index list) and a quad (a shorter one).
+  MeshRenderer* wide = Add(Primitives::Box({1.2f, 0.6f, 1}), material, {-0.7f, 1.2f, 8});
+  MeshRenderer* tall = Add(Primitives::Box({0.6f, 1.4f, 1}), material, {0.7f, 1.2f, 8});
+  MeshRenderer* quad = Add(Primitives::Quad(1, 1), material, {0, -1.5f, 8});
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().renderersDrawn, 3);
+  EXPECT_EQ(render->Stats().batches, 2) << "the boxes in one draw, the quad in its length group";
+  for (MeshRenderer* r : {wide, tall, quad}) {
+    ExpectColor(PixelAt(r->transform().GetPosition()), Color(0, 1, 0), 0.02f, "drawn");
+  }
+  // Between the two boxes, nothing: padding vertices of shorter meshes draw nothing.
+  ExpectColor(PixelAt({0, 1.2f, 8}), camera->backgroundColor, 0.01f, "gap");
+  // A mesh edit reaches the pool.
+  Mesh* edited = quad->GetComponent<MeshFilter>()->GetMesh();
+  for (Vector3& v : edited->EditVertices()) v.x += 1.5f;
+  edited->MarkChanged();
+  runtime.Step(1.0f / 60);
+  ExpectColor(PixelAt({0, -1.5f, 8}), camera->backgroundColor, 0.01f, "old place");
+  ExpectColor(PixelAt({1.5f, -1.5f, 8}), Color(0, 1, 0), 0.02f, "new place");
+}
+
+TEST_F(DrawTest, CustomShaderReadsFloatArraysIntsColoursAndKeywords) {
+  const char* vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec2 vUV;
+void main() { vUV = aUV; gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+  const char* fragment = R"(#version 330 core
+in vec2 vUV;
+uniform float GraphValues[4];
+uniform int GraphValues_Length;
+uniform vec4 _GoodColor;
+uniform int BRIGHT;
+out vec4 fragColor;
+void main() {
+  int column = int(vUV.x * 4.0);
+  float h = column < GraphValues_Length ? GraphValues[column] : 0.0;
+  fragColor = vec4(_GoodColor.rgb * h * (BRIGHT != 0 ? 2.0 : 1.0), 1.0);
+}
+)";
+  auto shader = Shader::Create("Test/Graph", vertex, fragment);
+  auto material = std::make_shared<Material>(shader);
+  material->SetFloatArray("GraphValues", {0.25f, 0.5f, 0.0f, 0.0f});
+  material->SetInt("GraphValues_Length", 2);
+  material->SetColor("_GoodColor", Color(1, 1, 0, 1));
+  MeshRenderer* quad = Add(Primitives::Quad(2, 2), material, {0, 0, 4});
+  runtime.Step(1.0f / 60);
+  const Vector3 c = quad->transform().GetPosition();
+  auto column = [&](int i) { return PixelAt(c + Vector3(-1 + (i + 0.5f) * 0.5f, 0, 0)); };
+  ExpectColor(column(0), Color(0.25f, 0.25f, 0), 0.02f, "column 0");
+  ExpectColor(column(1), Color(0.5f, 0.5f, 0), 0.02f, "column 1");
+  ExpectColor(column(2), Color(0, 0, 0), 0.02f, "past the length");
+  material->EnableKeyword("BRIGHT");
+  runtime.Step(1.0f / 60);
+  ExpectColor(column(1), Color(1, 1, 0), 0.02f, "keyword on");
+  material->DisableKeyword("BRIGHT");
+  runtime.Step(1.0f / 60);
+  ExpectColor(column(1), Color(0.5f, 0.5f, 0), 0.02f, "keyword off again");
+
+  // A shader that does not compile draws nothing and does not stop the frame.
+  auto broken = std::make_shared<Material>(Shader::Create("Test/Broken", vertex, "#version 330 core\nnot glsl"));
+  Add(Primitives::Quad(1, 1), broken, {0, 0, 3});
+  runtime.Step(1.0f / 60);
+  ExpectColor(column(1), Color(0.5f, 0.5f, 0), 0.02f, "the rest still draws");
+}
+
 TEST_F(DrawTest, SkyClearAndParticles) {
   camera->clearFlags = CameraClearFlags::Skybox;
   RenderSettings::Get().skyTopColor = Color(0, 0, 1, 1);

@@ -1,7 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Transform.h"
@@ -18,6 +20,30 @@ std::shared_ptr<btConvexHullShape> MakeHull(const btVector3* points, int count) 
   return hull;
 }
 
+// Directions whose support points make the simplified hull: the axes, the cube diagonals and an
+// even spread over the sphere.
+const btAlignedObjectArray<btVector3>& HullDirections() {
+  static const btAlignedObjectArray<btVector3> directions = [] {
+    btAlignedObjectArray<btVector3> d;
+    for (int axis = 0; axis < 3; ++axis) {
+      btVector3 v(0, 0, 0);
+      v[axis] = 1;
+      d.push_back(v);
+      d.push_back(-v);
+    }
+    for (int i = 0; i < 8; ++i) d.push_back(btVector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1).normalized());
+    constexpr int kSpread = 36;  // 6 + 8 + 36 = 50 directions
+    for (int i = 0; i < kSpread; ++i) {
+      const float y = 1 - 2 * (float(i) + 0.5f) / float(kSpread);
+      const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+      const float phi = 2.39996323f * float(i);  // the golden angle
+      d.push_back(btVector3(r * std::cos(phi), y, r * std::sin(phi)));
+    }
+    return d;
+  }();
+  return directions;
+}
+
 std::shared_ptr<btConvexHullShape> HullOf(const Mesh& mesh) {
   const auto& vertices = mesh.Vertices();
   if (vertices.empty()) return nullptr;
@@ -25,12 +51,18 @@ std::shared_ptr<btConvexHullShape> HullOf(const Mesh& mesh) {
   points.resize(static_cast<int>(vertices.size()));
   for (size_t i = 0; i < vertices.size(); ++i) points[static_cast<int>(i)] = bullet::ToBt(vertices[i]);
   if (vertices.size() <= MeshCollider::kMaxDirectHullPoints) return MakeHull(&points[0], points.size());
-  // Many points: keep the support points of a fixed set of directions (a simplified hull).
-  btConvexHullShape full(&points[0].x(), points.size(), static_cast<int>(sizeof(btVector3)));
-  full.setMargin(0);
-  btShapeHull simplified(&full);
-  if (!simplified.buildHull(0) || simplified.numVertices() == 0) return MakeHull(&points[0], points.size());
-  return MakeHull(simplified.getVertexPointer(), simplified.numVertices());
+  // Many points: keep only the support points of a fixed set of directions (a simplified hull).
+  const auto& directions = HullDirections();
+  btAlignedObjectArray<int> picked;
+  btAlignedObjectArray<btVector3> reduced;
+  for (int d = 0; d < directions.size(); ++d) {
+    btScalar dot;
+    const int index = static_cast<int>(directions[d].maxDot(&points[0], points.size(), dot));
+    if (index < 0 || picked.findLinearSearch(index) != picked.size()) continue;
+    picked.push_back(index);
+    reduced.push_back(points[index]);
+  }
+  return MakeHull(&reduced[0], reduced.size());
 }
 
 }  // namespace

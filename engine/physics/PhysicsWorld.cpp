@@ -99,6 +99,8 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only change bounds when their transform moves; the sync updates those.
     world.setForceUpdateAllAabbs(false);
+    // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
+    world.getSolverInfo().m_numIterations = 6;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     masks.fill(kAllLayers);
     colliders.reserve(1024);

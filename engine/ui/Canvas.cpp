@@ -69,26 +69,18 @@ void Canvas::UpdateLayout() {
 void Canvas::Collect(RectTransform& node, float alpha, bool isRoot) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
-  CanvasOverlay* overlay = nullptr;
-  Graphic* graphic = nullptr;
-  for (const auto& c : object.Components()) {
-    Component* component = c.get();
-    if (!isRoot) {
-      if (auto* nested = dynamic_cast<Canvas*>(component); nested && !nested->enabled()) return;
-    }
-    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->enabled()) {
-      alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    }
-    if (auto* g = dynamic_cast<Graphic*>(component); g && g->enabled() && !graphic) graphic = g;
-    if (auto* o = dynamic_cast<CanvasOverlay*>(component); o && component->enabled()) overlay = o;
+  const RectTransform::Parts& parts = node.GetParts();
+  if (!isRoot && parts.canvas && !parts.canvas->enabled()) return;
+  if (CanvasGroup* group = parts.group; group && group->enabled()) {
+    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
   }
+  Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
+  CanvasOverlay* overlay = parts.overlay && parts.overlayComponent->enabled() ? parts.overlay : nullptr;
   if (graphic) {
     entries_.push_back({graphic, nullptr, alpha});
     graphics_.push_back(graphic);
   }
-  for (Transform* child : node.Children()) {
-    if (auto* rect = dynamic_cast<RectTransform*>(child)) Collect(*rect, alpha, false);
-  }
+  for (RectTransform* child : node.RectChildren()) Collect(*child, alpha, false);
   if (overlay) entries_.push_back({nullptr, overlay, alpha});
 }
 

@@ -61,20 +61,15 @@ void EventSystem::RaycastNode(RectTransform& node, Vector2 point, bool allowed, 
                               std::vector<RaycastResult>& out) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
-  Graphic* graphic = nullptr;
-  for (const auto& c : object.Components()) {
-    Component* component = c.get();
-    if (auto* nested = dynamic_cast<Canvas*>(component); nested && !nested->enabled()) return;
-    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->enabled()) {
-      allowed = (group->ignoreParentGroups ? true : allowed) && group->blocksRaycasts;
-    }
-    if (auto* g = dynamic_cast<Graphic*>(component); g && g->enabled() && !graphic) graphic = g;
+  const RectTransform::Parts& parts = node.GetParts();
+  if (parts.canvas && !parts.canvas->enabled()) return;
+  if (CanvasGroup* group = parts.group; group && group->enabled()) {
+    allowed = (group->ignoreParentGroups ? true : allowed) && group->blocksRaycasts;
   }
+  Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
   // Reverse draw order: later children are on top, and children above their parent.
-  const auto& children = node.Children();
-  for (size_t i = children.size(); i-- > 0;) {
-    if (auto* rect = dynamic_cast<RectTransform*>(children[i])) RaycastNode(*rect, point, allowed, sortOrder, out);
-  }
+  const std::vector<RectTransform*>& children = node.RectChildren();
+  for (size_t i = children.size(); i-- > 0;) RaycastNode(*children[i], point, allowed, sortOrder, out);
   if (graphic && allowed && graphic->raycastTarget && node.ContainsWorldPoint(point)) {
     out.push_back({&object, graphic, sortOrder});
   }

@@ -5,6 +5,13 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const {
+  const Transform* t = &transform();
+  if (t != rectFor_) {
+    rectFor_ = t;
+    rect_ = dynamic_cast<RectTransform*>(&transform());
+  }
+  return rect_;
+}
 
 }  // namespace engine

@@ -31,6 +31,11 @@ class Graphic : public Component, public ColorTweenTarget {
   void SetAlpha(float alpha) { color.a = alpha; }
 
   bool WantsFrameHooks() const override { return false; }
+
+ private:
+  // The rectangle of the transform it was looked up for (copies look up their own).
+  mutable const Transform* rectFor_ = nullptr;
+  mutable RectTransform* rect_ = nullptr;
 };
 
 // Components that draw extra quads after their element's subtree (the caret of a text field).

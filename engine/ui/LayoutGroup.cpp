@@ -7,7 +7,14 @@
 
 namespace engine {
 
-RectTransform* LayoutController::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* LayoutController::rectTransform() const {
+  const Transform* t = &transform();
+  if (t != rectFor_) {
+    rectFor_ = t;
+    rect_ = dynamic_cast<RectTransform*>(&transform());
+  }
+  return rect_;
+}
 
 namespace {
 enum class Want { Min, Preferred, Flexible };
@@ -15,9 +22,10 @@ enum class Want { Min, Preferred, Flexible };
 float Opinion(const RectTransform& rect, int axis, Want want) {
   float best = -1;
   int bestPriority = -1000000;
-  for (const auto& c : rect.gameObject().Components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e || !c->enabled()) continue;
+  const RectTransform::Parts& parts = rect.GetParts();
+  for (int i = 0; i < parts.elementCount; ++i) {
+    const ILayoutElement* e = parts.elements[i];
+    if (!parts.elementComponents[i]->enabled()) continue;
     float v = -1;
     switch (want) {
       case Want::Min: v = axis == 0 ? e->MinWidth() : e->MinHeight(); break;
@@ -37,10 +45,35 @@ float Opinion(const RectTransform& rect, int axis, Want want) {
 }
 
 bool Ignored(const RectTransform& rect) {
-  const auto* element = rect.gameObject().GetComponent<LayoutElement>();
+  const LayoutElement* element = rect.GetParts().layoutElement;
   return element && element->enabled() && element->ignoreLayout;
 }
 }  // namespace
+
+void LayoutGroup::GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+  float values[3] = {-1, -1, -1};
+  int priorities[3] = {-1000000, -1000000, -1000000};
+  const RectTransform::Parts& parts = rect.GetParts();
+  for (int i = 0; i < parts.elementCount; ++i) {
+    if (!parts.elementComponents[i]->enabled()) continue;
+    const ILayoutElement* e = parts.elements[i];
+    const int priority = e->LayoutPriority();
+    const float v[3] = {axis == 0 ? e->MinWidth() : e->MinHeight(), axis == 0 ? e->PreferredWidth() : e->PreferredHeight(),
+                        axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight()};
+    for (int k = 0; k < 3; ++k) {
+      if (v[k] < 0) continue;
+      if (priority > priorities[k]) {
+        priorities[k] = priority;
+        values[k] = v[k];
+      } else if (priority == priorities[k]) {
+        values[k] = std::max(values[k], v[k]);
+      }
+    }
+  }
+  min = std::max(0.0f, values[0]);
+  preferred = std::max({0.0f, values[0], values[1]});
+  flexible = std::max(0.0f, values[2]);
+}
 
 float LayoutGroup::GetMinSize(const RectTransform& rect, int axis) { return std::max(0.0f, Opinion(rect, axis, Want::Min)); }
 
@@ -54,10 +87,11 @@ float LayoutGroup::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 void LayoutGroup::CollectChildren() {
   children_.clear();
-  for (Transform* child : transform().Children()) {
-    auto* rect = dynamic_cast<RectTransform*>(child);
-    if (!rect || !rect->gameObject().activeInHierarchy() || Ignored(*rect)) continue;
-    children_.push_back(rect);
+  RectTransform* self = rectTransform();
+  if (!self) return;
+  for (RectTransform* rect : self->RectChildren()) {
+    if (!rect->gameObject().activeInHierarchy() || Ignored(*rect)) continue;
+    children_.push_back({rect, 0, 0, 0});
   }
 }
 
@@ -79,19 +113,24 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   const float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
   float totalMin = 0, totalPreferred = 0, totalFlexible = 0;
-  for (const RectTransform* child : children_) {
-    const float current = child->GetSize()[axis];
-    const float mn = control ? GetMinSize(*child, axis) : current;
-    const float pref = control ? std::max(mn, GetPreferredSize(*child, axis)) : current;
-    float flex = control ? GetFlexibleSize(*child, axis) : 0.0f;
+  for (Child& child : children_) {
+    float mn = 0, pref = 0, flex = 0;
+    if (control) {
+      GetSizes(*child.rect, axis, mn, pref, flex);
+    } else {
+      mn = pref = child.rect->GetSize()[axis];
+    }
     if (expand) flex = std::max(flex, 1.0f);
+    child.min = mn;
+    child.preferred = std::max(mn, pref);
+    child.flexible = flex;
     if (main) {
       totalMin += mn;
-      totalPreferred += pref;
+      totalPreferred += child.preferred;
       totalFlexible += flex;
     } else {
       totalMin = std::max(totalMin, mn);
-      totalPreferred = std::max(totalPreferred, pref);
+      totalPreferred = std::max(totalPreferred, child.preferred);
       totalFlexible = std::max(totalFlexible, flex);
     }
   }
@@ -106,6 +145,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetAlong(int axis) {
+  // Uses the sizes measured by the pass just before for this axis.
   const bool main = axis == (vertical_ ? 1 : 0);
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -113,43 +153,31 @@ void HorizontalOrVerticalLayoutGroup::SetAlong(int axis) {
   const float inner = InnerSize(axis);
   const float align = AlignmentOnAxis(axis);
   if (!main) {
-    for (RectTransform* child : children_) {
-      float size = child->GetSize()[axis];
-      if (control) {
-        const float mn = GetMinSize(*child, axis);
-        size = expand ? std::max(inner, mn) : std::clamp(GetPreferredSize(*child, axis), mn, std::max(inner, mn));
-      }
-      child->SetInsetAndSizeFromParentEdge(axis, start + (inner - size) * align, size);
+    for (const Child& child : children_) {
+      float size = child.rect->GetSize()[axis];
+      if (control) size = expand ? std::max(inner, child.min) : std::clamp(child.preferred, child.min, std::max(inner, child.min));
+      child.rect->SetInsetAndSizeFromParentEdge(axis, start + (inner - size) * align, size);
     }
     return;
   }
   if (children_.empty()) return;
   const float gaps = spacing * static_cast<float>(children_.size() - 1);
   float sumMin = 0, sumPref = 0, sumFlex = 0;
-  for (const RectTransform* child : children_) {
-    const float current = child->GetSize()[axis];
-    const float mn = control ? GetMinSize(*child, axis) : current;
-    sumMin += mn;
-    sumPref += control ? std::max(mn, GetPreferredSize(*child, axis)) : current;
-    float flex = control ? GetFlexibleSize(*child, axis) : 0.0f;
-    if (expand) flex = std::max(flex, 1.0f);
-    sumFlex += flex;
+  for (const Child& child : children_) {
+    sumMin += child.min;
+    sumPref += child.preferred;
+    sumFlex += child.flexible;
   }
   const float extra = inner - gaps - sumPref;
   // Shrink towards the minimum sizes when the preferred ones do not fit.
   const float shrink = (extra < 0 && sumPref > sumMin) ? std::clamp((inner - gaps - sumMin) / (sumPref - sumMin), 0.0f, 1.0f) : 1.0f;
   float pos = start;
   if (extra > 0 && sumFlex <= 0) pos += extra * align;
-  for (RectTransform* child : children_) {
-    const float current = child->GetSize()[axis];
-    const float mn = control ? GetMinSize(*child, axis) : current;
-    const float pref = control ? std::max(mn, GetPreferredSize(*child, axis)) : current;
-    float flex = control ? GetFlexibleSize(*child, axis) : 0.0f;
-    if (expand) flex = std::max(flex, 1.0f);
-    float size = mn + (pref - mn) * shrink;
+  for (const Child& child : children_) {
+    float size = child.min + (child.preferred - child.min) * shrink;
     float slot = size;
     if (extra > 0 && sumFlex > 0) {
-      const float share = extra * flex / sumFlex;
+      const float share = extra * child.flexible / sumFlex;
       if (control) {
         size += share;
         slot = size;
@@ -157,7 +185,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlong(int axis) {
         slot += share;
       }
     }
-    child->SetInsetAndSizeFromParentEdge(axis, pos + (slot - size) * align, size);
+    child.rect->SetInsetAndSizeFromParentEdge(axis, pos + (slot - size) * align, size);
     pos += slot + spacing;
   }
 }
@@ -173,17 +201,11 @@ void ContentSizeFitter::Fit(int axis) {
 void LayoutRebuilder::CollectControllers(RectTransform& root, std::vector<LayoutController*>& out) {
   GameObject& object = root.gameObject();
   if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.Components()) {  // fitters first: they size the rectangle the groups fill
-    auto* controller = dynamic_cast<LayoutController*>(c.get());
-    if (controller && controller->enabled() && controller->ControlsSelf()) out.push_back(controller);
+  const RectTransform::Parts& parts = root.GetParts();  // fitters come first in the list
+  for (int i = 0; i < parts.controllerCount; ++i) {
+    if (parts.controllers[i]->enabled()) out.push_back(parts.controllers[i]);
   }
-  for (const auto& c : object.Components()) {
-    auto* controller = dynamic_cast<LayoutController*>(c.get());
-    if (controller && controller->enabled() && !controller->ControlsSelf()) out.push_back(controller);
-  }
-  for (Transform* child : root.Children()) {
-    if (auto* rect = dynamic_cast<RectTransform*>(child)) CollectControllers(*rect, out);
-  }
+  for (RectTransform* child : root.RectChildren()) CollectControllers(*child, out);
 }
 
 void LayoutRebuilder::Rebuild(const std::vector<LayoutController*>& controllers) {

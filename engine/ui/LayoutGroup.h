@@ -26,6 +26,10 @@ class LayoutController : public Component {
   bool WantsFrameHooks() const override { return false; }
 
   RectTransform* rectTransform() const;
+
+ private:
+  mutable const Transform* rectFor_ = nullptr;
+  mutable RectTransform* rect_ = nullptr;
 };
 
 // The base of layout groups: padding, the alignment of the content, and the children it places
@@ -46,6 +50,8 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
   static float GetMinSize(const RectTransform& rect, int axis);
   static float GetPreferredSize(const RectTransform& rect, int axis);
   static float GetFlexibleSize(const RectTransform& rect, int axis);
+  // All three at once (one look at the components).
+  static void GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible);
 
  protected:
   // Fills children_ with the children that take part.
@@ -54,7 +60,11 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
   float AlignmentOnAxis(int axis) const;
   float InnerSize(int axis) const;
 
-  std::vector<RectTransform*> children_;  // refreshed at every pass; not kept between frames
+  struct Child {
+    RectTransform* rect;
+    float min, preferred, flexible;  // along the axis of the last measuring pass
+  };
+  std::vector<Child> children_;  // refreshed at every pass; not kept between frames
   float minSize_[2] = {0, 0};
   float preferredSize_[2] = {0, 0};
   float flexibleSize_[2] = {-1, -1};

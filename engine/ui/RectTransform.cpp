@@ -3,10 +3,70 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 
 RectTransform::RectTransform(const RectTransform& other) = default;
+
+namespace {
+// Identifies a set of objects by their ids: any add, removal or replacement changes it.
+uint64_t KeyOf(const Object& o) {
+  const ObjectId id = o.GetId();
+  return ((static_cast<uint64_t>(id.generation) << 32) | id.index) * 0x9E3779B97F4A7C15ull;
+}
+}  // namespace
+
+const RectTransform::Parts& RectTransform::GetParts() const {
+  const auto& components = gameObject().Components();
+  uint64_t key = components.size();
+  for (const auto& c : components) key = (key ^ KeyOf(*c)) * 31 + 7;
+  if (key == partsKey_) return parts_;
+  partsKey_ = key;
+  Parts p;
+  for (const auto& owned : components) {
+    Component* c = owned.get();
+    if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c);
+    if (!p.group) p.group = dynamic_cast<CanvasGroup*>(c);
+    if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(c);
+    if (!p.layoutElement) p.layoutElement = dynamic_cast<LayoutElement*>(c);
+    if (auto* o = dynamic_cast<CanvasOverlay*>(c); o && !p.overlay) {
+      p.overlay = o;
+      p.overlayComponent = c;
+    }
+    if (auto* e = dynamic_cast<ILayoutElement*>(c); e && p.elementCount < Parts::kMax) {
+      p.elements[p.elementCount] = e;
+      p.elementComponents[p.elementCount++] = c;
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {  // fitters size their rectangle before groups fill it
+    for (const auto& owned : components) {
+      auto* controller = dynamic_cast<LayoutController*>(owned.get());
+      if (controller && controller->ControlsSelf() == (pass == 0) && p.controllerCount < Parts::kMax) {
+        p.controllers[p.controllerCount++] = controller;
+      }
+    }
+  }
+  parts_ = p;
+  return parts_;
+}
+
+const std::vector<RectTransform*>& RectTransform::RectChildren() const {
+  const auto& children = Children();
+  uint64_t key = children.size();
+  for (const Transform* c : children) key = (key ^ KeyOf(*c)) * 31 + 7;
+  if (key == childrenKey_) return rectChildren_;
+  childrenKey_ = key;
+  rectChildren_.clear();
+  for (Transform* c : children) {
+    if (auto* r = dynamic_cast<RectTransform*>(c)) rectChildren_.push_back(r);
+  }
+  return rectChildren_;
+}
 
 RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(GetParent()); }
 
@@ -31,9 +91,7 @@ void RectTransform::Relayout(Vector2 anchored) {
   if (current.x != local.x || current.y != local.y) SetLocalPosition(Vector3(local, current.z));
   if (rect_ == oldRect) return;
   ++rectVersion_;
-  for (Transform* child : Children()) {
-    if (auto* r = dynamic_cast<RectTransform*>(child)) r->FollowParent(oldRect, rect_);
-  }
+  for (RectTransform* child : RectChildren()) child->FollowParent(oldRect, rect_);
 }
 
 void RectTransform::FollowParent(const Rect& oldParent, const Rect& newParent) {

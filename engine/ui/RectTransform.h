@@ -1,9 +1,19 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class CanvasOverlay;
+class Graphic;
+class ILayoutElement;
+class LayoutController;
+class LayoutElement;
 
 // An axis-aligned rectangle in a transform's local units: min corner and size.
 struct Rect {
@@ -74,6 +84,26 @@ class RectTransform : public Transform {
   // Grows with every change of the rectangle's own geometry (size, pivot), for caches of content.
   uint64_t GetRectVersion() const { return rectVersion_; }
 
+  // The interface components of this object, found once and looked up again only when the
+  // object's component list changes, so the per-frame passes need no type tests.
+  struct Parts {
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    Canvas* canvas = nullptr;
+    CanvasOverlay* overlay = nullptr;
+    Component* overlayComponent = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    static constexpr int kMax = 4;
+    ILayoutElement* elements[kMax] = {};
+    Component* elementComponents[kMax] = {};
+    int elementCount = 0;
+    LayoutController* controllers[kMax] = {};  // fitters first
+    int controllerCount = 0;
+  };
+  const Parts& GetParts() const;
+  // The children that are rectangles, in order (refreshed when the children change).
+  const std::vector<RectTransform*>& RectChildren() const;
+
  protected:
   void OnParentChanged() override;
 
@@ -95,6 +125,10 @@ class RectTransform : public Transform {
   Rect rect_{{-50, -50}, {100, 100}};
   uint64_t rectVersion_ = 1;
   bool keepWorldOnReparent_ = false;
+  mutable Parts parts_;
+  mutable uint64_t partsKey_ = 0;
+  mutable std::vector<RectTransform*> rectChildren_;
+  mutable uint64_t childrenKey_ = 0;
 };
 
 }  // namespace engine

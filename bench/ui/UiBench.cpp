@@ -138,17 +138,26 @@ void BM_FrameAllocations(benchmark::State& state) {
   }
   PointerState pointer;
   pointer.position = {500, 900};
-  const uint64_t allocations = bench::AllocationCount();
+  uint64_t step = 0, batch = 0, feed = 0;
   for (auto _ : state) {
+    uint64_t before = bench::AllocationCount();
     runtime.Step(1.0f / 60);
+    step += bench::AllocationCount() - before;
+    before = bench::AllocationCount();
     ui.UpdateCanvases(true);
+    batch += bench::AllocationCount() - before;
     pointer.held = !pointer.held;
     pointer.down = pointer.held;
     pointer.up = !pointer.held;
+    before = bench::AllocationCount();
     ui.Events().Feed(pointer);
+    feed += bench::AllocationCount() - before;
   }
-  state.counters["allocs/frame"] =
-      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(step + batch + feed) / n;
+  state.counters["inStep"] = static_cast<double>(step) / n;
+  state.counters["inBatch"] = static_cast<double>(batch) / n;
+  state.counters["inPointer"] = static_cast<double>(feed) / n;
 }
 BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -19,6 +19,18 @@ Canvas::Canvas(const Canvas& other)
       matchWidthOrHeight(other.matchWidthOrHeight),
       sortOrder(other.sortOrder) {}
 
+void SortCanvases(std::vector<Canvas*>& canvases, bool descending) {
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i];
+    size_t j = i;
+    while (j > 0 && (descending ? canvases[j - 1]->sortOrder < c->sortOrder : canvases[j - 1]->sortOrder > c->sortOrder)) {
+      canvases[j] = canvases[j - 1];
+      --j;
+    }
+    canvases[j] = c;
+  }
+}
+
 void Canvas::SetScreenSize(int width, int height) { g_screen = Vector2(std::max(width, 1), std::max(height, 1)); }
 Vector2 Canvas::ScreenSize() { return g_screen; }
 

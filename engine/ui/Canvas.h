@@ -64,4 +64,8 @@ class Canvas : public Component {
   std::vector<LayoutController*> controllers_;
 };
 
+// Orders canvases by sortOrder, keeping the creation order among equals. Insertion sort: there are
+// few canvases, and unlike std::stable_sort it needs no scratch memory each frame.
+void SortCanvases(std::vector<Canvas*>& canvases, bool descending);
+
 }  // namespace engine

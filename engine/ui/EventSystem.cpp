@@ -81,7 +81,7 @@ void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
   canvases_.clear();
   Runtime::Current().FindObjectsOfType<Canvas>(canvases_);
   std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || !c->IsRootCanvas() || !c->rectTransform(); });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+  SortCanvases(canvases_, true);
   for (Canvas* canvas : canvases_) {
     canvas->FitToScreen();
     RaycastNode(*canvas->rectTransform(), point, true, canvas->sortOrder, out);

@@ -28,7 +28,7 @@ void UiSystem::UpdateCanvases(bool buildBatches) {
   canvases_.clear();
   runtime_.FindObjectsOfType<Canvas>(canvases_);
   std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || !c->IsRootCanvas(); });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  SortCanvases(canvases_, false);
   ordered_.clear();
   while (batches_.size() < canvases_.size()) batches_.push_back(std::make_unique<CanvasBatch>());
   for (size_t i = 0; i < canvases_.size(); ++i) {

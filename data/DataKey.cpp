@@ -10,5 +10,7 @@ DataKeyView DataKeyView::ForObject(const engine::Object& asset) {
 
 std::string DataKeyView::Describe() const {
   if (object == 0) return std::string(text);
-  return "#" + std::to_string(object);
+  std::string text = "#";
+  text += std::to_string(object);
+  return text;
 }

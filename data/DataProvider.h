@@ -18,14 +18,14 @@ class DataProvider {
     auto& table = Table();
     auto it = table.find(key);
     if (it == table.end()) throw KeyNotFoundError(key);
-    return it->second;
+    return it->second.value;
   }
 
   static bool TryGetValue(DataKeyView key, T& value) {
     auto& table = Table();
     auto it = table.find(key);
     if (it == table.end()) return false;
-    value = it->second;
+    value = it->second.value;
     return true;
   }
 
@@ -35,12 +35,13 @@ class DataProvider {
     auto& table = Table();
     auto it = table.find(key);
     if (it != table.end()) {
-      if (it->second == newValue) return;
-      it->second = newValue;
+      if (it->second.value == newValue) return;
+      it->second.value = newValue;
     } else {
-      table.emplace(DataKey(key), newValue);
+      it = table.emplace(DataKey(key), Entry{newValue, &EventProvider<T>::SetFor(key)}).first;
     }
-    EventProvider<T>::Invoke(key, newValue);
+    // The same raise as EventProvider<T>::Invoke(key, newValue), without looking the key up again.
+    it->second.changes->Raise(newValue);
   }
 
   static void RegisterOnValueChange(DataKeyView key, const Callback& callback) {
@@ -54,7 +55,11 @@ class DataProvider {
   }
 
  private:
-  using Map = std::unordered_map<DataKey, T, DataKeyHash, DataKeyEqual>;
+  struct Entry {
+    T value;
+    DelegateSet<T>* changes;  // the key's set in EventProvider<T>
+  };
+  using Map = std::unordered_map<DataKey, Entry, DataKeyHash, DataKeyEqual>;
   static Map& Table() {
     static Map table;
     return table;

@@ -4,7 +4,7 @@
 
 std::string_view KeyName(Datakeys key) {
   static constexpr std::array<std::string_view, 10> kNames = {
-      "CurrentLevel", "JoystickDualAxis", "JoystickData",   "MoneyAmount",     "CoinsInLevel",
+      "CurrentLevel", "JoystickDualAxis", "JoystickData",    "MoneyAmount",     "CoinsInLevel",
       "StepsInLevel", "CurrentStep",      "CurrentProgress", "UsingVibrations", "EndingMultiplier"};
   const auto index = static_cast<size_t>(key);
   return index < kNames.size() ? kNames[index] : std::string_view();

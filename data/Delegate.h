@@ -33,8 +33,7 @@ class Delegate {
 
   // A member function on an object; engine objects are held weakly.
   template <class T, class U>
-    requires std::is_base_of_v<U, T>
-  Delegate(T* target, void (U::*method)(Args...)) : invoke_(&CallMember<U>) {
+  requires std::is_base_of_v<U, T> Delegate(T* target, void (U::*method)(Args...)) : invoke_(&CallMember<U>) {
     U* self = target;
     raw_ = self;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
@@ -48,8 +47,7 @@ class Delegate {
 
   // A member function on a shared object, held weakly.
   template <class T, class U>
-    requires std::is_base_of_v<U, T>
-  Delegate(const std::shared_ptr<T>& target, void (U::*method)(Args...))
+  requires std::is_base_of_v<U, T> Delegate(const std::shared_ptr<T>& target, void (U::*method)(Args...))
       : kind_(Kind::Weak), weak_(target), invoke_(&CallMember<U>) {
     U* self = target.get();
     raw_ = self;

@@ -17,12 +17,7 @@ class EventHub {
  public:
   using Callback = Delegate<Args...>;
 
-  static void RegisterEvent(DataKeyView key, const Callback& callback) {
-    auto& table = Table();
-    auto it = table.find(key);
-    if (it == table.end()) it = table.emplace(DataKey(key), DelegateSet<Args...>()).first;
-    it->second.Add(callback);
-  }
+  static void RegisterEvent(DataKeyView key, const Callback& callback) { SetFor(key).Add(callback); }
   static void RegisterEvent_NoDebug(DataKeyView key, const Callback& callback) { RegisterEvent(key, callback); }
 
   static void UnregisterEvent(DataKeyView key, const Callback& callback) {
@@ -37,6 +32,15 @@ class EventHub {
     if (it == table.end()) return;
     // Nodes of an unordered_map stay put when callbacks add keys, so the set outlives the raise.
     it->second.Raise(args...);
+  }
+
+  // The key's set, made empty when absent. Sets are never removed and stay at their address, so
+  // the value store keeps this pointer with its entry and raises without a second lookup.
+  static DelegateSet<Args...>& SetFor(DataKeyView key) {
+    auto& table = Table();
+    auto it = table.find(key);
+    if (it == table.end()) it = table.emplace(DataKey(key), DelegateSet<Args...>()).first;
+    return it->second;
   }
 
   // Tools and tests: how many callbacks a key holds (0 when it has no set).

@@ -41,7 +41,8 @@ void GameManager::OnLevelStart() {
 }
 
 void GameManager::OnLevelEnd() {
-  Extensions::Set(Datakeys::MoneyAmount, Extensions::Get(Datakeys::MoneyAmount) + Extensions::Get(Datakeys::CoinsInLevel));
+  Extensions::Set(Datakeys::MoneyAmount,
+                  Extensions::Get(Datakeys::MoneyAmount) + Extensions::Get(Datakeys::CoinsInLevel));
   const int level = Extensions::Get(Datakeys::CurrentLevel) + 1;
   ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, std::to_string(level), 0);
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Failure();

@@ -23,9 +23,9 @@ class IncrementalDataBase : public engine::Object {
  public:
   // Info
   std::string displayName;
-  engine::Ref<engine::Object> icon;          // a sprite
+  engine::Ref<engine::Object> icon;  // a sprite
   engine::Color iconColor = engine::Color::White();
-  engine::Ref<engine::Object> iconMaterial;  // a material
+  engine::Ref<engine::Object> iconMaterial;     // a material
   engine::Ref<IntScriptableData> currentLevel;  // may be absent: always available
   int availabilityLevel = 0;
   AdPlacement placement;

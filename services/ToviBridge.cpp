@@ -19,7 +19,8 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS progression_events("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, status INTEGER NOT NULL, progression TEXT NOT NULL, "
     "score INTEGER NOT NULL, time TEXT NOT NULL)";
-constexpr const char* kInsert = "INSERT INTO progression_events(status, progression, score, time) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kInsert =
+    "INSERT INTO progression_events(status, progression, score, time) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kSelect = "SELECT id, status, progression, score, time FROM progression_events ORDER BY id";
 
 enum class OpenResult { Ok, Unsound, Failed };
@@ -106,8 +107,8 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
   if (result == OpenResult::Unsound) {
     std::string movedTo;
     if (!MoveAside(path, &movedTo)) return false;
-    engine::Log::Warning(engine::FormatText("{0} is not a sound analytics file ({1}); moved it to {2} and started a new one",
-                                            path, *error, movedTo));
+    engine::Log::Warning(engine::FormatText(
+        "{0} is not a sound analytics file ({1}); moved it to {2} and started a new one", path, *error, movedTo));
     result = attempt();
   }
   return result == OpenResult::Ok;
@@ -136,7 +137,8 @@ void ToviBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, std:
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   if (rc != SQLITE_DONE) {
-    engine::Log::Warning(engine::FormatText("Writing a progression event to {0} failed: {1}", path_, sqlite3_errmsg(db_)));
+    engine::Log::Warning(
+        engine::FormatText("Writing a progression event to {0} failed: {1}", path_, sqlite3_errmsg(db_)));
     Close();  // the next call opens it again
   }
 }

@@ -35,11 +35,10 @@ TEST(KeyedStore, SetNotifiesOnlyOnChange) {
     std::vector<int> expected;  // what each subscriber has seen afterwards
   };
   const Step steps[] = {
-      {10, {10}},          // a first write always notifies
-      {10, {10}},          // unchanged: nobody hears
-      {12, {10, 12}},      // changed: once, with the new value
-      {12, {10, 12}},
-      {-1, {10, 12, -1}},
+      {10, {10}},      // a first write always notifies
+      {10, {10}},      // unchanged: nobody hears
+      {12, {10, 12}},  // changed: once, with the new value
+      {12, {10, 12}}, {-1, {10, 12, -1}},
   };
   for (const Step& s : steps) {
     DataProvider<int>::SetValue("ks.change", s.value);

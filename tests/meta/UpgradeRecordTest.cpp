@@ -108,14 +108,14 @@ TEST(UpgradeRecord, FloatValuesAndTexts) {
     const char* expected;
   };
   const Text texts[] = {
-      {0.25f, 1, "0.3"},      // an exact tie rounds away from zero
+      {0.25f, 1, "0.3"},  // an exact tie rounds away from zero
       {-0.25f, 1, "-0.3"},
       {0.125f, 2, "0.13"},
-      {0.35f, 1, "0.3"},      // stored as 0.3499999..., not a tie
-      {0.15f, 1, "0.2"},      // stored as 0.1500000059...
+      {0.35f, 1, "0.3"},  // stored as 0.3499999..., not a tie
+      {0.15f, 1, "0.2"},  // stored as 0.1500000059...
       {2.5f, 0, "3"},
       {1.04f, 1, "1.0"},
-      {-0.01f, 1, "0.0"},     // no minus sign on a zero text
+      {-0.01f, 1, "0.0"},  // no minus sign on a zero text
       {1234.5678f, 3, "1234.568"},
   };
   for (const Text& t : texts) {
@@ -222,7 +222,8 @@ TEST(UpgradeRecord, PurchaseNotifiesAndSurvivesARelaunch) {
   std::vector<int> heard;  // the record's value at each notification
   static std::vector<int>* sink = nullptr;
   sink = &heard;
-  const Delegate<IncrementalDataBase*> listener([](IncrementalDataBase* r) { sink->push_back(std::get<int>(r->GetValue())); });
+  const Delegate<IncrementalDataBase*> listener(
+      [](IncrementalDataBase* r) { sink->push_back(std::get<int>(r->GetValue())); });
   IncrementalDataBase::IncrementalUpdated.Add(listener);
 
   auto params = std::make_shared<IncrementalParams>();

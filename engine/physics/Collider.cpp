@@ -32,7 +32,14 @@ void Collider::OnDisable() {
   if (world_) world_->Remove(*this);
 }
 
+void Collider::GeometryChanged() {
+  geometryDirty_ = true;
+  if (world_) world_->MarkGeometryDirty(*this);
+}
+
 void Collider::ShapeReplaced() {
+  // The body still points at the old shape until the world has swapped it.
+  const std::shared_ptr<btCollisionShape> old = std::move(shape_);
   shape_ = BuildShape();
   geometryDirty_ = true;
   if (world_) {

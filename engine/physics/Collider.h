@@ -56,7 +56,7 @@ class Collider : public Component {
 
   // Subclasses call these: the size changed (cheap, applied at the next step) or the shape must be
   // built again (a new mesh).
-  void GeometryChanged() { geometryDirty_ = true; }
+  void GeometryChanged();
   void ShapeReplaced();
 
   std::shared_ptr<btCollisionShape> shape_;
@@ -76,8 +76,6 @@ class Collider : public Component {
   btRigidBody* body_ = nullptr;
   Ref<Rigidbody> rigidbody_;
   Transform* cachedTransform_ = nullptr;
-  uint64_t syncedVersion_ = 0;
-  int syncedLayer_ = -1;
   Vector3 appliedScale_{0, 0, 0};
 };
 

@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     masks.fill(kAllLayers);
     colliders.reserve(1024);
+    sync.reserve(1024);
     pairs.reserve(256);
     previous.reserve(256);
   }
@@ -128,7 +129,17 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world;
   PairFilter filter;
   std::array<uint32_t, 32> masks{};
+  // Per registered collider, in the same order: what the per-step sync reads, packed together so
+  // that thousands of resting colliders cost little to check.
+  struct SyncEntry {
+    Transform* transform = nullptr;
+    const int* layer = nullptr;
+    uint64_t version = 0;
+    int syncedLayer = -1;
+    bool dirty = true;
+  };
   std::vector<Collider*> colliders;
+  std::vector<SyncEntry> sync;
   std::vector<Collider*> dynamic;
   bool dynamicDirty = true;
   std::vector<Pair> pairs, previous;
@@ -172,7 +183,7 @@ struct PhysicsWorld::Impl {
 
   static void AddToWorld(Impl& w, Collider& c) {
     const int layer = c.gameObject().layer;
-    c.syncedLayer_ = layer;
+    w.sync[static_cast<size_t>(c.slot_)].syncedLayer = layer;
     const int group = IsValidLayer(layer) ? static_cast<int>(1u << layer) : 0;
     const int mask = IsValidLayer(layer) ? static_cast<int>(w.masks[static_cast<size_t>(layer)]) : 0;
     w.world.addRigidBody(c.body_, group, mask);
@@ -210,6 +221,7 @@ PhysicsWorld::~PhysicsWorld() {
     c->rigidbody_ = nullptr;
   }
   impl_->colliders.clear();
+  impl_->sync.clear();
   if (g_currentWorld == this) g_currentWorld = impl_->previousWorld;
 }
 
@@ -244,6 +256,10 @@ void PhysicsWorld::Add(Collider& c) {
   c.geometryDirty_ = true;
   c.appliedScale_ = Vector3(0);
   w.colliders.push_back(&c);
+  Impl::SyncEntry entry;
+  entry.transform = c.cachedTransform_;
+  entry.layer = &c.gameObject().layer;
+  w.sync.push_back(entry);
   // CreateBody
   Rebuild(c);
 }
@@ -312,7 +328,9 @@ void PhysicsWorld::Rebuild(Collider& c) {
       c.body_->setAngularVelocity(keptAngular);
     }
   }
-  c.syncedVersion_ = c.cachedTransform_->GetChangeVersion();
+  Impl::SyncEntry& entry = w.sync[static_cast<size_t>(c.slot_)];
+  entry.version = c.cachedTransform_->GetChangeVersion();
+  entry.dirty = false;
   Impl::AddToWorld(w, c);
 }
 
@@ -329,6 +347,8 @@ void PhysicsWorld::Remove(Collider& c) {
   w.colliders[slot] = w.colliders.back();
   w.colliders[slot]->slot_ = static_cast<int32_t>(slot);
   w.colliders.pop_back();
+  w.sync[slot] = w.sync.back();
+  w.sync.pop_back();
   c.slot_ = -1;
   c.world_ = nullptr;
   c.rigidbody_ = nullptr;
@@ -360,6 +380,10 @@ void PhysicsWorld::ReplaceShape(Collider& c) {
   c.geometryDirty_ = true;
   Impl::Place(c, w.world, false);
   Impl::AddToWorld(w, c);
+}
+
+void PhysicsWorld::MarkGeometryDirty(Collider& c) {
+  if (c.world_ == this) impl_->sync[static_cast<size_t>(c.slot_)].dirty = true;
 }
 
 void PhysicsWorld::UpdateTriggerFlag(Collider& c) {
@@ -409,8 +433,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     w.masks[b] |= 1u << layerA;
   }
   // Colliders on the two layers take their new mask; out and back in forgets or finds the pairs.
-  for (Collider* c : w.colliders) {
-    if (c->syncedLayer_ == layerA || c->syncedLayer_ == layerB) c->syncedLayer_ = -1;
+  for (Impl::SyncEntry& e : w.sync) {
+    if (e.syncedLayer == layerA || e.syncedLayer == layerB) e.syncedLayer = -1;
   }
 }
 
@@ -475,17 +499,19 @@ void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
 
   // 1. Moved transforms, changed layers and sizes into the bodies.
-  for (size_t i = 0; i < w.colliders.size(); ++i) {
-    Collider& c = *w.colliders[i];
-    const int layer = c.gameObject().layer;
-    if (layer != c.syncedLayer_) {
+  for (size_t i = 0; i < w.sync.size(); ++i) {
+    Impl::SyncEntry& e = w.sync[i];
+    const int layer = *e.layer;
+    if (layer != e.syncedLayer) {
+      Collider& c = *w.colliders[i];
       w.world.removeRigidBody(c.body_);
       Impl::AddToWorld(w, c);
     }
-    const uint64_t version = c.cachedTransform_->GetChangeVersion();
-    if (version == c.syncedVersion_ && !c.geometryDirty_) continue;
-    c.syncedVersion_ = version;
-    Impl::Place(c, w.world, false);
+    const uint64_t version = e.transform->GetChangeVersion();
+    if (version == e.version && !e.dirty) continue;
+    e.version = version;
+    e.dirty = false;
+    Impl::Place(*w.colliders[i], w.world, false);
   }
 
   // 2. One simulation step.
@@ -506,7 +532,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Transform& t = *c->cachedTransform_;
     const Vector3 offset = rotation * (c->LocalCenter() * c->appliedScale_);
     t.SetPositionAndRotation(FromBt(tr.getOrigin()) - offset, rotation);
-    c->syncedVersion_ = t.GetChangeVersion();
+    w.sync[static_cast<size_t>(c->slot_)].version = t.GetChangeVersion();
   }
 
   // 4. Touching pairs, sorted by key.

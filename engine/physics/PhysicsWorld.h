@@ -68,6 +68,7 @@ class PhysicsWorld : public System {
   void Rebuild(Collider& collider);       // its rigid body or kinematic flag changed
   void ReplaceShape(Collider& collider);  // a new shape
   void UpdateTriggerFlag(Collider& collider);
+  void MarkGeometryDirty(Collider& collider);
   void UpdateMass(Rigidbody& body);
 
   struct Impl;

@@ -97,8 +97,15 @@ uint64_t PageSize() {
 }  // namespace
 
 const DeviceInfo& DeviceInfo::Get() {
-  // Gathered on first use: by then the platform (and its GL context) exists.
-  static const DeviceInfo info = Gather();
+  // Gathered again only when the platform changed (its GL context names the graphics device).
+  static DeviceInfo info;
+  static const Platform* gatheredFor = nullptr;
+  static bool gathered = false;
+  if (!gathered || gatheredFor != Platform::Current()) {
+    info = Gather();
+    gatheredFor = Platform::Current();
+    gathered = true;
+  }
   return info;
 }
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// What the device and its graphics report about themselves. Read once; cheap afterwards.
+// What the device and its graphics report about themselves. Read once per platform; cheap afterwards.
 struct DeviceInfo {
   std::string deviceModel;   // hardware model (DMI product name on Linux), or "PC"
   std::string deviceName;    // host name

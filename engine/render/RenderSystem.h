@@ -16,8 +16,8 @@ class Renderer;
 class GraphicsDevice;
 
 struct RenderStats {
-  int drawCalls = 0;
-  int batches = 0;         // instanced groups of one mesh and one material
+  int drawCalls = 0;       // 3D pass only (sky included)
+  int batches = 0;         // draws of the 3D pass that carry objects
   int renderersDrawn = 0;  // passed the frustum test
   int renderersCulled = 0;
   int particles = 0;
@@ -30,9 +30,14 @@ struct RenderStats {
 // same visibility tests without drawing.
 //
 // Stages (Runtime::AddSystem orders): AfterUpdate at kAdvanceOrder (particles, animators); Render
-// at kRenderOrder (3D view: sky or colour clear, opaque batches, then transparent objects and
-// particles back to front). The frame target stays bound after the 3D pass so that canvases
-// (order 200) draw over it; kPresentOrder copies it to the window before the platform's swap (1000).
+// at kRenderOrder (3D view: sky or colour clear; opaque objects, one draw per material for the
+// built-in shaders whatever their meshes, one instanced draw per material and mesh for custom
+// shaders; then transparent objects and particles back to front). The frame target stays bound,
+// with its viewport, after the 3D pass so that canvases (order 200) draw over it: draw into the
+// bound framebuffer, do not bind 0. kPresentOrder copies it to the window before the platform's
+// swap (1000).
+//
+// Owning order: the platform (GL context) outlives this; create it after the runtime.
 class RenderSystem {
  public:
   static constexpr int kAdvanceOrder = 100;

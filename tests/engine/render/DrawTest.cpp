@@ -1,6 +1,8 @@
 // Rendered with the offscreen video driver (Mesa): real GL, pixels read back from the frame target.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -367,6 +369,24 @@ TEST_F(DrawTest, ScreenshotIsAPngOfTheFrame) {
   const Color png = image->GetPixel(0, 0);
   EXPECT_NEAR(png.r, frame.r, 1.0f / 255);
   EXPECT_NEAR(png.b, frame.b, 1.0f / 255);
+}
+
+TEST_F(DrawTest, ResizedWindowResizesTheFrame) {
+  SDL_SetWindowSize(platform->Window(), 60, 100);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_PushEvent(&e);
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(platform->PixelWidth(), 60);
+  EXPECT_EQ(platform->PixelHeight(), 100);
+  EXPECT_EQ(camera->PixelWidth(), 60);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 100);
+  EXPECT_EQ(rgba.size(), 60u * 100u * 4u);
 }
 
 TEST(DrawHeadlessTest, ScreenshotWithoutGraphicsFailsWithAReason) {

@@ -148,13 +148,16 @@ struct PhysicsWorld::Impl {
 
   // Places the body where the collider's transform says and refreshes its size from the scale.
   // Negative scales are taken by their size only.
-  static void Place(Collider& c, btDiscreteDynamicsWorld& world, bool teleport) {
+  static void Place(Impl& w, Collider& c, bool teleport) {
+    btDiscreteDynamicsWorld& world = w.world;
     Transform& t = *c.cachedTransform_;
     const Vector3 scale = AbsScale(t);
     if (c.geometryDirty_ || scale != c.appliedScale_) {
       c.ApplyGeometry(*c.shape_, scale);
       c.appliedScale_ = scale;
       c.geometryDirty_ = false;
+      // Kept contact points remember the old surface; a shape that shrank in place must lose them.
+      if (c.body_->getBroadphaseHandle()) ForgetContacts(w, *c.body_);
       if (c.mode_ == Collider::Mode::Dynamic) {
         const btScalar mass = c.body_->getMass();
         btVector3 inertia(0, 0, 0);
@@ -178,6 +181,14 @@ struct PhysicsWorld::Impl {
         c.body_->updateInertiaTensor();
         c.body_->activate(true);
         break;
+    }
+  }
+
+  static void ForgetContacts(Impl& w, const btCollisionObject& body) {
+    const int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+      if (m->getBody0() == &body || m->getBody1() == &body) m->clearManifold();
     }
   }
 
@@ -320,7 +331,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     w.dynamicDirty = true;
   }
   c.geometryDirty_ = true;
-  Impl::Place(c, w.world, true);
+  Impl::Place(w, c, true);
   if (keep && mode != Collider::Mode::Static) {
     c.body_->setInterpolationWorldTransform(keptInterpolation);
     if (mode == Collider::Mode::Dynamic) {
@@ -378,7 +389,7 @@ void PhysicsWorld::ReplaceShape(Collider& c) {
   w.world.removeRigidBody(c.body_);
   c.body_->setCollisionShape(c.shape_.get());
   c.geometryDirty_ = true;
-  Impl::Place(c, w.world, false);
+  Impl::Place(w, c, false);
   Impl::AddToWorld(w, c);
 }
 
@@ -511,7 +522,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (version == e.version && !e.dirty) continue;
     e.version = version;
     e.dirty = false;
-    Impl::Place(*w.colliders[i], w.world, false);
+    Impl::Place(w, *w.colliders[i], false);
   }
 
   // 2. One simulation step.

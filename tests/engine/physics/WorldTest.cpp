@@ -1,7 +1,9 @@
 // Layer matrix, ray casts, bounds, mesh colliders replaced at run time, rigid-body motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -250,6 +252,43 @@ TEST(PhysicsMeshCollider, ReplacedMeshChangesContactsAndLargeMeshesAreSimplified
   EXPECT_NEAR(b.Size().y, 4.0f, 0.3f);
   runtime.Step(0.02f);
   EXPECT_EQ(counter->enters, 2);
+}
+
+// The wave's trigger box is resized every frame and its object rescaled with the size.
+TEST(PhysicsShapes, ResizingRescalingAndTriggerSwitchChangeContacts) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* target = MakeBox("target", 8, {3, 0, 0});
+  auto* counter = target->AddComponent<Counter>();
+  GameObject* wave = MakeBox("wave", 7, {0, 0, 0});
+  wave->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* box = wave->GetComponent<BoxCollider>();
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 0);
+
+  box->SetSize({5.2f, 1, 1});  // reaches x = 2.6 > 2.5
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 1);
+  box->SetSize({1, 1, 1});
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->exits, 1);
+
+  wave->transform().SetLocalScale({5.2f, 1, 1});
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 2);
+  EXPECT_NEAR(box->GetBounds().Max().x, 2.6f, 1e-4f);
+
+  // A solid contact that becomes a trigger contact ends as a collision and begins as a trigger.
+  struct Kinds : Component {
+    std::vector<std::string> seen;
+    void OnTriggerEnter(Collider&) override { seen.push_back("TriggerEnter"); }
+    void OnCollisionExit(const Collision&) override { seen.push_back("CollisionExit"); }
+  };
+  auto* kinds = target->AddComponent<Kinds>();
+  box->SetTrigger(true);
+  runtime.Step(0.02f);
+  std::sort(kinds->seen.begin(), kinds->seen.end());
+  EXPECT_EQ(kinds->seen, (std::vector<std::string>{"CollisionExit", "TriggerEnter"}));
 }
 
 TEST(PhysicsRigidbody, GravityImpulsesAndTorqueInLocalAxes) {

@@ -148,10 +148,11 @@ TEST(SingletonTest, FindsTheSceneInstanceOrCreatesOne) {
     engine::Runtime runtime;
     auto* placed = engine::GameObject::Create("placed")->AddComponent<Managed>();
     EXPECT_EQ(Managed::Instance(), placed);
+    const int64_t placedId = placed->GetInstanceID();
     engine::DestroyImmediate(&placed->gameObject());
     Managed* made = Managed::Instance();
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, placed);
+    EXPECT_NE(made->GetInstanceID(), placedId);  // the address may be reused
     EXPECT_EQ(made->gameObject().name, "Managed");
   }
   engine::Runtime next;

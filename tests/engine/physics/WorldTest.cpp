@@ -95,12 +95,16 @@ TEST_P(LayerMatrix, DecidesWhichPairsMeet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, LayerMatrix,
-                         ::testing::Values(LayerCase{7, 8, {}, true},                 // all pairs on by default
-                                           LayerCase{7, 8, {{7, 8}}, false},          // ignored pair
-                                           LayerCase{7, 8, {{8, 7}}, false},          // symmetric
-                                           LayerCase{7, 9, {{7, 8}}, true},           // other pairs untouched
-                                           LayerCase{31, 31, {{31, 31}}, false},      // same layer
-                                           LayerCase{0, 10, {{0, 9}, {7, 10}}, true}));
+                         ::testing::Values(LayerCase{7, 8, {}, true},             // all pairs on by default
+                                           LayerCase{7, 8, {{7, 8}}, false},      // ignored pair
+                                           LayerCase{7, 8, {{8, 7}}, false},      // symmetric
+                                           LayerCase{7, 9, {{7, 8}}, true},       // other pairs untouched
+                                           LayerCase{31, 31, {{31, 31}}, false},  // same layer
+                                           LayerCase{0, 10, {{0, 9}, {7, 10}}, true}),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) {
+                           return "case" + std::to_string(info.index) + "_" + std::to_string(info.param.moverLayer) +
+                                  "_vs_" + std::to_string(info.param.targetLayer);
+                         });
 
 TEST(PhysicsLayers, ChangingTheMatrixOrALayerWhileTouchingEndsAndRestartsThePair) {
   Runtime runtime;

@@ -82,6 +82,8 @@ class ISelectHandler {
   virtual void OnDeselect() = 0;
   virtual void OnTextInput(const char* /*utf8*/, size_t /*length*/) {}
   virtual void OnKey(UiKey /*key*/) {}
+  // Whether it wants typed text now (the platform opens its text input / on-screen keyboard).
+  virtual bool WantsTextInput() const { return false; }
  protected:
   ~ISelectHandler() = default;
 };

@@ -189,6 +189,16 @@ void EventSystem::Release() {
   drag_ = Ref<GameObject>();
 }
 
+bool EventSystem::WantsTextInput() const {
+  GameObject* selected = selected_.Get();
+  if (!selected) return false;
+  for (const auto& c : selected->Components()) {
+    auto* handler = dynamic_cast<ISelectHandler*>(c.get());
+    if (handler && c->isActiveAndEnabled() && handler->WantsTextInput()) return true;
+  }
+  return false;
+}
+
 void EventSystem::FeedText(std::string_view utf8) {
   if (utf8.empty()) return;
   Execute<ISelectHandler>(selected_.Get(), [utf8](ISelectHandler& h) { h.OnTextInput(utf8.data(), utf8.size()); });

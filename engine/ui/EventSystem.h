@@ -56,6 +56,8 @@ class EventSystem {
   const PointerState& LastPointer() const { return last_; }
 
   GameObject* Selected() const { return selected_.Get(); }
+  // Whether the selected object takes typed text now (a focused text field).
+  bool WantsTextInput() const;
   void SetSelected(GameObject* object);
 
  private:

@@ -48,6 +48,7 @@ class InputField : public Selectable, public ISelectHandler, public CanvasOverla
   void OnDeselect() override;
   void OnTextInput(const char* utf8, size_t length) override;
   void OnKey(UiKey key) override;
+  bool WantsTextInput() const override { return focused_; }
   void PopulateOverlay(CanvasBatch& batch, float alpha) override;
   void OnEnable() override;
   void OnDisable() override;

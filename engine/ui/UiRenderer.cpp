@@ -259,6 +259,10 @@ void UiRenderer::Draw(const CanvasBatch* const* batches, size_t count, Vector2 s
   Impl& m = *impl_;
   drawCalls_ = 0;
   if (!m.standard) return;
+  // The 3D pass may rely on its own state; leave it as we found it.
+  const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -305,6 +309,10 @@ void UiRenderer::Draw(const CanvasBatch* const* batches, size_t count, Vector2 s
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+  glUseProgram(static_cast<GLuint>(program));
 }
 
 }  // namespace engine

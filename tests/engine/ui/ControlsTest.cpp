@@ -140,8 +140,10 @@ TEST_F(Fields, DecimalEntryNotifiesEveryKeystrokeAndRefusesOtherCharacters) {
   field->contentType = InputField::ContentType::DecimalNumber;
   Type("2.5");  // not focused yet: ignored
   EXPECT_TRUE(changes.empty());
+  EXPECT_FALSE(ui.Events().WantsTextInput());
   Tap({200, 140});
   EXPECT_TRUE(field->IsFocused());
+  EXPECT_TRUE(ui.Events().WantsTextInput());
   Type("2.5");
   EXPECT_EQ(changes, (std::vector<std::string>{"2", "2.", "2.5"}));
   Type("a.e-");  // a letter, a second point, an exponent, a sign not in front
@@ -155,6 +157,7 @@ TEST_F(Fields, DecimalEntryNotifiesEveryKeystrokeAndRefusesOtherCharacters) {
   EXPECT_EQ(text->GetText(), "-2.");
   Tap({900, 1500});  // a press elsewhere ends the edit
   EXPECT_FALSE(field->IsFocused());
+  EXPECT_FALSE(ui.Events().WantsTextInput());
   EXPECT_EQ(ended, std::vector<std::string>{"-2."});
 }
 

@@ -142,3 +142,20 @@ TEST_F(UiFixture, SiblingOrderDecidesWhatIsOnTop) {
   canvas->UpdateLayout();
   EXPECT_EQ(canvas->DrawOrder().back()->gameObject().name, "under");
 }
+
+TEST_F(UiFixture, CopiesOfATemplateFitTheirNewParent) {
+  RectTransform* templates = Box("templates", root, 0, 0, 400, 200);
+  RectTransform* row = Rect("row", templates, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20});
+  Add<Image>(row);
+  RectTransform* badge = Rect("badge", row, {1, 1}, {1, 1}, {1, 1}, {30, 30});
+  Add<Image>(badge);
+  RectTransform* content = Box("content", root, 100, 500, 800, 400);
+  GameObject* copy = Instantiate(row->gameObject(), content);
+  auto* copied = static_cast<RectTransform*>(&copy->transform());
+  EXPECT_EQ(copied->GetSize(), Vector2(780, 380));
+  Vector3 c[4];
+  copied->Find("badge")->gameObject().GetComponent<Image>()->rectTransform()->GetWorldCorners(c);
+  ExpectPoint(c[2], 100 + 790, 500 + 390);  // the badge hangs in the copy's upper-right corner
+  canvas->UpdateLayout();
+  EXPECT_EQ(canvas->DrawOrder().size(), 4u);
+}

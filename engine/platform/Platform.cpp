@@ -65,6 +65,8 @@ bool Platform::Open(std::string* error) {
     pixelHeight_ = config_.height;
     return true;
   }
+  // A portrait game: phones keep it upright.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
   sdlStarted_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -106,6 +108,8 @@ bool Platform::Open(std::string* error) {
     graphics_.memoryMegabytes = info[0] / 1024;
   }
   RefreshPixelSize();
+  Log::Info(FormatText("graphics: {0} ({1}), {2}x{3} pixels{4}", graphics_.renderer, graphics_.version, pixelWidth_,
+                       pixelHeight_, offscreen_ ? ", offscreen" : ""));
   SDL_StartTextInput();
   SDL_StopTextInput();  // text fields turn it on when they take focus
   return true;

@@ -1,5 +1,8 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -11,7 +14,10 @@
 
 namespace {
 constexpr const char* kFirstEverSet = "FirstEverSet";
-}
+
+// The level number players see: CurrentLevel + 1, in 64 bits so the last level cannot overflow.
+std::string LevelText() { return std::to_string(int64_t{Extensions::Get(Datakeys::CurrentLevel)} + 1); }
+}  // namespace
 
 void GameManager::Awake() {
   // Let the previous load's binding go first: bound while it still listened, the -1 of the new
@@ -36,15 +42,14 @@ engine::Coroutine GameManager::OneFrameLater() {
 }
 
 void GameManager::OnLevelStart() {
-  const int level = Extensions::Get(Datakeys::CurrentLevel) + 1;
-  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Start, std::to_string(level), 0);
+  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Start, LevelText(), 0);
 }
 
 void GameManager::OnLevelEnd() {
-  Extensions::Set(Datakeys::MoneyAmount,
-                  Extensions::Get(Datakeys::MoneyAmount) + Extensions::Get(Datakeys::CoinsInLevel));
-  const int level = Extensions::Get(Datakeys::CurrentLevel) + 1;
-  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, std::to_string(level), 0);
+  // Money saturates at the int range rather than wrapping to a negative balance.
+  const int64_t money = int64_t{Extensions::Get(Datakeys::MoneyAmount)} + Extensions::Get(Datakeys::CoinsInLevel);
+  Extensions::Set(Datakeys::MoneyAmount, static_cast<int>(std::clamp<int64_t>(money, INT_MIN, INT_MAX)));
+  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, LevelText(), 0);
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Failure();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,11 +181,14 @@ TEST_F(GameFlow, LevelStartAndEndReportProgressAndCreditCoins) {
     int coins;
     bool vibrations;
     const char* text;
+    int moneyAfter;
   };
   const Case cases[] = {
-      {0, 10, 0, true, "1"},
-      {41, 10, 7, false, "42"},
-      {2, 0, 3, true, "3"},
+      {0, 10, 0, true, "1", 10},
+      {41, 10, 7, false, "42", 17},
+      {INT_MAX, 5, 0, false, "2147483648", 5},
+      {6, INT_MAX - 2, 7, false, "7", INT_MAX},  // saturates instead of wrapping negative
+      {2, 0, 3, true, "3", 3},
   };
   size_t expectedEvents = 0;
   int expectedPulses = 0;
@@ -199,8 +203,8 @@ TEST_F(GameFlow, LevelStartAndEndReportProgressAndCreditCoins) {
     expectedEvents += 2;
     expectedPulses += c.vibrations ? 1 : 0;
 
-    EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), c.money + c.coins);
-    EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), c.money + c.coins);
+    EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), c.moneyAfter);
+    EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), c.moneyAfter);
     EXPECT_EQ(Extensions::Get(Datakeys::CoinsInLevel), c.coins);  // not cleared here
     EXPECT_EQ(Extensions::Get(Datakeys::CurrentLevel), c.level);  // not advanced by code
     const auto events = Events();

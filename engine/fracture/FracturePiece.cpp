@@ -19,7 +19,19 @@ std::vector<Ref<GameObject>>& Pool() {
   return pool;
 }
 
+std::vector<FracturePiece*>& Active() {
+  static std::vector<FracturePiece*> active;
+  return active;
+}
+
 }  // namespace
+
+const std::vector<FracturePiece*>& FracturePiece::ActivePieces() { return Active(); }
+
+void FracturePiece::OnEnable() {
+  activeIndex_ = static_cast<int>(Active().size());
+  Active().push_back(this);
+}
 
 FracturePiece::FracturePiece(const FracturePiece& other)
     : Component(other), lifetime_(other.lifetime_), fade_(other.fade_) {}
@@ -41,6 +53,13 @@ void FracturePiece::Update() {
 }
 
 void FracturePiece::OnDisable() {
+  if (activeIndex_ >= 0) {
+    auto& active = Active();
+    active[static_cast<size_t>(activeIndex_)] = active.back();
+    active[static_cast<size_t>(activeIndex_)]->activeIndex_ = activeIndex_;
+    active.pop_back();
+    activeIndex_ = -1;
+  }
   if (gameObject().activeSelf() || gameObject().IsDestroyPending()) return;  // only a deactivated piece waits
   mesh_ = nullptr;
   Pool().emplace_back(&gameObject());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -27,8 +28,12 @@ class FracturePiece : public Component {
 
   void Launch(std::shared_ptr<const Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
 
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
+
+  // The pieces flying now, for drawing them without a scene search.
+  static const std::vector<FracturePiece*>& ActivePieces();
 
   // An inactive piece object from the pool, or a new one.
   static GameObject* Acquire();
@@ -38,6 +43,7 @@ class FracturePiece : public Component {
   std::shared_ptr<const Mesh> mesh_;
   Ref<GameObject> source_;
   float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;
+  int activeIndex_ = -1;
 };
 
 }  // namespace engine

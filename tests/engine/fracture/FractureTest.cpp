@@ -209,8 +209,10 @@ TEST(Fracture, PiecesFadeAreDeactivatedAndReused) {
   for (FracturePiece* p : scene.ActivePieces()) EXPECT_FLOAT_EQ(p->GetAlpha(), 1.0f);
   steps(0.6f);  // 1.5 s: half way through the fade
   for (FracturePiece* p : scene.ActivePieces()) EXPECT_NEAR(p->GetAlpha(), 0.5f, 0.05f);
+  EXPECT_EQ(FracturePiece::ActivePieces().size(), 12u);
   steps(0.6f);  // 2.1 s
   EXPECT_TRUE(scene.ActivePieces().empty());
+  EXPECT_TRUE(FracturePiece::ActivePieces().empty());
   EXPECT_EQ(FracturePiece::PooledCount(), 12u);
   EXPECT_EQ(scene.physics.ColliderCount(), 1u);  // only the ground is left in the world
   // A second building reuses the pooled pieces: no new objects.

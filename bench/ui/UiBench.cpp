@@ -74,11 +74,12 @@ void BM_CanvasLayoutAndBatch1000(benchmark::State& state) {
     canvas->BuildBatch(batch);
     benchmark::DoNotOptimize(batch.Vertices().data());
   }
+  // Read the count before the counters below add their own map entries.
+  const double perFrame = static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = perFrame;
   state.counters["elements"] = static_cast<double>(canvas->DrawOrder().size());
   state.counters["quads"] = static_cast<double>(batch.QuadCount());
   state.counters["drawCalls"] = static_cast<double>(batch.Commands().size());
-  state.counters["allocs/frame"] =
-      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CanvasLayoutAndBatch1000)->Unit(benchmark::kMicrosecond);
 
@@ -115,9 +116,9 @@ void BM_Tweens500(benchmark::State& state) {
   runner.Advance(1.0f / 60, 1.0f / 60);
   const uint64_t allocations = bench::AllocationCount();
   for (auto _ : state) runner.Advance(1.0f / 60, 1.0f / 60);
+  const double perFrame = static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = perFrame;
   state.counters["tweens"] = Tween::ActiveCount();
-  state.counters["allocs/frame"] =
-      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Tweens500)->Unit(benchmark::kMicrosecond);
 

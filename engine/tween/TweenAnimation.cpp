@@ -59,7 +59,7 @@ void TweenAnimation::Set(const Vector4& v) {
 }
 
 void TweenAnimation::Awake() {
-  if (!useFrom) {
+  if (!useFrom && !TargetGone()) {
     from = Current();
     useFrom = true;
   }
@@ -71,11 +71,13 @@ void TweenAnimation::Start() {
 
 void TweenAnimation::Rewind() {
   tween_.Kill();
+  if (TargetGone()) return;
   Set(from);
 }
 
 void TweenAnimation::Restart() {
   tween_.Kill();
+  if (TargetGone()) return;
   Set(from);
   const Vector4 end = relative ? from + to : to;
   Transform& t = *TargetTransform();

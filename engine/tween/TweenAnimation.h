@@ -47,6 +47,8 @@ class TweenAnimation : public Component {
   bool WantsFrameHooks() const override { return false; }
 
  private:
+  // A target was set and has been destroyed since: the animation does nothing.
+  bool TargetGone() const { return static_cast<bool>(target.GetId()) && !target.Get(); }
   Transform* TargetTransform() const;
   ColorTweenTarget* TargetColor() const;
   Vector4 Current() const;

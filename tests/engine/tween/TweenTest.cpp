@@ -229,4 +229,12 @@ TEST_F(TweenTest, AnimationFadesAnotherObjectAndTakesItsStartWhenUnauthored) {
   EXPECT_FLOAT_EQ(tint->color.a, 0);
   anim->Rewind();
   EXPECT_FLOAT_EQ(tint->color.a, 0.8f);
+  // With its target gone it animates nothing, not its own object.
+  anim->kind = TweenAnimation::Kind::Scale;
+  Destroy(label);
+  Steps(1);
+  anim->Restart();
+  Steps(5);
+  EXPECT_EQ(o->transform().GetLocalScale(), Vector3(1));
+  EXPECT_FALSE(anim->IsPlaying());
 }

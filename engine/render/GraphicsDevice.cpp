@@ -209,6 +209,9 @@ void GraphicsDevice::BeginFrame(int width, int height) {
     targetHeight_ = height;
   }
   BindFrameTarget();
+  // Other drawing code (canvas masks) may leave these behind; clears and blits obey them.
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   ++frameStamp_;
   // Meshes that changed size or died leave holes in the pool; start it afresh when they dominate.
   if (poolGarbage_ > (1 << 16) && poolGarbage_ * 2 > vertexPoolUsed_) {
@@ -635,6 +638,7 @@ void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int 
 
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
   if (!fbo_) return;
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,

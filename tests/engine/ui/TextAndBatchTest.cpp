@@ -128,3 +128,35 @@ TEST_F(UiFixture, CanvasGroupAlphaAndHiddenObjectsReachTheBatch) {
   ui.UpdateCanvases(true);
   EXPECT_EQ(ui.Batches()[0]->QuadCount(), 0u);
 }
+
+TEST_F(UiFixture, AMissingFontDrawsNothingAndAFullAtlasStartsOver) {
+  Font missing("/nonexistent/font.ttf");
+  EXPECT_FALSE(missing.IsLoaded());
+  EXPECT_TRUE(missing.GetGlyph('A', 40).empty);
+  EXPECT_FLOAT_EQ(missing.Advance('A', 40), 0);
+
+  RectTransform* r = Box("label", root, 0, 0, 600, 200);
+  Text* t = Add<Text>(r);
+  t->fontSize = 40;
+  t->SetText("Combo");
+  CanvasBatch batch;
+  t->Populate(batch, 1);
+  Font& font = Font::Default();
+  const uint64_t generation = font.AtlasGeneration();
+  // Big glyphs at many sizes overflow the atlas, which then starts over.
+  for (int size = 120; size < 256 && font.AtlasGeneration() == generation; ++size) {
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) font.GetGlyph(c, size);
+  }
+  EXPECT_GT(font.AtlasGeneration(), generation);
+  batch.Clear();
+  t->Populate(batch, 1);  // laid out again against the new atlas
+  ASSERT_EQ(batch.QuadCount(), 5u);
+  for (const UiVertex& v : batch.Vertices()) {
+    EXPECT_GE(v.u, 0);
+    EXPECT_LE(v.u, 1);
+  }
+  // The first quad points at where 'C' lives in the new atlas.
+  const Font::Glyph& c = font.GetGlyph('C', 40);
+  EXPECT_FLOAT_EQ(batch.Vertices()[0].u, c.u0);
+  EXPECT_FLOAT_EQ(batch.Vertices()[0].v, c.v0);
+}

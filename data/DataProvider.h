@@ -13,6 +13,13 @@ class DataProvider {
  public:
   using Callback = Delegate<T>;
 
+  // A key's place in the table. Entries are never removed and stay at their address, so callers
+  // with a fixed key (the game's enum keys) may keep the pointer and skip the lookup.
+  struct Entry {
+    T value;
+    DelegateSet<T>* changes;  // the key's set in EventProvider<T>
+  };
+
   // Fails with KeyNotFoundError when the key was never written.
   static T GetValue(DataKeyView key) {
     auto& table = Table();
@@ -31,17 +38,30 @@ class DataProvider {
 
   static bool HasKey(DataKeyView key) { return Table().find(key) != Table().end(); }
 
+  // Null while the key was never written.
+  static Entry* Find(DataKeyView key) {
+    auto& table = Table();
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : &it->second;
+  }
+
   static void SetValue(DataKeyView key, const T& newValue) {
     auto& table = Table();
     auto it = table.find(key);
-    if (it != table.end()) {
-      if (it->second.value == newValue) return;
-      it->second.value = newValue;
-    } else {
-      it = table.emplace(DataKey(key), Entry{newValue, &EventProvider<T>::SetFor(key)}).first;
+    if (it == table.end()) {
+      Entry& added = table.emplace(DataKey(key), Entry{newValue, &EventProvider<T>::SetFor(key)}).first->second;
+      added.changes->Raise(newValue);
+      return;
     }
+    SetValue(it->second, newValue);
+  }
+
+  // SetValue on an entry found before.
+  static void SetValue(Entry& entry, const T& newValue) {
+    if (entry.value == newValue) return;
+    entry.value = newValue;
     // The same raise as EventProvider<T>::Invoke(key, newValue), without looking the key up again.
-    it->second.changes->Raise(newValue);
+    entry.changes->Raise(newValue);
   }
 
   static void RegisterOnValueChange(DataKeyView key, const Callback& callback) {
@@ -55,10 +75,6 @@ class DataProvider {
   }
 
  private:
-  struct Entry {
-    T value;
-    DelegateSet<T>* changes;  // the key's set in EventProvider<T>
-  };
   using Map = std::unordered_map<DataKey, Entry, DataKeyHash, DataKeyEqual>;
   static Map& Table() {
     static Map table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The keys of the game's shared values. The value names are the key texts in the keyed store and
@@ -16,6 +17,8 @@ enum class Datakeys {
   UsingVibrations = 8,
   EndingMultiplier = 9,
 };
+
+inline constexpr size_t kDatakeysCount = 10;
 
 // The key text of a value ("MoneyAmount"); empty for a number outside the enum.
 std::string_view KeyName(Datakeys key);

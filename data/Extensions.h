@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "data/DataProvider.h"
 #include "data/Datakeys.h"
 #include "data/EventProvider.h"
@@ -11,12 +13,18 @@ class Extensions {
  public:
   template <class T = int>
   static T Get(Datakeys key) {
-    return DataProvider<T>::GetValue(KeyName(key));
+    const auto* entry = EntryOf<T>(key);
+    if (!entry) throw KeyNotFoundError(KeyName(key));
+    return entry->value;
   }
 
   template <class T = int>
   static void Set(Datakeys key, const T& value) {
-    DataProvider<T>::SetValue(KeyName(key), value);
+    if (auto* entry = EntryOf<T>(key)) {
+      DataProvider<T>::SetValue(*entry, value);
+    } else {
+      DataProvider<T>::SetValue(KeyName(key), value);
+    }
   }
 
   // Fails like Get when the key was never written.
@@ -41,4 +49,15 @@ class Extensions {
   // No immediate call.
   static void Subscribe(EventsKeys key, const Delegate<>& callback);
   static void UnSubscribe(EventsKeys key, const Delegate<>& callback);
+
+ private:
+  // An enum key always names the same text, so its store entry is looked up once and kept.
+  template <class T>
+  static typename DataProvider<T>::Entry* EntryOf(Datakeys key) {
+    static typename DataProvider<T>::Entry* cache[kDatakeysCount] = {};
+    const auto index = static_cast<size_t>(key);
+    if (index >= kDatakeysCount) return DataProvider<T>::Find(KeyName(key));
+    if (!cache[index]) cache[index] = DataProvider<T>::Find(KeyName(key));
+    return cache[index];
+  }
 };

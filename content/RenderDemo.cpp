@@ -115,10 +115,10 @@ void BuildRenderDemo() {
   art->AddComponent<MeshFilter>(Primitives::Box({2, 2, 2}));
   art->AddComponent<MeshRenderer>()->SetSharedMaterial(gold);
   Animator* animator = pedestal->AddComponent<Animator>();
-  animator->AddMotion({"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Bob, {0, 1, 0}, 0.6f, 0.5f, 1,
-                       "Art"});
-  animator->AddMotion({"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Spin, {0, 1, 0}, 45, 1, 1,
-                       "Art"});
+  animator->AddMotion(
+      {"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Bob, {0, 1, 0}, 0.6f, 0.5f, 1, "Art"});
+  animator->AddMotion(
+      {"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Spin, {0, 1, 0}, 45, 1, 1, "Art"});
   animator->SetBool("IsMoving", true);
 
   // A fountain over the golden box.

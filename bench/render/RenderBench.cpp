@@ -54,14 +54,15 @@ void CityFrame(benchmark::State& state) {
 
     std::vector<std::shared_ptr<Mesh>> meshes;
     for (int i = 0; i < kMeshes; ++i) {
-      meshes.push_back(Primitives::Box({3.0f + static_cast<float>(i % 4), 4.0f + static_cast<float>(i) * 1.5f,
-                                        3.0f + static_cast<float>(i % 3)}));
+      meshes.push_back(Primitives::Box(
+          {3.0f + static_cast<float>(i % 4), 4.0f + static_cast<float>(i) * 1.5f, 3.0f + static_cast<float>(i % 3)}));
     }
     auto windows = Windows();
     std::vector<std::shared_ptr<Material>> materials;
     for (int i = 0; i < kMaterials; ++i) {
       auto m = Material::Create("Lit");
-      m->SetColor("_BaseColor", Color(0.6f + 0.05f * static_cast<float>(i), 0.7f, 0.9f - 0.05f * static_cast<float>(i), 1));
+      m->SetColor("_BaseColor",
+                  Color(0.6f + 0.05f * static_cast<float>(i), 0.7f, 0.9f - 0.05f * static_cast<float>(i), 1));
       m->SetTexture("_BaseMap", windows);
       m->SetTextureScale("_BaseMap", {2, 4});
       materials.push_back(m);

@@ -7,17 +7,17 @@ namespace engine {
 
 // What the device and its graphics report about themselves. Read once per platform; cheap afterwards.
 struct DeviceInfo {
-  std::string deviceModel;   // hardware model (DMI product name on Linux), or "PC"
-  std::string deviceName;    // host name
-  std::string deviceType;    // "Desktop" or "Handheld"
+  std::string deviceModel;  // hardware model (DMI product name on Linux), or "PC"
+  std::string deviceName;   // host name
+  std::string deviceType;   // "Desktop" or "Handheld"
   std::string deviceUniqueIdentifier;
   std::string operatingSystem;
   std::string processorType;
   int processorCount = 0;
   int systemMemoryMegabytes = 0;
 
-  std::string graphicsDeviceName;     // "Null Device" headless
-  std::string graphicsDeviceType;     // "OpenGLCore" or "Null"
+  std::string graphicsDeviceName;  // "Null Device" headless
+  std::string graphicsDeviceType;  // "OpenGLCore" or "Null"
   std::string graphicsDeviceVendor;
   std::string graphicsDeviceVersion;
   int graphicsMemoryMegabytes = 0;

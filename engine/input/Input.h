@@ -8,6 +8,7 @@
 namespace engine {
 
 // Physical keys; the values are the USB usage codes SDL uses for its scancodes.
+// clang-format off
 enum class Key : int {
   None = 0,
   A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -19,6 +20,7 @@ enum class Key : int {
   RightArrow = 79, LeftArrow = 80, DownArrow = 81, UpArrow = 82,
   LeftControl = 224, LeftShift = 225, LeftAlt = 226, RightControl = 228, RightShift = 229, RightAlt = 230,
 };
+// clang-format on
 
 // The primary pointer (left mouse button or the first finger), keys and typed text, as of the
 // current frame. Positions are in pixels with the origin at the bottom-left corner of the screen,

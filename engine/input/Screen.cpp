@@ -19,9 +19,7 @@ float Screen::Dpi() {
   return dpi;
 }
 
-ScreenRect Screen::SafeArea() {
-  return {0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
-}
+ScreenRect Screen::SafeArea() { return {0, 0, static_cast<float>(Width()), static_cast<float>(Height())}; }
 
 ScreenOrientation Screen::Orientation() {
   const int w = Width(), h = Height();

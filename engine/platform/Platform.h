@@ -14,7 +14,7 @@ namespace engine {
 class Runtime;
 
 struct PlatformConfig {
-  int width = 540;   // window or offscreen size in pixels
+  int width = 540;  // window or offscreen size in pixels
   int height = 960;
   bool headless = false;  // no video and no GL at all: the null backend
   bool vsync = true;      // only in a real window; offscreen frames run as fast as they can

@@ -22,7 +22,10 @@ Vector3 SafeAxis(const Vector3& axis) {
 }  // namespace
 
 Animator::Animator(const Animator& other)
-    : Component(other), speed(other.speed), params_(other.params_), motions_(other.motions_),
+    : Component(other),
+      speed(other.speed),
+      params_(other.params_),
+      motions_(other.motions_),
       states_(other.motions_.size()) {}
 
 void Animator::OnEnable() { Animators().Add(this, listIndex_); }
@@ -130,8 +133,8 @@ void Animator::Advance(float deltaTime) {
       if (ref.Get() == target) rest = &r;
     }
     if (!rest) {
-      rests_.emplace_back(Ref<Transform>(target), Rest{target->GetLocalPosition(), target->GetLocalRotation(),
-                                                       target->GetLocalScale(), true});
+      rests_.emplace_back(Ref<Transform>(target),
+                          Rest{target->GetLocalPosition(), target->GetLocalRotation(), target->GetLocalScale(), true});
       rest = &rests_.back().second;
     }
     Pose* pose = nullptr;
@@ -158,7 +161,8 @@ void Animator::Advance(float deltaTime) {
         pose->position += axis * (m.amount * std::sin(s.time * m.frequency * kTau));
         break;
       case AnimatorMotion::Kind::Swing:
-        pose->rotation = pose->rotation * glm::angleAxis(glm::radians(m.amount * std::sin(s.time * m.frequency * kTau)), axis);
+        pose->rotation =
+            pose->rotation * glm::angleAxis(glm::radians(m.amount * std::sin(s.time * m.frequency * kTau)), axis);
         break;
       case AnimatorMotion::Kind::Spin:
         pose->rotation = pose->rotation * glm::angleAxis(glm::radians(m.amount * s.time), axis);

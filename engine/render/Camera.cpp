@@ -24,8 +24,12 @@ std::vector<Light*>& Lights() {
 }  // namespace
 
 Camera::Camera(const Camera& other)
-    : Component(other), fieldOfView(other.fieldOfView), nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane), clearFlags(other.clearFlags), backgroundColor(other.backgroundColor),
+    : Component(other),
+      fieldOfView(other.fieldOfView),
+      nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane),
+      clearFlags(other.clearFlags),
+      backgroundColor(other.backgroundColor),
       isMainCamera(other.isMainCamera) {}
 
 void Camera::OnEnable() { Cameras().cameras.Add(this, listIndex_); }

@@ -35,7 +35,7 @@ class Camera : public Component {
   // First live camera marked main, else the first live camera; null when none.
   static Camera* Main();
   static Camera* Current();
-  static void SetCurrent(Camera* camera);  // null goes back to Main()
+  static void SetCurrent(Camera* camera);           // null goes back to Main()
   static const std::vector<Camera*>& AllCameras();  // live cameras, in enabling order
 
   int PixelWidth() const;

@@ -204,7 +204,8 @@ void GraphicsDevice::BeginFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the frame target is incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("the frame target is incomplete");
     targetWidth_ = width;
     targetHeight_ = height;
   }
@@ -220,7 +221,8 @@ void GraphicsDevice::BeginFrame(int width, int height) {
   }
   // A fresh instance store each frame: earlier draws keep the storage they used.
   if (instanceBytes_ > 0) glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (instanceBytes_ > 0) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  if (instanceBytes_ > 0)
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
   instanceCursor_ = 0;
   SetTransparentState(false);
 }
@@ -290,7 +292,8 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader, bool p
   if (it != map.end()) return it->second.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  program->id = Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
+  program->id =
+      Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
   if (!program->id) {
     program->failed = true;
     Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));
@@ -307,7 +310,9 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader, bool p
   return raw;
 }
 
-bool GraphicsDevice::UseMaterial(const Material& material) { return Apply(ProgramFor(*material.GetShader(), false), material); }
+bool GraphicsDevice::UseMaterial(const Material& material) {
+  return Apply(ProgramFor(*material.GetShader(), false), material);
+}
 
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
@@ -530,8 +535,8 @@ unsigned GraphicsDevice::TextureId(const Texture2D& texture) {
   return gpu.name;
 }
 
-void GraphicsDevice::Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes,
-                             size_t neededBytes, size_t& capacityBytes) {
+void GraphicsDevice::Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes, size_t neededBytes,
+                             size_t& capacityBytes) {
   if (neededBytes <= capacityBytes && buffer) return;
   const size_t capacity = std::max(neededBytes, std::max<size_t>(capacityBytes * 2, 1 << 20));
   GLuint next = 0;
@@ -599,8 +604,8 @@ bool GraphicsDevice::PoolRangeFor(const Mesh& mesh, PoolRange& range) {
     const Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
     const Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
     const Color col = i < c.size() ? c[i] : Color::White();
-    const float vertex[kFloatsPerVertex] = {v[i].x,   v[i].y,   v[i].z,   t.x,   normal.x, normal.y,
-                                            normal.z, t.y,      col.r,    col.g, col.b,    col.a};
+    const float vertex[kFloatsPerVertex] = {v[i].x,   v[i].y, v[i].z, t.x,   normal.x, normal.y,
+                                            normal.z, t.y,    col.r,  col.g, col.b,    col.a};
     std::memcpy(out, vertex, sizeof vertex);
   }
   glBindBuffer(GL_ARRAY_BUFFER, vertexPool_);

@@ -84,7 +84,10 @@ class GraphicsDevice {
   void Sweep();
 
   int DrawCalls() const { return drawCalls_; }
-  void ResetCounters() { drawCalls_ = 0; triangles_ = 0; }
+  void ResetCounters() {
+    drawCalls_ = 0;
+    triangles_ = 0;
+  }
   int64_t Triangles() const { return triangles_; }
 
  private:

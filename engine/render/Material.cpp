@@ -57,9 +57,16 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
 }
 
 Material::Material(const Material& other)
-    : Object(other), globalIlluminationFlags(other.globalIlluminationFlags), renderQueue(other.renderQueue),
-      shader_(other.shader_), vectors_(other.vectors_), floats_(other.floats_), ints_(other.ints_),
-      floatArrays_(other.floatArrays_), textures_(other.textures_), keywords_(other.keywords_) {
+    : Object(other),
+      globalIlluminationFlags(other.globalIlluminationFlags),
+      renderQueue(other.renderQueue),
+      shader_(other.shader_),
+      vectors_(other.vectors_),
+      floats_(other.floats_),
+      ints_(other.ints_),
+      floatArrays_(other.floatArrays_),
+      textures_(other.textures_),
+      keywords_(other.keywords_) {
   name = other.name + " (Instance)";
 }
 

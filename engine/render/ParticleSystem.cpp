@@ -19,14 +19,29 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), duration(other.duration), looping(other.looping), playOnAwake(other.playOnAwake),
-      startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
-      startColor(other.startColor), gravityModifier(other.gravityModifier), maxParticles(other.maxParticles),
-      simulationSpace(other.simulationSpace), useUnscaledTime(other.useUnscaledTime),
-      rateOverTime(other.rateOverTime), bursts(other.bursts), shape(other.shape), shapeAngle(other.shapeAngle),
-      shapeRadius(other.shapeRadius), sizeOverLifetimeStart(other.sizeOverLifetimeStart),
-      sizeOverLifetimeEnd(other.sizeOverLifetimeEnd), colorOverLifetimeStart(other.colorOverLifetimeStart),
-      colorOverLifetimeEnd(other.colorOverLifetimeEnd), material(other.material), randomSeed(other.randomSeed) {}
+    : Component(other),
+      duration(other.duration),
+      looping(other.looping),
+      playOnAwake(other.playOnAwake),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startColor(other.startColor),
+      gravityModifier(other.gravityModifier),
+      maxParticles(other.maxParticles),
+      simulationSpace(other.simulationSpace),
+      useUnscaledTime(other.useUnscaledTime),
+      rateOverTime(other.rateOverTime),
+      bursts(other.bursts),
+      shape(other.shape),
+      shapeAngle(other.shapeAngle),
+      shapeRadius(other.shapeRadius),
+      sizeOverLifetimeStart(other.sizeOverLifetimeStart),
+      sizeOverLifetimeEnd(other.sizeOverLifetimeEnd),
+      colorOverLifetimeStart(other.colorOverLifetimeStart),
+      colorOverLifetimeEnd(other.colorOverLifetimeEnd),
+      material(other.material),
+      randomSeed(other.randomSeed) {}
 
 void ParticleSystem::OnEnable() {
   Systems().Add(this, listIndex_);
@@ -48,7 +63,8 @@ const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() {
     texture->wrapMode = TextureWrapMode::Clamp;
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
+        const float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f,
+                    dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
         const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
         texture->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
       }
@@ -65,7 +81,8 @@ void ParticleSystem::Play() {
   if (!rng_) rng_ = randomSeed ? randomSeed : static_cast<uint64_t>(GetInstanceID()) * 0x9E3779B97F4A7C15ull + 1;
   if (playing_ && emitting_) return;
   playing_ = emitting_ = true;
-  std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+  std::stable_sort(bursts.begin(), bursts.end(),
+                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
   time_ = 0;
   emitDebt_ = 0;
   nextBurst_ = 0;

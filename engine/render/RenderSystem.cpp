@@ -217,7 +217,8 @@ void RenderSystem::DrawWithDevice() {
     if (!material) material = fallback.get();
     size_t end = i + 1;
     if (first.group != 0) {
-      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == first.group) ++end;
+      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == first.group)
+        ++end;
       if (!d.UsePooledMaterial(*material)) {
         i = end;
         continue;
@@ -305,9 +306,18 @@ void RenderSystem::DrawWithDevice() {
       static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
       for (int c = 0; c < 4; ++c) {
         const Vector3 pos = center + right * (kCorners[c][0] * h) + up * (kCorners[c][1] * h);
-        const float vertex[kParticleFloats] = {pos.x, pos.y, pos.z, normal.x, normal.y, normal.z,
-                                               (kCorners[c][0] + 1) * 0.5f, (kCorners[c][1] + 1) * 0.5f,
-                                               pt.color.r, pt.color.g, pt.color.b, pt.color.a};
+        const float vertex[kParticleFloats] = {pos.x,
+                                               pos.y,
+                                               pos.z,
+                                               normal.x,
+                                               normal.y,
+                                               normal.z,
+                                               (kCorners[c][0] + 1) * 0.5f,
+                                               (kCorners[c][1] + 1) * 0.5f,
+                                               pt.color.r,
+                                               pt.color.g,
+                                               pt.color.b,
+                                               pt.color.a};
         std::copy(vertex, vertex + kParticleFloats, v);
         v += kParticleFloats;
       }

@@ -30,8 +30,8 @@ struct ShaderTable {
                                  Shader::kGeometryQueue));
     Add(std::make_shared<Shader>("Unlit", Shader::Kind::Unlit, shaders::kMeshVertex, shaders::kUnlitFragment,
                                  Shader::kGeometryQueue));
-    Add(std::make_shared<Shader>("Particles", Shader::Kind::Particles, shaders::kMeshVertex,
-                                 shaders::kParticleFragment, Shader::kTransparentQueue));
+    Add(std::make_shared<Shader>("Particles", Shader::Kind::Particles, shaders::kMeshVertex, shaders::kParticleFragment,
+                                 Shader::kTransparentQueue));
   }
   void Add(std::shared_ptr<Shader> s) { byName[s->name] = std::move(s); }
 };
@@ -41,9 +41,10 @@ ShaderTable& Shaders() {
 }
 }  // namespace
 
-Shader::Shader(std::string shaderName, Kind kind, std::string vertexSource, std::string fragmentSource,
-               int renderQueue)
-    : kind_(kind), vertexSource_(std::move(vertexSource)), fragmentSource_(std::move(fragmentSource)),
+Shader::Shader(std::string shaderName, Kind kind, std::string vertexSource, std::string fragmentSource, int renderQueue)
+    : kind_(kind),
+      vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)),
       renderQueue_(renderQueue) {
   name = std::move(shaderName);
 }

@@ -30,7 +30,8 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {

@@ -43,8 +43,8 @@ TEST_F(AnimatorTest, ParametersKeepTheirKindAndValue) {
 }
 
 TEST_F(AnimatorTest, TriggerRunsItsOneShotOnceAndHoldsTheEnd) {
-  animator->AddMotion({"Collision", AnimatorMotion::When::OnTrigger, AnimatorMotion::Kind::Move, {0, -1, 0}, 2, 1, 0.5f,
-                       "Art"});
+  animator->AddMotion(
+      {"Collision", AnimatorMotion::When::OnTrigger, AnimatorMotion::Kind::Move, {0, -1, 0}, 2, 1, 0.5f, "Art"});
   animator->SetTrigger("Collision");
   runtime.Step(1.0f / 60);
   EXPECT_FALSE(animator->IsTriggerSet("Collision")) << "the motion consumed it";
@@ -57,8 +57,8 @@ TEST_F(AnimatorTest, TriggerRunsItsOneShotOnceAndHoldsTheEnd) {
 }
 
 TEST_F(AnimatorTest, BoolMotionRunsWhileTrueAndReturnsToRest) {
-  animator->AddMotion({"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Bob, {0, 1, 0}, 0.5f, 1, 1,
-                       "Art"});
+  animator->AddMotion(
+      {"IsMoving", AnimatorMotion::When::WhileBool, AnimatorMotion::Kind::Bob, {0, 1, 0}, 0.5f, 1, 1, "Art"});
   StepFor(0.25f);
   EXPECT_FLOAT_EQ(art->transform().GetLocalPosition().y, 1) << "idle: the target is left alone";
   animator->SetBool("IsMoving", true);

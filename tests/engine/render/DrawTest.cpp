@@ -137,8 +137,8 @@ TEST_F(DrawTest, CheckerTilingAndOffset) {
   struct Case {
     Vector2 tiling, offset;
   };
-  const Case cases[] = {{{1, 1}, {0, 0}}, {{2, 2}, {0, 0}}, {{3, 1}, {0, 0}}, {{1, 1}, {0.5f, 0}},
-                        {{2, 2}, {0.25f, 0.25f}}};
+  const Case cases[] = {
+      {{1, 1}, {0, 0}}, {{2, 2}, {0, 0}}, {{3, 1}, {0, 0}}, {{1, 1}, {0.5f, 0}}, {{2, 2}, {0.25f, 0.25f}}};
   for (const Case& c : cases) {
     material->SetTextureScale("_BaseMap", c.tiling);
     material->SetTextureOffset("_BaseMap", c.offset);

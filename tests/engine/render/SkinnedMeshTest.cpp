@@ -33,8 +33,8 @@ TEST_F(SkinnedMeshTest, WeightsBlendShapesOnTheCpu) {
     float size, push;
     Vector3 firstVertex;
   };
-  const Case cases[] = {{0, 0, {0, 0, 0}}, {50, 0, {0, 1, 0}}, {100, 0, {0, 2, 0}}, {100, 100, {1, 2, 0}},
-                        {150, 0, {0, 3, 0}}};
+  const Case cases[] = {
+      {0, 0, {0, 0, 0}}, {50, 0, {0, 1, 0}}, {100, 0, {0, 2, 0}}, {100, 100, {1, 2, 0}}, {150, 0, {0, 3, 0}}};
   for (const Case& c : cases) {
     renderer->SetBlendShapeWeight(0, c.size);
     renderer->SetBlendShapeWeight(1, c.push);

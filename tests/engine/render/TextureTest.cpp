@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+TEST(TextureTest, PngRoundTripKeepsPixelsAndTheirOrientation) {
+  Texture2D t(3, 2);
+  t.Fill(Color(0, 0, 1, 1));
+  t.SetPixel(0, 0, Color(1, 0, 0, 1));     // bottom-left
+  t.SetPixel(2, 1, Color(0, 1, 0, 0.5f));  // top-right, half transparent
+  t.SetPixel(7, 7, Color::White());        // outside: ignored
+  const std::vector<uint8_t> png = t.EncodeToPNG();
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+  std::string error;
+  auto back = Texture2D::DecodePNG(png.data(), png.size(), &error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->Width(), 3);
+  EXPECT_EQ(back->Height(), 2);
+  EXPECT_EQ(back->Pixels(), t.Pixels());
+  EXPECT_EQ(back->GetPixel(0, 0), Color(1, 0, 0, 1));
+  EXPECT_NEAR(back->GetPixel(2, 1).a, 0.5f, 1.0f / 255);
+}
+
+TEST(TextureTest, BadFilesGiveAnErrorNotACrash) {
+  std::string error;
+  EXPECT_EQ(Texture2D::LoadPNG("/nonexistent/file.png", &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/file.png"), std::string::npos);
+  const uint8_t garbage[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  error.clear();
+  EXPECT_EQ(Texture2D::DecodePNG(garbage, sizeof garbage, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(WritePNG("/nonexistent/dir/out.png", 1, 1, Texture2D::White()->Pixels().data()));
+}
+
+TEST(TextureTest, ApplyBumpsTheVersionTheGpuCopyFollows) {
+  Texture2D t(2, 2);
+  const uint64_t v = t.Version();
+  t.SetPixel(1, 1, Color::Black());
+  EXPECT_EQ(t.Version(), v) << "pixel edits wait for Apply";
+  t.Apply();
+  EXPECT_GT(t.Version(), v);
+  EXPECT_EQ(Texture2D(0, -3).Width(), 1) << "sizes are at least one pixel";
+}
+
+}  // namespace
+}  // namespace engine

@@ -50,7 +50,11 @@ TEST(KeyedStore, SetNotifiesOnlyOnChange) {
 
 TEST(KeyedStore, UnwrittenKeysFailToRead) {
   EXPECT_THROW(Extensions::Get<int>(Datakeys::EndingMultiplier), KeyNotFoundError);
+  EXPECT_THROW(Extensions::Get<int>(Datakeys::StepsInLevel), KeyNotFoundError);
   EXPECT_THROW(Extensions::IncrementInt(Datakeys::EndingMultiplier), KeyNotFoundError);
+  // Written later under its text, the enum key sees it.
+  DataProvider<int>::SetValue("StepsInLevel", 2);
+  EXPECT_EQ(Extensions::Get(Datakeys::StepsInLevel), 2);
   int out = 99;
   EXPECT_FALSE(DataProvider<int>::TryGetValue("ks.never", out));
   EXPECT_EQ(out, 99);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <set>
@@ -45,6 +46,9 @@ class DrawTest : public ::testing::Test {
     camera->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
   }
   void TearDown() override {
+    if (render) {
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frames left a GL error";
+    }
     render.reset();
     if (platform) platform->Detach();
   }

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -75,10 +76,16 @@ void Canvas::UpdateLayout() {
   LayoutRebuilder::Rebuild(controllers_);
   entries_.clear();
   graphics_.clear();
-  if (gameObject().activeInHierarchy() && enabled()) Collect(*rt, 1.0f, true);
+  if (gameObject().activeInHierarchy() && enabled()) Collect(*rt, 1.0f, true, nullptr);
 }
 
-void Canvas::Collect(RectTransform& node, float alpha, bool isRoot) {
+Rect IntersectRects(const Rect& a, const Rect& b) {
+  const Vector2 lo = glm::max(a.min, b.min);
+  const Vector2 hi = glm::max(lo, glm::min(a.Max(), b.Max()));
+  return Rect{lo, hi - lo};
+}
+
+void Canvas::Collect(RectTransform& node, float alpha, bool isRoot, const Rect* clip) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
   const RectTransform::Parts& parts = node.GetParts();
@@ -88,23 +95,31 @@ void Canvas::Collect(RectTransform& node, float alpha, bool isRoot) {
   }
   Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
   CanvasOverlay* overlay = parts.overlay && parts.overlayComponent->enabled() ? parts.overlay : nullptr;
+  const Rect noClip;
   if (graphic) {
-    entries_.push_back({graphic, nullptr, alpha});
+    entries_.push_back({graphic, nullptr, alpha, clip != nullptr, clip ? *clip : noClip});
     graphics_.push_back(graphic);
   }
-  for (RectTransform* child : node.RectChildren()) Collect(*child, alpha, false);
-  if (overlay) entries_.push_back({nullptr, overlay, alpha});
+  Rect masked;
+  if (parts.mask && parts.mask->enabled()) {
+    masked = clip ? IntersectRects(*clip, node.GetWorldBounds()) : node.GetWorldBounds();
+    clip = &masked;
+  }
+  for (RectTransform* child : node.RectChildren()) Collect(*child, alpha, false, clip);
+  if (overlay) entries_.push_back({nullptr, overlay, alpha, clip != nullptr, clip ? *clip : noClip});
 }
 
 void Canvas::BuildBatch(CanvasBatch& out) {
   out.Clear();
   out.sortOrder = sortOrder;
   for (const Entry& e : entries_) {
+    const size_t first = out.QuadCount();
     if (e.graphic) {
       e.graphic->Populate(out, e.alpha);
     } else {
       e.overlay->PopulateOverlay(out, e.alpha);
     }
+    if (e.clipped) out.ClipQuads(first, e.clip.min, e.clip.Max());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
 #include "engine/ui/CanvasBatch.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -53,16 +54,21 @@ class Canvas : public Component {
   Canvas(const Canvas& other);
 
  private:
-  void Collect(RectTransform& node, float alpha, bool isRoot);
+  void Collect(RectTransform& node, float alpha, bool isRoot, const Rect* clip);
   struct Entry {
     Graphic* graphic;      // null for an overlay entry
     CanvasOverlay* overlay;
     float alpha;
+    bool clipped;
+    Rect clip;  // screen box of the masks above
   };
   std::vector<Entry> entries_;
   std::vector<Graphic*> graphics_;
   std::vector<LayoutController*> controllers_;
 };
+
+// The overlap of two boxes (empty, at the nearest corner, when they do not meet).
+Rect IntersectRects(const Rect& a, const Rect& b);
 
 // Orders canvases by sortOrder, keeping the creation order among equals. Insertion sort: there are
 // few canvases, and unlike std::stable_sort it needs no scratch memory each frame.

@@ -38,6 +38,11 @@ class CanvasBatch {
   void AddQuad(const Vector2 corners[4], Vector2 uvMin, Vector2 uvMax, uint32_t color, UiQuadMode mode,
                const UiTexture* texture = nullptr, const UiMaterial* material = nullptr);
 
+  // Clips the quads from firstQuad on to an axis-aligned screen box: unrotated quads are cut (their
+  // texture coordinates follow), others are dropped only when wholly outside. Dropped quads
+  // collapse to nothing, so the draw runs stay as they are.
+  void ClipQuads(size_t firstQuad, Vector2 min, Vector2 max);
+
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<UiDrawCommand>& Commands() const { return commands_; }
   size_t QuadCount() const { return vertices_.size() / 4; }

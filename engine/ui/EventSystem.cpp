@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::Current() { return g_current; }
 
-void EventSystem::RaycastNode(RectTransform& node, Vector2 point, bool allowed, int sortOrder,
+void EventSystem::RaycastNode(RectTransform& node, Vector2 point, bool allowed, bool clippedOut, int sortOrder,
                               std::vector<RaycastResult>& out) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
@@ -67,10 +68,13 @@ void EventSystem::RaycastNode(RectTransform& node, Vector2 point, bool allowed, 
     allowed = (group->ignoreParentGroups ? true : allowed) && group->blocksRaycasts;
   }
   Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
+  const bool hitsSelf = graphic && allowed && !clippedOut && graphic->raycastTarget && node.ContainsWorldPoint(point);
+  // A mask hides what lies outside it from hits too.
+  if (parts.mask && parts.mask->enabled() && !node.GetWorldBounds().Contains(point)) clippedOut = true;
   // Reverse draw order: later children are on top, and children above their parent.
   const std::vector<RectTransform*>& children = node.RectChildren();
-  for (size_t i = children.size(); i-- > 0;) RaycastNode(*children[i], point, allowed, sortOrder, out);
-  if (graphic && allowed && graphic->raycastTarget && node.ContainsWorldPoint(point)) {
+  for (size_t i = children.size(); i-- > 0;) RaycastNode(*children[i], point, allowed, clippedOut, sortOrder, out);
+  if (hitsSelf) {
     out.push_back({&object, graphic, sortOrder});
   }
 }
@@ -84,7 +88,7 @@ void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
   SortCanvases(canvases_, true);
   for (Canvas* canvas : canvases_) {
     canvas->FitToScreen();
-    RaycastNode(*canvas->rectTransform(), point, true, canvas->sortOrder, out);
+    RaycastNode(*canvas->rectTransform(), point, true, false, canvas->sortOrder, out);
   }
 }
 

@@ -64,7 +64,8 @@ class EventSystem {
   void Press();
   void Move();
   void Release();
-  void RaycastNode(RectTransform& node, Vector2 point, bool allowed, int sortOrder, std::vector<RaycastResult>& out);
+  void RaycastNode(RectTransform& node, Vector2 point, bool allowed, bool clippedOut, int sortOrder,
+                   std::vector<RaycastResult>& out);
   GameObject* Hovered(Vector2 point);
 
   EventSystem* previous_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ const RectTransform::Parts& RectTransform::GetParts() const {
     if (!p.group) p.group = dynamic_cast<CanvasGroup*>(c);
     if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(c);
     if (!p.layoutElement) p.layoutElement = dynamic_cast<LayoutElement*>(c);
+    if (!p.mask) p.mask = dynamic_cast<RectMask2D*>(c);
     if (auto* o = dynamic_cast<CanvasOverlay*>(c); o && !p.overlay) {
       p.overlay = o;
       p.overlayComponent = c;
@@ -172,6 +174,17 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
   out[1] = TransformPoint(Vector3(a.x, b.y, 0));
   out[2] = TransformPoint(Vector3(b.x, b.y, 0));
   out[3] = TransformPoint(Vector3(b.x, a.y, 0));
+}
+
+Rect RectTransform::GetWorldBounds() const {
+  Vector3 c[4];
+  GetWorldCorners(c);
+  Vector2 lo(c[0]), hi(c[0]);
+  for (const Vector3& p : c) {
+    lo = glm::min(lo, Vector2(p));
+    hi = glm::max(hi, Vector2(p));
+  }
+  return Rect{lo, hi - lo};
 }
 
 Vector2 RectTransform::WorldToLocal(Vector2 point) const {

@@ -14,6 +14,7 @@ class Graphic;
 class ILayoutElement;
 class LayoutController;
 class LayoutElement;
+class RectMask2D;
 
 // An axis-aligned rectangle in a transform's local units: min corner and size.
 struct Rect {
@@ -68,6 +69,8 @@ class RectTransform : public Transform {
 
   // World corners in order lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vector3 out[4]) const;
+  // The axis-aligned box around the world corners (min, size).
+  Rect GetWorldBounds() const;
   // Whether a world point (canvas screen pixels, z ignored) falls inside the rotated rectangle.
   bool ContainsWorldPoint(Vector2 point) const;
   // World point to this rectangle's local plane (relative to the pivot).
@@ -93,6 +96,7 @@ class RectTransform : public Transform {
     CanvasOverlay* overlay = nullptr;
     Component* overlayComponent = nullptr;
     LayoutElement* layoutElement = nullptr;
+    RectMask2D* mask = nullptr;
     static constexpr int kMax = 4;
     ILayoutElement* elements[kMax] = {};
     Component* elementComponents[kMax] = {};

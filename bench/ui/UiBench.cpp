@@ -75,7 +75,8 @@ void BM_CanvasLayoutAndBatch1000(benchmark::State& state) {
     benchmark::DoNotOptimize(batch.Vertices().data());
   }
   // Read the count before the counters below add their own map entries.
-  const double perFrame = static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+  const double perFrame =
+      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
   state.counters["allocs/frame"] = perFrame;
   state.counters["elements"] = static_cast<double>(canvas->DrawOrder().size());
   state.counters["quads"] = static_cast<double>(batch.QuadCount());
@@ -108,15 +109,22 @@ void BM_Tweens500(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) {
     GameObject* o = GameObject::Create("t");
     switch (i % 3) {
-      case 0: Tween::LocalMove(o->transform(), {1, 2, 3}, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack); break;
-      case 1: Tween::Scale(o->transform(), 2.0f, 0.7f).SetLoops(-1, LoopType::Restart).SetEase(Ease::InOutQuad); break;
-      default: Tween::Move(o->transform(), {0, 5, 0}, 1.3f).SetLoops(-1, LoopType::Yoyo).SetRelative(); break;
+      case 0:
+        Tween::LocalMove(o->transform(), {1, 2, 3}, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack);
+        break;
+      case 1:
+        Tween::Scale(o->transform(), 2.0f, 0.7f).SetLoops(-1, LoopType::Restart).SetEase(Ease::InOutQuad);
+        break;
+      default:
+        Tween::Move(o->transform(), {0, 5, 0}, 1.3f).SetLoops(-1, LoopType::Yoyo).SetRelative();
+        break;
     }
   }
   runner.Advance(1.0f / 60, 1.0f / 60);
   const uint64_t allocations = bench::AllocationCount();
   for (auto _ : state) runner.Advance(1.0f / 60, 1.0f / 60);
-  const double perFrame = static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+  const double perFrame =
+      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
   state.counters["allocs/frame"] = perFrame;
   state.counters["tweens"] = Tween::ActiveCount();
 }

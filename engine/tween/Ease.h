@@ -6,11 +6,21 @@ namespace engine {
 // the end; the back curves overshoot by their overshoot parameter.
 enum class Ease {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InSine, OutSine, InOutSine,
-  InBack, OutBack, InOutBack,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InSine,
+  OutSine,
+  InOutSine,
+  InBack,
+  OutBack,
+  InOutBack,
 };
 
 // Tweens that are not given an ease use OutQuad: it settles softly, which suits most interface

@@ -126,7 +126,8 @@ Tweener Tween::Scale(Transform& target, Vector3 to, float duration) {
 }
 
 Tweener Tween::LocalRotate(Transform& target, Vector3 eulerDegrees, float duration) {
-  return TweenRunner::Current().Create(TransformRecord(TweenKind::LocalRotate, target, Vector4(eulerDegrees, 0), duration));
+  return TweenRunner::Current().Create(
+      TransformRecord(TweenKind::LocalRotate, target, Vector4(eulerDegrees, 0), duration));
 }
 
 Tweener Tween::Fade(ColorTweenTarget& target, float alpha, float duration) {
@@ -305,15 +306,33 @@ void TweenRunner::Finish(uint32_t slot, bool complete) {
 void TweenRunner::Capture(Record& r) {
   r.started = true;
   switch (r.kind) {
-    case TweenKind::Move: r.from = Vector4(r.transform->GetPosition(), 0); break;
-    case TweenKind::LocalMove: r.from = Vector4(r.transform->GetLocalPosition(), 0); break;
-    case TweenKind::LocalMoveAxis: r.from = Vector4(r.transform->GetLocalPosition()[r.axis], 0, 0, 0); break;
-    case TweenKind::Scale: r.from = Vector4(r.transform->GetLocalScale(), 0); break;
-    case TweenKind::LocalRotate: r.from = Vector4(r.transform->GetLocalEulerAngles(), 0); break;
-    case TweenKind::Color: r.from = ColorToVec(r.colorTarget->GetTweenColor()); break;
-    case TweenKind::Fade: r.from = Vector4(r.colorTarget->GetTweenColor().a, 0, 0, 0); break;
-    case TweenKind::Float: r.from = Vector4(r.getFloat ? r.getFloat() : 0.0f, 0, 0, 0); break;
-    case TweenKind::ColorFunction: r.from = r.getColor ? ColorToVec(r.getColor()) : Vector4(0); break;
+    case TweenKind::Move:
+      r.from = Vector4(r.transform->GetPosition(), 0);
+      break;
+    case TweenKind::LocalMove:
+      r.from = Vector4(r.transform->GetLocalPosition(), 0);
+      break;
+    case TweenKind::LocalMoveAxis:
+      r.from = Vector4(r.transform->GetLocalPosition()[r.axis], 0, 0, 0);
+      break;
+    case TweenKind::Scale:
+      r.from = Vector4(r.transform->GetLocalScale(), 0);
+      break;
+    case TweenKind::LocalRotate:
+      r.from = Vector4(r.transform->GetLocalEulerAngles(), 0);
+      break;
+    case TweenKind::Color:
+      r.from = ColorToVec(r.colorTarget->GetTweenColor());
+      break;
+    case TweenKind::Fade:
+      r.from = Vector4(r.colorTarget->GetTweenColor().a, 0, 0, 0);
+      break;
+    case TweenKind::Float:
+      r.from = Vector4(r.getFloat ? r.getFloat() : 0.0f, 0, 0, 0);
+      break;
+    case TweenKind::ColorFunction:
+      r.from = r.getColor ? ColorToVec(r.getColor()) : Vector4(0);
+      break;
   }
   r.end = r.relative ? r.from + r.to : r.to;
 }
@@ -321,17 +340,27 @@ void TweenRunner::Capture(Record& r) {
 void TweenRunner::Apply(Record& r, float p) {
   const Vector4 v = r.from + (r.end - r.from) * p;
   switch (r.kind) {
-    case TweenKind::Move: r.transform->SetPosition(Vector3(v)); break;
-    case TweenKind::LocalMove: r.transform->SetLocalPosition(Vector3(v)); break;
+    case TweenKind::Move:
+      r.transform->SetPosition(Vector3(v));
+      break;
+    case TweenKind::LocalMove:
+      r.transform->SetLocalPosition(Vector3(v));
+      break;
     case TweenKind::LocalMoveAxis: {
       Vector3 local = r.transform->GetLocalPosition();
       local[r.axis] = v.x;
       r.transform->SetLocalPosition(local);
       break;
     }
-    case TweenKind::Scale: r.transform->SetLocalScale(Vector3(v)); break;
-    case TweenKind::LocalRotate: r.transform->SetLocalEulerAngles(Vector3(v)); break;
-    case TweenKind::Color: r.colorTarget->SetTweenColor(VecToColor(v)); break;
+    case TweenKind::Scale:
+      r.transform->SetLocalScale(Vector3(v));
+      break;
+    case TweenKind::LocalRotate:
+      r.transform->SetLocalEulerAngles(Vector3(v));
+      break;
+    case TweenKind::Color:
+      r.colorTarget->SetTweenColor(VecToColor(v));
+      break;
     case TweenKind::Fade: {
       Color c = r.colorTarget->GetTweenColor();
       c.a = v.x;

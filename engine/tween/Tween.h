@@ -48,7 +48,8 @@ class Tweener {
  private:
   friend class Tween;
   friend class TweenRunner;
-  Tweener(uint64_t runner, uint32_t slot, uint32_t generation) : runner_(runner), slot_(slot), generation_(generation) {}
+  Tweener(uint64_t runner, uint32_t slot, uint32_t generation)
+      : runner_(runner), slot_(slot), generation_(generation) {}
   Record* Get() const;
   TweenRunner* Runner() const;
 
@@ -57,7 +58,17 @@ class Tweener {
   uint32_t generation_ = 0;
 };
 
-enum class TweenKind : uint8_t { Move, LocalMove, LocalMoveAxis, Scale, LocalRotate, Color, Fade, Float, ColorFunction };
+enum class TweenKind : uint8_t {
+  Move,
+  LocalMove,
+  LocalMoveAxis,
+  Scale,
+  LocalRotate,
+  Color,
+  Fade,
+  Float,
+  ColorFunction
+};
 
 // One tween's state, kept in the runner's pool and reused after it ends.
 struct Tweener::Record {
@@ -81,7 +92,7 @@ struct Tweener::Record {
   float delay = 0;
   float elapsed = 0;
   Ref<Object> target;
-  Transform* transform = nullptr;             // valid while target is alive
+  Transform* transform = nullptr;           // valid while target is alive
   ColorTweenTarget* colorTarget = nullptr;  // likewise
   Vector4 from{0}, to{0}, end{0};
   std::function<void()> onComplete;

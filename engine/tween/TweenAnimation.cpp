@@ -21,10 +21,14 @@ ColorTweenTarget* TweenAnimation::TargetColor() const {
 Vector4 TweenAnimation::Current() const {
   Transform& t = *TargetTransform();
   switch (kind) {
-    case Kind::Move: return Vector4(t.GetPosition(), 0);
-    case Kind::LocalMove: return Vector4(t.GetLocalPosition(), 0);
-    case Kind::Scale: return Vector4(t.GetLocalScale(), 0);
-    case Kind::LocalRotate: return Vector4(t.GetLocalEulerAngles(), 0);
+    case Kind::Move:
+      return Vector4(t.GetPosition(), 0);
+    case Kind::LocalMove:
+      return Vector4(t.GetLocalPosition(), 0);
+    case Kind::Scale:
+      return Vector4(t.GetLocalScale(), 0);
+    case Kind::LocalRotate:
+      return Vector4(t.GetLocalEulerAngles(), 0);
     case Kind::Fade: {
       ColorTweenTarget* c = TargetColor();
       return Vector4(c ? c->GetTweenColor().a : 0.0f, 0, 0, 0);
@@ -41,10 +45,18 @@ Vector4 TweenAnimation::Current() const {
 void TweenAnimation::Set(const Vector4& v) {
   Transform& t = *TargetTransform();
   switch (kind) {
-    case Kind::Move: t.SetPosition(Vector3(v)); break;
-    case Kind::LocalMove: t.SetLocalPosition(Vector3(v)); break;
-    case Kind::Scale: t.SetLocalScale(Vector3(v)); break;
-    case Kind::LocalRotate: t.SetLocalEulerAngles(Vector3(v)); break;
+    case Kind::Move:
+      t.SetPosition(Vector3(v));
+      break;
+    case Kind::LocalMove:
+      t.SetLocalPosition(Vector3(v));
+      break;
+    case Kind::Scale:
+      t.SetLocalScale(Vector3(v));
+      break;
+    case Kind::LocalRotate:
+      t.SetLocalEulerAngles(Vector3(v));
+      break;
     case Kind::Fade:
       if (ColorTweenTarget* c = TargetColor()) {
         Color col = c->GetTweenColor();
@@ -82,10 +94,18 @@ void TweenAnimation::Restart() {
   const Vector4 end = relative ? from + to : to;
   Transform& t = *TargetTransform();
   switch (kind) {
-    case Kind::Move: tween_ = Tween::Move(t, Vector3(end), duration); break;
-    case Kind::LocalMove: tween_ = Tween::LocalMove(t, Vector3(end), duration); break;
-    case Kind::Scale: tween_ = Tween::Scale(t, Vector3(end), duration); break;
-    case Kind::LocalRotate: tween_ = Tween::LocalRotate(t, Vector3(end), duration); break;
+    case Kind::Move:
+      tween_ = Tween::Move(t, Vector3(end), duration);
+      break;
+    case Kind::LocalMove:
+      tween_ = Tween::LocalMove(t, Vector3(end), duration);
+      break;
+    case Kind::Scale:
+      tween_ = Tween::Scale(t, Vector3(end), duration);
+      break;
+    case Kind::LocalRotate:
+      tween_ = Tween::LocalRotate(t, Vector3(end), duration);
+      break;
     case Kind::Fade:
     case Kind::Color: {
       ColorTweenTarget* c = TargetColor();

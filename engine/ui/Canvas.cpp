@@ -24,7 +24,8 @@ void SortCanvases(std::vector<Canvas*>& canvases, bool descending) {
   for (size_t i = 1; i < canvases.size(); ++i) {
     Canvas* c = canvases[i];
     size_t j = i;
-    while (j > 0 && (descending ? canvases[j - 1]->sortOrder < c->sortOrder : canvases[j - 1]->sortOrder > c->sortOrder)) {
+    while (j > 0 &&
+           (descending ? canvases[j - 1]->sortOrder < c->sortOrder : canvases[j - 1]->sortOrder > c->sortOrder)) {
       canvases[j] = canvases[j - 1];
       --j;
     }

@@ -56,7 +56,7 @@ class Canvas : public Component {
  private:
   void Collect(RectTransform& node, float alpha, bool isRoot, const Rect* clip);
   struct Entry {
-    Graphic* graphic;      // null for an overlay entry
+    Graphic* graphic;  // null for an overlay entry
     CanvasOverlay* overlay;
     float alpha;
     bool clipped;

@@ -9,8 +9,8 @@ class GameObject;
 // What a pointer handler learns about the event. Positions are screen pixels, origin lower left.
 struct PointerEventData {
   Vector2 position{0};
-  Vector2 delta{0};          // movement since the previous event (drags)
-  Vector2 pressPosition{0};  // where the press began
+  Vector2 delta{0};                    // movement since the previous event (drags)
+  Vector2 pressPosition{0};            // where the press began
   GameObject* pointerPress = nullptr;  // the object that took the press
   GameObject* hovered = nullptr;       // the topmost element under the pointer
   bool dragging = false;
@@ -24,6 +24,7 @@ struct PointerEventData {
 class IPointerDownHandler {
  public:
   virtual void OnPointerDown(PointerEventData& data) = 0;
+
  protected:
   ~IPointerDownHandler() = default;
 };
@@ -31,6 +32,7 @@ class IPointerDownHandler {
 class IPointerUpHandler {
  public:
   virtual void OnPointerUp(PointerEventData& data) = 0;
+
  protected:
   ~IPointerUpHandler() = default;
 };
@@ -39,6 +41,7 @@ class IPointerUpHandler {
 class IPointerClickHandler {
  public:
   virtual void OnPointerClick(PointerEventData& data) = 0;
+
  protected:
   ~IPointerClickHandler() = default;
 };
@@ -46,6 +49,7 @@ class IPointerClickHandler {
 class IInitializePotentialDragHandler {
  public:
   virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
+
  protected:
   ~IInitializePotentialDragHandler() = default;
 };
@@ -53,6 +57,7 @@ class IInitializePotentialDragHandler {
 class IBeginDragHandler {
  public:
   virtual void OnBeginDrag(PointerEventData& data) = 0;
+
  protected:
   ~IBeginDragHandler() = default;
 };
@@ -61,6 +66,7 @@ class IBeginDragHandler {
 class IDragHandler {
  public:
   virtual void OnDrag(PointerEventData& data) = 0;
+
  protected:
   ~IDragHandler() = default;
 };
@@ -68,6 +74,7 @@ class IDragHandler {
 class IEndDragHandler {
  public:
   virtual void OnEndDrag(PointerEventData& data) = 0;
+
  protected:
   ~IEndDragHandler() = default;
 };
@@ -84,6 +91,7 @@ class ISelectHandler {
   virtual void OnKey(UiKey /*key*/) {}
   // Whether it wants typed text now (the platform opens its text input / on-screen keyboard).
   virtual bool WantsTextInput() const { return false; }
+
  protected:
   ~ISelectHandler() = default;
 };

@@ -137,7 +137,8 @@ void EventSystem::Press() {
   press_ = Ref<GameObject>(press);
   GameObject* drag = FindHandler<IDragHandler>(hovered);
   drag_ = Ref<GameObject>(drag);
-  Execute<IInitializePotentialDragHandler>(drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+  Execute<IInitializePotentialDragHandler>(
+      drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
   pressed_ = true;
   dragging_ = false;
   eligibleForClick_ = true;

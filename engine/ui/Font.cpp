@@ -25,7 +25,8 @@ Font& Font::Default() {
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()), atlas_(kAtlasSize * kAtlasSize, 0) {
   std::ifstream in(path, std::ios::binary);
   fileData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (fileData_.empty() || !stbtt_InitFont(&impl_->info, fileData_.data(), stbtt_GetFontOffsetForIndex(fileData_.data(), 0))) {
+  if (fileData_.empty() ||
+      !stbtt_InitFont(&impl_->info, fileData_.data(), stbtt_GetFontOffsetForIndex(fileData_.data(), 0))) {
     Log::Error(FormatText("Font: cannot load '{0}'; texts will not show", path));
     return;
   }
@@ -86,8 +87,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
       // The atlas rows go bottom to top, like GL textures.
       for (int row = 0; row < h; ++row) {
         const int atlasRow = penY_ + (h - 1 - row);
-        std::memcpy(&atlas_[static_cast<size_t>(atlasRow * kAtlasSize + penX_)], &scratch_[static_cast<size_t>(row * w)],
-                    static_cast<size_t>(w));
+        std::memcpy(&atlas_[static_cast<size_t>(atlasRow * kAtlasSize + penX_)],
+                    &scratch_[static_cast<size_t>(row * w)], static_cast<size_t>(w));
       }
       const float inv = 1.0f / kAtlasSize;
       g.u0 = penX_ * inv;

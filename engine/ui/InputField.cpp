@@ -65,7 +65,8 @@ size_t InputField::CharacterCount() const {
 bool InputField::Accepts(uint32_t c, const std::string& text, size_t at) const {
   if (c < 0x20 || c == 0x7F) return false;  // control characters, line breaks
   switch (contentType) {
-    case ContentType::Standard: return true;
+    case ContentType::Standard:
+      return true;
     case ContentType::IntegerNumber:
     case ContentType::DecimalNumber: {
       if (c >= '0' && c <= '9') return !(at == 0 && !text.empty() && text[0] == '-');
@@ -158,10 +159,16 @@ void InputField::OnKey(UiKey key) {
         while (caret_ < text_.size() && IsContinuation(text_[caret_])) ++caret_;
       }
       return;
-    case UiKey::Home: caret_ = 0; return;
-    case UiKey::End: caret_ = text_.size(); return;
+    case UiKey::Home:
+      caret_ = 0;
+      return;
+    case UiKey::End:
+      caret_ = text_.size();
+      return;
     case UiKey::Return:
-    case UiKey::Escape: DeactivateInputField(); return;
+    case UiKey::Escape:
+      DeactivateInputField();
+      return;
   }
 }
 

@@ -28,9 +28,15 @@ float Opinion(const RectTransform& rect, int axis, Want want) {
     if (!parts.elementComponents[i]->enabled()) continue;
     float v = -1;
     switch (want) {
-      case Want::Min: v = axis == 0 ? e->MinWidth() : e->MinHeight(); break;
-      case Want::Preferred: v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight(); break;
-      case Want::Flexible: v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight(); break;
+      case Want::Min:
+        v = axis == 0 ? e->MinWidth() : e->MinHeight();
+        break;
+      case Want::Preferred:
+        v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight();
+        break;
+      case Want::Flexible:
+        v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight();
+        break;
     }
     if (v < 0) continue;
     const int priority = e->LayoutPriority();
@@ -58,7 +64,8 @@ void LayoutGroup::GetSizes(const RectTransform& rect, int axis, float& min, floa
     if (!parts.elementComponents[i]->enabled()) continue;
     const ILayoutElement* e = parts.elements[i];
     const int priority = e->LayoutPriority();
-    const float v[3] = {axis == 0 ? e->MinWidth() : e->MinHeight(), axis == 0 ? e->PreferredWidth() : e->PreferredHeight(),
+    const float v[3] = {axis == 0 ? e->MinWidth() : e->MinHeight(),
+                        axis == 0 ? e->PreferredWidth() : e->PreferredHeight(),
                         axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight()};
     for (int k = 0; k < 3; ++k) {
       if (v[k] < 0) continue;
@@ -75,7 +82,9 @@ void LayoutGroup::GetSizes(const RectTransform& rect, int axis, float& min, floa
   flexible = std::max(0.0f, values[2]);
 }
 
-float LayoutGroup::GetMinSize(const RectTransform& rect, int axis) { return std::max(0.0f, Opinion(rect, axis, Want::Min)); }
+float LayoutGroup::GetMinSize(const RectTransform& rect, int axis) {
+  return std::max(0.0f, Opinion(rect, axis, Want::Min));
+}
 
 float LayoutGroup::GetPreferredSize(const RectTransform& rect, int axis) {
   return std::max({0.0f, Opinion(rect, axis, Want::Min), Opinion(rect, axis, Want::Preferred)});
@@ -155,7 +164,8 @@ void HorizontalOrVerticalLayoutGroup::SetAlong(int axis) {
   if (!main) {
     for (const Child& child : children_) {
       float size = child.rect->GetSize()[axis];
-      if (control) size = expand ? std::max(inner, child.min) : std::clamp(child.preferred, child.min, std::max(inner, child.min));
+      if (control)
+        size = expand ? std::max(inner, child.min) : std::clamp(child.preferred, child.min, std::max(inner, child.min));
       child.rect->SetInsetAndSizeFromParentEdge(axis, start + (inner - size) * align, size);
     }
     return;
@@ -170,7 +180,8 @@ void HorizontalOrVerticalLayoutGroup::SetAlong(int axis) {
   }
   const float extra = inner - gaps - sumPref;
   // Shrink towards the minimum sizes when the preferred ones do not fit.
-  const float shrink = (extra < 0 && sumPref > sumMin) ? std::clamp((inner - gaps - sumMin) / (sumPref - sumMin), 0.0f, 1.0f) : 1.0f;
+  const float shrink =
+      (extra < 0 && sumPref > sumMin) ? std::clamp((inner - gaps - sumMin) / (sumPref - sumMin), 0.0f, 1.0f) : 1.0f;
   float pos = start;
   if (extra > 0 && sumFlex <= 0) pos += extra * align;
   for (const Child& child : children_) {
@@ -194,7 +205,8 @@ void ContentSizeFitter::Fit(int axis) {
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   RectTransform* rt = rectTransform();
   if (mode == FitMode::Unconstrained || !rt) return;
-  const float size = mode == FitMode::MinSize ? LayoutGroup::GetMinSize(*rt, axis) : LayoutGroup::GetPreferredSize(*rt, axis);
+  const float size =
+      mode == FitMode::MinSize ? LayoutGroup::GetMinSize(*rt, axis) : LayoutGroup::GetPreferredSize(*rt, axis);
   rt->SetSizeWithCurrentAnchors(axis, size);
 }
 

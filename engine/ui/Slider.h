@@ -12,9 +12,7 @@ class RectTransform;
 // along the slider's rectangle sets it; every change, from the user or from code (including one
 // caused by a new range), raises onValueChanged with the new value. fillRect stretches from the
 // start to the value; handleRect sits at the value.
-class Slider : public Selectable,
-               public IDragHandler,
-               public IInitializePotentialDragHandler {
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

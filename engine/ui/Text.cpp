@@ -111,7 +111,10 @@ void Text::EnsureLayout(int pixelSize) {
         carets_.push_back({at, pen, static_cast<int>(line)});
         const Font::Glyph& g = font.GetGlyph(cp, pixelSize);
         if (!g.empty) {
-          quads_.push_back({{pen + g.x0 / k, baseline + g.y0 / k}, {pen + g.x1 / k, baseline + g.y1 / k}, {g.u0, g.v0}, {g.u1, g.v1}});
+          quads_.push_back({{pen + g.x0 / k, baseline + g.y0 / k},
+                            {pen + g.x1 / k, baseline + g.y1 / k},
+                            {g.u0, g.v0},
+                            {g.u1, g.v1}});
         }
         pen += font.Advance(cp, fontSize);
         prev = cp;

@@ -10,9 +10,15 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // A text in DejaVu Sans: UTF-8, '\n' breaks lines, long lines wrap at spaces within the rectangle
@@ -45,7 +51,7 @@ class Text : public Graphic, public ILayoutElement {
 
  private:
   struct Quad {
-    Vector2 min, max;      // local units
+    Vector2 min, max;  // local units
     Vector2 uvMin, uvMax;
   };
   struct Caret {

@@ -92,7 +92,8 @@ void ToggleGroup::Start() {
 
 void ToggleGroup::Register(Toggle& toggle) {
   std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
-  if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(&toggle)) == toggles_.end()) toggles_.emplace_back(&toggle);
+  if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(&toggle)) == toggles_.end())
+    toggles_.emplace_back(&toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) {

@@ -26,11 +26,20 @@ class UiMaterial : public Object {
   static int PropertyToID(std::string_view name);
   static const std::string& PropertyName(int id);
 
-  void SetFloat(int id, float value) { floats_[id] = value; ++version_; }
+  void SetFloat(int id, float value) {
+    floats_[id] = value;
+    ++version_;
+  }
   void SetFloat(std::string_view name, float value) { SetFloat(PropertyToID(name), value); }
-  void SetInt(int id, int value) { ints_[id] = value; ++version_; }
+  void SetInt(int id, int value) {
+    ints_[id] = value;
+    ++version_;
+  }
   void SetInt(std::string_view name, int value) { SetInt(PropertyToID(name), value); }
-  void SetColor(int id, const Color& value) { colors_[id] = value; ++version_; }
+  void SetColor(int id, const Color& value) {
+    colors_[id] = value;
+    ++version_;
+  }
   void SetColor(std::string_view name, const Color& value) { SetColor(PropertyToID(name), value); }
   // Copies the values; the array keeps the length of its first setting, like a shader array.
   void SetFloatArray(int id, const float* values, size_t count);

@@ -186,7 +186,8 @@ struct UiRenderer::Impl {
       if (GLint loc = Location(p, id); loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
     }
     for (const auto& [id, a] : m.FloatArrays()) {
-      if (GLint loc = Location(p, id); loc >= 0 && !a.empty()) glUniform1fv(loc, static_cast<GLsizei>(a.size()), a.data());
+      if (GLint loc = Location(p, id); loc >= 0 && !a.empty())
+        glUniform1fv(loc, static_cast<GLsizei>(a.size()), a.data());
     }
   }
 
@@ -197,10 +198,16 @@ struct UiRenderer::Impl {
     for (size_t q = 0; q < quadCapacity; ++q) {
       const uint32_t b = static_cast<uint32_t>(q * 4);
       uint32_t* i = &indices[q * 6];
-      i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+      i[0] = b;
+      i[1] = b + 1;
+      i[2] = b + 2;
+      i[3] = b;
+      i[4] = b + 2;
+      i[5] = b + 3;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
   }
 };
 

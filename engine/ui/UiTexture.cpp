@@ -3,7 +3,8 @@
 namespace engine {
 
 UiTexture::UiTexture(int width, int height)
-    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height),
+    : width_(width < 1 ? 1 : width),
+      height_(height < 1 ? 1 : height),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {
   name = "UiTexture";
 }

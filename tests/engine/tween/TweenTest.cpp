@@ -161,7 +161,9 @@ TEST_F(TweenTest, FadeKeepsTheColourAndDelayAndYoyoLoops) {
 
   GameObject* y = GameObject::Create("y");
   int done = 0;
-  Tween::LocalMoveX(y->transform(), 2, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++done; });
+  Tween::LocalMoveX(y->transform(), 2, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+    ++done;
+  });
   Steps(45);  // 0.75 s: on the way back
   EXPECT_NEAR(y->transform().GetLocalPosition().x, 1, 1e-3f);
   Steps(20);

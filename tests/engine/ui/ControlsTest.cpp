@@ -167,7 +167,7 @@ TEST_F(Fields, IntegerEntryAndTextsSetByCode) {
   Type("-1.7x3");
   EXPECT_EQ(field->GetText(), "-173");
   changes.clear();
-  field->SetText("-173");  // the same text: silent
+  field->SetText("-173");   // the same text: silent
   field->SetText("1E+10");  // code is not restricted
   field->SetText("");
   EXPECT_EQ(changes, (std::vector<std::string>{"1E+10", ""}));

@@ -82,8 +82,8 @@ struct Pixel {
   int r, g, b;
 };
 
-RectTransform* Box(Transform* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-                   Vector2 at) {
+RectTransform* Box(Transform* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                   Vector2 size, Vector2 at) {
   auto* o = GameObject::CreateWith<RectTransform>(name, parent);
   auto* r = static_cast<RectTransform*>(&o->transform());
   r->SetAnchors(anchorMin, anchorMax);
@@ -93,8 +93,8 @@ RectTransform* Box(Transform* parent, const char* name, Vector2 anchorMin, Vecto
   return r;
 }
 
-Text* Label(Transform* parent, const char* name, const char* text, float size, TextAnchor align, Vector2 boxSize, Vector2 at,
-            Vector2 anchor = {0.5f, 0.5f}) {
+Text* Label(Transform* parent, const char* name, const char* text, float size, TextAnchor align, Vector2 boxSize,
+            Vector2 at, Vector2 anchor = {0.5f, 0.5f}) {
   RectTransform* r = Box(parent, name, anchor, anchor, {0.5f, 0.5f}, boxSize, at);
   Text* t = r->gameObject().AddComponent<Text>();
   t->SetText(text);
@@ -150,13 +150,14 @@ TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
   Fill(Box(root, "background", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), {0.08f, 0.12f, 0.2f, 1});
   Label(root, "title", "Tidebreak", 120, TextAnchor::UpperCenter, {1000, 200}, {0, -140}, {0.5f, 1});
   Label(root, "db", "-42 dB", 56, TextAnchor::UpperRight, {500, 100}, {-290, -260}, {1, 1})->color = {0.6f, 1, 0.6f, 1};
-  Text* body = Label(root, "body", "Combo\nx7  and a line long enough to wrap inside its box", 64, TextAnchor::MiddleLeft,
-                     {900, 300}, {0, 380});
+  Text* body = Label(root, "body", "Combo\nx7  and a line long enough to wrap inside its box", 64,
+                     TextAnchor::MiddleLeft, {900, 300}, {0, 380});
   body->color = {1, 0.85f, 0.3f, 1};
 
   auto coin = CoinTexture();
   for (int i = 0; i < 3; ++i) {
-    Image* c = Fill(Box(root, "coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {128, 128}, {-200.0f + 200 * i, 120}), Color::White());
+    Image* c = Fill(Box(root, "coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {128, 128}, {-200.0f + 200 * i, 120}),
+                    Color::White());
     c->sprite = coin;
     c->color.a = 1.0f - 0.3f * i;
   }
@@ -174,7 +175,8 @@ TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
 
   RectTransform* box = Box(root, "toggle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {-355, -260});
   Fill(box, {0.9f, 0.9f, 0.9f, 1});
-  Image* check = Fill(Box(box, "check", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {0, 0}), {0.1f, 0.7f, 0.3f, 1});
+  Image* check =
+      Fill(Box(box, "check", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {0, 0}), {0.1f, 0.7f, 0.3f, 1});
   auto* toggle = box->gameObject().AddComponent<Toggle>();
   toggle->graphic = check;
   toggle->SetIsOn(true);
@@ -182,7 +184,8 @@ TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
 
   RectTransform* fieldRect = Box(root, "field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 90}, {0, -420});
   Fill(fieldRect, Color::White());
-  Text* fieldText = Label(&fieldRect->gameObject().transform(), "fieldText", "", 56, TextAnchor::MiddleLeft, {360, 90}, {0, 0});
+  Text* fieldText =
+      Label(&fieldRect->gameObject().transform(), "fieldText", "", 56, TextAnchor::MiddleLeft, {360, 90}, {0, 0});
   fieldText->color = Color::Black();
   auto* field = fieldRect->gameObject().AddComponent<InputField>();
   field->textComponent = fieldText;
@@ -218,7 +221,9 @@ TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
     return Pixel{p[0], p[1], p[2]};
   };
-  auto near = [](Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8; };
+  auto near = [](Pixel p, int r, int g, int b) {
+    return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+  };
   EXPECT_TRUE(near(at(5, 5), 20, 31, 51)) << "background";
   // Slider: centre (270, 430), 400 px wide; 65 % filled from its left edge at x = 70.
   EXPECT_TRUE(near(at(100, 430), 255, 128, 26)) << "filled part";

@@ -18,7 +18,12 @@ void Text::SetText(std::string_view value) {
 int Text::PixelSizeNow() const {
   const RectTransform* rt = rectTransform();
   const float scale = rt ? glm::length(Vector3(rt->LocalToWorldMatrix()[1])) : 1.0f;
-  return std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 255);
+  // Large sizes snap to a few steps, so a text whose scale is tweened reuses its glyphs instead
+  // of rasterising a new set every frame; the quads absorb the small difference.
+  const float pixels = fontSize * scale;
+  const int step = pixels > 64 ? 4 : (pixels > 24 ? 2 : 1);
+  const int snapped = static_cast<int>(std::lround(pixels / static_cast<float>(step))) * step;
+  return std::clamp(snapped, 1, 255);
 }
 
 float Text::LineWidth(size_t begin, size_t end) const {
@@ -140,8 +145,9 @@ void Text::Populate(CanvasBatch& batch, float alpha) {
   Color c = color;
   c.a *= alpha;
   if (c.a <= 0) return;
-  EnsureLayout(PixelSizeNow());
   const Matrix4& m = rt->LocalToWorldMatrix();
+  if (glm::length(Vector3(m[1])) < 1e-3f) return;  // scaled to nothing (a hidden combo label)
+  EnsureLayout(PixelSizeNow());
   const uint32_t packed = CanvasBatch::PackColor(c);
   // Unrotated texts snap to whole pixels so the glyphs map one texel to one pixel.
   const bool axisAligned = std::abs(m[0][1]) < 1e-5f && std::abs(m[1][0]) < 1e-5f;

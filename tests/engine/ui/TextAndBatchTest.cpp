@@ -160,3 +160,24 @@ TEST_F(UiFixture, AMissingFontDrawsNothingAndAFullAtlasStartsOver) {
   EXPECT_FLOAT_EQ(batch.Vertices()[0].u, c.u0);
   EXPECT_FLOAT_EQ(batch.Vertices()[0].v, c.v0);
 }
+
+TEST_F(UiFixture, ATextWhoseScaleIsTweenedReusesItsGlyphsAndHidesAtZero) {
+  RectTransform* holder = Box("comboHolder", root, 100, 100, 400, 200);
+  RectTransform* label = Rect("combo", holder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+  Text* t = Add<Text>(label);
+  t->fontSize = 48;
+  t->SetText("Combo\nx7");
+  CanvasBatch batch;
+  t->Populate(batch, 1);
+  const uint64_t atlas = Font::Default().AtlasVersion();
+  for (float s = 1.0f; s <= 1.03f; s += 0.005f) {  // a combo pulse
+    holder->SetLocalScale({s, s, 1});
+    batch.Clear();
+    t->Populate(batch, 1);
+  }
+  EXPECT_EQ(Font::Default().AtlasVersion(), atlas);
+  holder->SetLocalScale({0, 0, 0});
+  batch.Clear();
+  t->Populate(batch, 1);
+  EXPECT_EQ(batch.QuadCount(), 0u);
+}

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EngineHost.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
@@ -55,10 +56,9 @@ int RunApp(const Options& options) {
 
   if (options.autoplay) std::fprintf(stderr, "tidebreak: --autoplay: the autoplay driver is not built yet; playing without it\n");
   if (options.levels) std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
-  if (!options.screenshot.empty()) return Fail("--screenshot needs the renderer, which is not built yet");
-  const bool headless = true;  // the window backend joins here once the platform module exists
-  if (!options.headless) std::fprintf(stderr, "tidebreak: the window backend is not built yet; running headless\n");
-  engine::Application::SetPlatform(headless ? engine::RuntimePlatform::Headless : engine::RuntimePlatform::LinuxDesktop);
+  if (!options.screenshot.empty() && options.headless) return Fail("--screenshot needs rendering; drop --headless");
+  engine::Application::SetPlatform(options.headless ? engine::RuntimePlatform::Headless
+                                                    : engine::RuntimePlatform::LinuxDesktop);
 
   engine::Random::InitState(options.seed.value_or(static_cast<uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -68,8 +68,13 @@ int RunApp(const Options& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t frames = 0;
   double simSeconds = 0;
+  int exitCode = 0;
   {
     engine::Runtime runtime;
+    std::unique_ptr<EngineHost> host = EngineHost::Create(runtime, options, &error);
+    if (!host) return Fail("cannot start the platform: " + error);
+    // A real window runs on the wall clock; offscreen and headless runs step a fixed time.
+    const bool realTime = host->IsWindowed() && !options.fixedDt;
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
 
@@ -77,7 +82,7 @@ int RunApp(const Options& options) {
     auto last = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitRequested() && !g_interrupted) {
       double dt = fixedDt;
-      if (!headless && !options.fixedDt) {
+      if (realTime) {
         const auto now = std::chrono::steady_clock::now();
         dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
@@ -86,6 +91,10 @@ int RunApp(const Options& options) {
       ++frames;
       simSeconds += dt;
       if (options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
+    }
+    if (!options.screenshot.empty() && !host->SaveScreenshot(options.screenshot, &error)) {
+      std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+      exitCode = 1;
     }
     engine::Application::NotifyQuit();
     engine::Settings::Save();
@@ -101,7 +110,7 @@ int RunApp(const Options& options) {
     std::printf("%s\n", summary.dump().c_str());
   }
   engine::Settings::Use(nullptr);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

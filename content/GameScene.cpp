@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/RenderDemo.h"
 #include "data/DataBankProxy.h"
 #include "data/FloatScriptableData.h"
 #include "data/IntScriptableData.h"
@@ -123,7 +124,8 @@ struct GameAssets {
 // Every data asset has seeded its key before any of these components wakes.
 void BuildGameScene() {
   GameAssets& assets = GameAssets::Get();
-  engine::GameObject::Create("Main Camera");
+  // The camera, light and backdrop of the render demo stand in until the level content exists.
+  BuildRenderDemo();
   engine::GameObject::Create("DataBankProxy")->AddComponent<DataBankProxy>();
 
   auto* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -65,6 +65,7 @@ void CoroutineScheduler::Wait(uint32_t slot, WaitKind kind, double wakeTime, Cor
   Slot& s = slots_[slot];
   s.wait = kind;
   s.wakeTime = wakeTime;
+  s.waitFrame = frame_;
   s.target = target;
   const CoroutineHandle entry{slot, s.generation};
   switch (kind) {
@@ -170,10 +171,20 @@ void CoroutineScheduler::DrainList(std::vector<CoroutineHandle>& list, std::vect
   }
 }
 
-void CoroutineScheduler::ResumeFrame(double scaledTime, double unscaledTime) {
+void CoroutineScheduler::ResumeFrame(int64_t frame, double scaledTime, double unscaledTime) {
+  frame_ = frame;
   scaledNow_ = scaledTime;
   unscaledNow_ = unscaledTime;
-  DrainList(nextFrame_, nextFrameSwap_, WaitKind::NextFrame);
+  nextFrameSwap_.clear();
+  std::swap(nextFrame_, nextFrameSwap_);  // waits made while resuming go to the fresh list
+  for (CoroutineHandle entry : nextFrameSwap_) {
+    if (!IsWaiting(entry, WaitKind::NextFrame)) continue;
+    if (slots_[entry.slot].waitFrame >= frame_) {
+      nextFrame_.push_back(entry);  // began waiting this frame
+    } else {
+      Resume(entry.slot);
+    }
+  }
 
   timedSwap_.clear();
   std::swap(timed_, timedSwap_);
@@ -181,7 +192,8 @@ void CoroutineScheduler::ResumeFrame(double scaledTime, double unscaledTime) {
     const bool scaled = IsWaiting(entry, WaitKind::Seconds);
     if (!scaled && !IsWaiting(entry, WaitKind::RealSeconds)) continue;
     const double now = scaled ? scaledNow_ : unscaledNow_;
-    if (now + 1e-9 >= slots_[entry.slot].wakeTime) {
+    const Slot& s = slots_[entry.slot];
+    if (s.waitFrame < frame_ && now + 1e-9 >= s.wakeTime) {
       Resume(entry.slot);
     } else {
       timed_.push_back(entry);

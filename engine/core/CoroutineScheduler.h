@@ -24,7 +24,9 @@ class CoroutineScheduler {
   size_t RunningCount() const { return running_; }
 
   // Frame stages.
-  void ResumeFrame(double scaledTime, double unscaledTime);  // next-frame and timed waits
+  // Next-frame and timed waits. A wait begun during this frame (in Start or Update) resumes in a
+  // later frame, never in the one that began it.
+  void ResumeFrame(int64_t frame, double scaledTime, double unscaledTime);
   void ResumeEndOfFrame();
 
   // Called by the awaitables.
@@ -34,6 +36,7 @@ class CoroutineScheduler {
   double UnscaledNow() const { return unscaledNow_; }
 
   static CoroutineScheduler* Active();
+  void BeginFrame(int64_t frame) { frame_ = frame; }
 
  private:
   struct Slot {
@@ -42,6 +45,7 @@ class CoroutineScheduler {
     uint32_t generation = 1;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
+    int64_t waitFrame = 0;  // the frame in which the current wait began
     CoroutineHandle target;
     bool inUse = false;
     bool running = false;
@@ -64,6 +68,7 @@ class CoroutineScheduler {
   std::vector<CoroutineHandle> waitingOnSequence_;
   size_t running_ = 0;
   double scaledNow_ = 0, unscaledNow_ = 0;
+  int64_t frame_ = 0;  // the frame the runtime is in
 };
 
 }  // namespace engine

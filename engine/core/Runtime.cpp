@@ -432,6 +432,7 @@ void Runtime::Step(float unscaledDeltaTime) {
   time.time += time.deltaTime;
   time.unscaledTime += unscaledDeltaTime;
   ++time.frameCount;
+  scheduler_.BeginFrame(time.frameCount);
 
   for (auto& [order, system] : systems_) system->PollEvents();
 
@@ -440,7 +441,7 @@ void Runtime::Step(float unscaledDeltaTime) {
   RunStarts();
   ForEachInList<1>("Update", [](Component* c) { c->Update(); });
 
-  scheduler_.ResumeFrame(time.time, time.unscaledTime);
+  scheduler_.ResumeFrame(time.frameCount, time.time, time.unscaledTime);
   for (auto& [order, system] : systems_) system->AfterUpdate();
 
   ForEachInList<2>("LateUpdate", [](Component* c) { c->LateUpdate(); });

@@ -52,7 +52,7 @@ void Mesh::RecalculateNormals() {
     const uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
     if (a >= vertices_.size() || b >= vertices_.size() || c >= vertices_.size()) continue;
     // Clockwise winding seen from the front, as the left-handed world expects.
-    const Vector3 n = glm::cross(vertices_[c] - vertices_[a], vertices_[b] - vertices_[a]);
+    const Vector3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
     normals_[a] += n;
     normals_[b] += n;
     normals_[c] += n;

@@ -167,8 +167,9 @@ TEST_F(GameFlow, OneFrameLaterFiresOnceAfterTheOtherDelayedSetUps) {
   Manager()._oneFrameLater.AddListener([&] { lateDoneWhenFired.push_back(late->done); });
   EXPECT_TRUE(lateDoneWhenFired.empty());
   runtime_->Step(1.0f / 60);
-  EXPECT_EQ(lateDoneWhenFired, std::vector<bool>{true});
+  EXPECT_TRUE(lateDoneWhenFired.empty()) << "the first frame runs Start; the delayed set-ups wait for the next";
   runtime_->Step(1.0f / 60);
+  EXPECT_EQ(lateDoneWhenFired, std::vector<bool>{true});
   runtime_->Step(1.0f / 60);
   EXPECT_EQ(lateDoneWhenFired.size(), 1u);
 }

@@ -40,6 +40,23 @@ TEST_F(CoroutineTest, RunsToItsFirstWaitAtOnceThenFollowsTheFrame) {
   EXPECT_EQ(runtime.Scheduler().RunningCount(), 0u);
 }
 
+TEST_F(CoroutineTest, AWaitBegunInStartOrUpdateResumesInALaterFrame) {
+  struct Starter : engine::Component {
+    std::vector<int64_t> resumedIn;
+    void Start() override {
+      StartCoroutine([](Starter& s) -> Coroutine {
+        co_await engine::NextFrame();
+        s.resumedIn.push_back(engine::Time::FrameCount());
+        co_await engine::Seconds(0);
+        s.resumedIn.push_back(engine::Time::FrameCount());
+      }(*this));
+    }
+  };
+  auto* starter = GameObject::Create("s")->AddComponent<Starter>();
+  for (int i = 0; i < 4; ++i) runtime.Step(kFrame);
+  EXPECT_EQ(starter->resumedIn, (std::vector<int64_t>{2, 3})) << "started in frame 1";
+}
+
 TEST_F(CoroutineTest, ScaledWaitsStandStillAtTimeScaleZeroRealOnesGoOn) {
   bool scaled = false, real = false;
   host->StartCoroutine([](bool& done) -> Coroutine {

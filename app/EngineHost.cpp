@@ -1,0 +1,96 @@
+#include "app/EngineHost.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+// Feeds the canvases' event system from the platform's input once per frame, right after the pump.
+class EngineHost::InputBridge : public engine::System {
+ public:
+  static constexpr int kOrder = engine::Platform::kEventOrder + 10;
+  explicit InputBridge(engine::UiSystem& ui) : ui_(ui) {}
+
+  void PollEvents() override {
+    engine::PointerState pointer;
+    pointer.position = engine::Input::PointerPosition();
+    pointer.down = engine::Input::PointerDown();
+    pointer.held = engine::Input::PointerHeld();
+    pointer.up = engine::Input::PointerUp();
+    engine::EventSystem& events = ui_.Events();
+    events.Feed(pointer);
+    if (const std::string& typed = engine::Input::InputString(); !typed.empty()) events.FeedText(typed);
+    FeedKey(engine::Key::Backspace, engine::UiKey::Backspace);
+    FeedKey(engine::Key::Delete, engine::UiKey::Delete);
+    FeedKey(engine::Key::LeftArrow, engine::UiKey::Left);
+    FeedKey(engine::Key::RightArrow, engine::UiKey::Right);
+    FeedKey(engine::Key::Return, engine::UiKey::Return);
+    FeedKey(engine::Key::Escape, engine::UiKey::Escape);
+    // The platform's text entry is on exactly while a text field has the focus.
+    const bool wants = events.WantsTextInput();
+    if (wants != engine::Input::IsTextInputActive()) {
+      if (wants) {
+        engine::Input::StartTextInput();
+      } else {
+        engine::Input::StopTextInput();
+      }
+    }
+  }
+
+ private:
+  void FeedKey(engine::Key key, engine::UiKey uiKey) {
+    if (engine::Input::GetKeyDown(key)) ui_.Events().FeedKey(uiKey);
+  }
+  engine::UiSystem& ui_;
+};
+
+std::unique_ptr<EngineHost> EngineHost::Create(engine::Runtime& runtime, const Options& options, std::string* error) {
+  std::unique_ptr<EngineHost> host(new EngineHost());
+  host->runtime_ = &runtime;
+  engine::PlatformConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.headless = options.headless;
+  host->platform_ = engine::Platform::Create(config, error);
+  if (!host->platform_) return nullptr;
+  host->platform_->Attach(runtime);
+  host->render_ = std::make_unique<engine::RenderSystem>(runtime, host->platform_.get());
+  host->physics_ = std::make_unique<engine::PhysicsWorld>(runtime);
+  host->tweens_ = std::make_unique<engine::TweenRunner>(runtime);
+  host->ui_ = std::make_unique<engine::UiSystem>(runtime);
+  if (host->render_->HasGraphics()) host->ui_->EnableRendering();
+  host->input_ = std::make_unique<InputBridge>(*host->ui_);
+  runtime.AddSystem(host->input_.get(), InputBridge::kOrder);
+  return host;
+}
+
+EngineHost::~EngineHost() {
+  if (runtime_ && input_) runtime_->RemoveSystem(input_.get());
+  input_.reset();
+  ui_.reset();
+  tweens_.reset();
+  physics_.reset();
+  render_.reset();
+  if (platform_) platform_->Detach();
+  platform_.reset();
+}
+
+bool EngineHost::HasGraphics() const { return render_ && render_->HasGraphics(); }
+
+bool EngineHost::IsWindowed() const { return platform_ && platform_->HasGraphics() && !platform_->IsOffscreen(); }
+
+bool EngineHost::SaveScreenshot(const std::string& path, std::string* error) const {
+  if (!HasGraphics()) {
+    if (error) *error = "no rendering in this run (headless)";
+    return false;
+  }
+  return render_->SaveScreenshot(path, error);
+}
+
+}  // namespace app

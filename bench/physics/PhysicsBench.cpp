@@ -102,7 +102,8 @@ void BM_FixedStepCity(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) {
     GameObject* p = GameObject::Create("piece");
     p->layer = 8;
-    const Vector3 spot = pile ? Vector3(100, 0.5f, 100) : Vector3(100 + float(i % 10) * 6, 0.5f, 100 + float(i / 10) * 6);
+    const Vector3 spot =
+        pile ? Vector3(100, 0.5f, 100) : Vector3(100 + float(i % 10) * 6, 0.5f, 100 + float(i / 10) * 6);
     p->transform().SetPosition(cells[static_cast<size_t>(i)].center * (pile ? 1.0f : 0.0f) + spot);
     pieces.push_back(p->AddComponent<Rigidbody>());
     p->AddComponent<MeshCollider>()->SetConvexShape(cells[static_cast<size_t>(i)].shape);

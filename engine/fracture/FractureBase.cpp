@@ -39,7 +39,8 @@ void BrokenObjectEvent::RemoveListener(int id) {
 }
 
 size_t BrokenObjectEvent::Count() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.handler); }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.handler); }));
 }
 
 void BrokenObjectEvent::Invoke(GameObject& object) {

@@ -45,16 +45,16 @@ class BrokenObjectEvent {
 class FractureBase : public Component {
  public:
   // Settings (scene values).
-  int cellCount = 12;             // pieces per member object
-  uint32_t seed = 0;              // 0: drawn from engine::Random when preparing
-  uint32_t breakLayers = 1u << 7; // layer mask of the bodies that break the object
-  float pieceLifetime = 3.0f;     // seconds from the break until a piece is put away
-  float fadeDuration = 1.0f;      // the last part of the lifetime, alpha 1 to 0
-  float totalMass = 10.0f;        // shared between the pieces by volume
+  int cellCount = 12;                // pieces per member object
+  uint32_t seed = 0;                 // 0: drawn from engine::Random when preparing
+  uint32_t breakLayers = 1u << 7;    // layer mask of the bodies that break the object
+  float pieceLifetime = 3.0f;        // seconds from the break until a piece is put away
+  float fadeDuration = 1.0f;         // the last part of the lifetime, alpha 1 to 0
+  float totalMass = 10.0f;           // shared between the pieces by volume
   float impactVelocityScale = 0.8f;  // share of the impacting body's velocity the pieces take
-  float explosionSpeed = 2.0f;    // speed away from the impact point
-  float spinSpeed = 3.0f;         // largest random spin, radians per second
-  int pieceLayer = -1;            // -1: the broken object's layer
+  float explosionSpeed = 2.0f;       // speed away from the impact point
+  float spinSpeed = 3.0f;            // largest random spin, radians per second
+  int pieceLayer = -1;               // -1: the broken object's layer
 
   FractureBase() = default;
   FractureBase(const FractureBase& other);  // the settings, not the prepared pieces
@@ -96,8 +96,8 @@ class FractureBase : public Component {
     std::vector<FractureCell> cells;
     float totalVolume = 0;
   };
-  void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint,
-                   const Vector3& impactVelocity, uint32_t& rng);
+  void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint, const Vector3& impactVelocity,
+                   uint32_t& rng);
 
   std::vector<Member> members_;
   uint32_t usedSeed_ = 0;

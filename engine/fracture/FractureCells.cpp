@@ -108,9 +108,9 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
       const size_t count = vertices.size() / 3;
       hullPoints.resize(static_cast<int>(count));
       for (size_t v = 0; v < count; ++v) {
-        hullPoints[static_cast<int>(v)] =
-            btVector3(static_cast<float>(vertices[3 * v]) - centroid.x, static_cast<float>(vertices[3 * v + 1]) - centroid.y,
-                      static_cast<float>(vertices[3 * v + 2]) - centroid.z);
+        hullPoints[static_cast<int>(v)] = btVector3(static_cast<float>(vertices[3 * v]) - centroid.x,
+                                                    static_cast<float>(vertices[3 * v + 1]) - centroid.y,
+                                                    static_cast<float>(vertices[3 * v + 2]) - centroid.z);
       }
       out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
                                                       static_cast<int>(sizeof(btVector3)));

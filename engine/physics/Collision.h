@@ -27,7 +27,7 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;    // the rigid body the other collider moves with, if any
   GameObject* gameObject = nullptr;  // the other collider's object
   Transform* transform = nullptr;
-  Collider* thisCollider = nullptr;  // the receiving side's own collider
+  Collider* thisCollider = nullptr;   // the receiving side's own collider
   Vector3 relativeVelocity{0, 0, 0};  // velocity of the other side minus this side's
   Vector3 impulse{0, 0, 0};           // total impulse the solver applied this step (towards this side)
   int contactCount = 0;               // 0 in OnCollisionExit

@@ -22,7 +22,9 @@ class Physics {
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true) {
     World().IgnoreLayerCollision(layerA, layerB, ignore);
   }
-  static bool GetIgnoreLayerCollision(int layerA, int layerB) { return World().GetIgnoreLayerCollision(layerA, layerB); }
+  static bool GetIgnoreLayerCollision(int layerA, int layerB) {
+    return World().GetIgnoreLayerCollision(layerA, layerB);
+  }
 
   // Every hit, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
@@ -33,8 +35,8 @@ class Physics {
                              float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // The nearest hit.
-  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                      uint32_t layerMask = kAllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 };
 

@@ -65,8 +65,9 @@ struct AllHitsCallback : btCollisionWorld::RayResultCallback {
     const btScalar f = result.m_hitFraction;
     hit.distance = f * length;
     hit.point = FromBt(from.lerp(to, f));
-    btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? result.m_hitNormalLocal
+                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (n.length2() > 1e-12f) n.normalize();
     hit.normal = FromBt(n);
     hit.collider = collider;
@@ -75,7 +76,6 @@ struct AllHitsCallback : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;  // stays 1: every hit along the ray is reported
   }
 };
-
 
 Rigidbody* FindLiveRigidbody(const Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->GetParent()) {
@@ -93,9 +93,7 @@ Vector3 AbsScale(const Transform& t) {
 
 struct PhysicsWorld::Impl {
   explicit Impl(Runtime& rt)
-      : runtime(rt),
-        dispatcher(&configuration),
-        world(&dispatcher, &broadphase, &solver, &configuration) {
+      : runtime(rt), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only change bounds when their transform moves; the sync updates those.
     world.setForceUpdateAllAabbs(false);
@@ -254,7 +252,6 @@ size_t PhysicsWorld::ContactPairCount() const { return impl_->previous.size(); }
 
 // --- bodies ------------------------------------------------------------------------------------
 
-
 void PhysicsWorld::Add(Collider& c) {
   if (c.world_) return;
   if (!c.shape_) c.shape_ = c.BuildShape();
@@ -271,8 +268,7 @@ void PhysicsWorld::Add(Collider& c) {
   entry.transform = c.cachedTransform_;
   entry.layer = &c.gameObject().layer;
   w.sync.push_back(entry);
-  // CreateBody
-  Rebuild(c);
+  Rebuild(c);  // makes the body
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
@@ -302,8 +298,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     if (rb->isKinematic_) {
       mode = Collider::Mode::Kinematic;
       if (!hasPrimary) rb->primary_ = &c;
-    } else if (&rb->gameObject() == &c.gameObject() &&
-               (!hasPrimary || primary->mode_ != Collider::Mode::Dynamic)) {
+    } else if (&rb->gameObject() == &c.gameObject() && (!hasPrimary || primary->mode_ != Collider::Mode::Dynamic)) {
       mode = Collider::Mode::Dynamic;
       rb->primary_ = &c;
     } else {
@@ -627,9 +622,15 @@ void PhysicsWorld::FixedStep(float dt) {
       if (p.trigger) {
         NotifySide(w.runtime, *self, kTriggerHooks[index], [&](Component& c) {
           switch (phase) {
-            case Phase::Enter: c.OnTriggerEnter(*other); break;
-            case Phase::Stay: c.OnTriggerStay(*other); break;
-            case Phase::Exit: c.OnTriggerExit(*other); break;
+            case Phase::Enter:
+              c.OnTriggerEnter(*other);
+              break;
+            case Phase::Stay:
+              c.OnTriggerStay(*other);
+              break;
+            case Phase::Exit:
+              c.OnTriggerExit(*other);
+              break;
           }
         });
       } else {
@@ -652,9 +653,15 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         NotifySide(w.runtime, *self, kCollisionHooks[index], [&](Component& c) {
           switch (phase) {
-            case Phase::Enter: c.OnCollisionEnter(collision); break;
-            case Phase::Stay: c.OnCollisionStay(collision); break;
-            case Phase::Exit: c.OnCollisionExit(collision); break;
+            case Phase::Enter:
+              c.OnCollisionEnter(collision);
+              break;
+            case Phase::Stay:
+              c.OnCollisionStay(collision);
+              break;
+            case Phase::Exit:
+              c.OnCollisionExit(collision);
+              break;
           }
         });
       }

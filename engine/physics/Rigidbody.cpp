@@ -99,10 +99,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (!body) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body->applyCentralForce(f * body->getMass()); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body->applyCentralImpulse(f * body->getMass()); break;
+    case ForceMode::Force:
+      body->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(f * body->getMass());
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body->applyCentralImpulse(f * body->getMass());
+      break;
   }
   body->activate(true);
 }
@@ -118,10 +126,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   body->updateInertiaTensor();
   const btMatrix3x3& invInertia = body->getInvInertiaTensorWorld();
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(t); break;
-    case ForceMode::Acceleration: body->applyTorque(invInertia.inverse() * t); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: body->setAngularVelocity(body->getAngularVelocity() + t); break;
+    case ForceMode::Force:
+      body->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      body->applyTorque(invInertia.inverse() * t);
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      body->setAngularVelocity(body->getAngularVelocity() + t);
+      break;
   }
   body->activate(true);
 }

@@ -98,7 +98,8 @@ TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
     }
     for (int i = 0; i < c.shape->getNumPoints(); ++i) {
       const btVector3& p = c.shape->getUnscaledPoints()[i];
-      EXPECT_TRUE(Bounds(bounds.center, bounds.Size() + Vector3(1e-3f)).Contains(c.center + Vector3(p.x(), p.y(), p.z())));
+      EXPECT_TRUE(
+          Bounds(bounds.center, bounds.Size() + Vector3(1e-3f)).Contains(c.center + Vector3(p.x(), p.y(), p.z())));
     }
   }
   EXPECT_NEAR(volume, 2 * 4 * 3, 1e-2f);
@@ -280,9 +281,8 @@ TEST(FractureNotification, HandlersMayRemoveThemselvesAndHooksReplaceDefaults) {
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices({{-1, 0, -1}, {1, 3, 1}});
   mesh->SetColors({Color::Red(), Color::Red()});
-  Fracture::SetMeshLookup([&](const GameObject& o) -> std::shared_ptr<const Mesh> {
-    return o.name == "building" ? mesh : nullptr;
-  });
+  Fracture::SetMeshLookup(
+      [&](const GameObject& o) -> std::shared_ptr<const Mesh> { return o.name == "building" ? mesh : nullptr; });
 
   for (int i = 0; i < 2; ++i) {
     GameObject* b = scene.Building({float(i) * 10, 0, 0});

@@ -35,7 +35,16 @@ class Recorder : public Component {
   void Add(const char* kind, Collider& other) { log->push_back(tag + "." + kind + ":" + other.gameObject().name); }
 };
 
-enum class Action { None, MoveIn, MoveOut, DisableTarget, EnableTarget, DeactivateTarget, ActivateTarget, DisableMover };
+enum class Action {
+  None,
+  MoveIn,
+  MoveOut,
+  DisableTarget,
+  EnableTarget,
+  DeactivateTarget,
+  ActivateTarget,
+  DisableMover
+};
 
 struct Step {
   Action action;
@@ -89,14 +98,29 @@ TEST_P(ContactScenario, NotifiesInOrder) {
   for (size_t i = 0; i < s.steps.size(); ++i) {
     const Step& step = s.steps[i];
     switch (step.action) {
-      case Action::None: break;
-      case Action::MoveIn: mover->transform().SetPosition({0.6f, 0, 0}); break;  // overlaps the box by 0.4
-      case Action::MoveOut: mover->transform().SetPosition({5, 0, 0}); break;
-      case Action::DisableTarget: target->GetComponent<BoxCollider>()->SetEnabled(false); break;
-      case Action::EnableTarget: target->GetComponent<BoxCollider>()->SetEnabled(true); break;
-      case Action::DeactivateTarget: target->SetActive(false); break;
-      case Action::ActivateTarget: target->SetActive(true); break;
-      case Action::DisableMover: mover->GetComponent<SphereCollider>()->SetEnabled(false); break;
+      case Action::None:
+        break;
+      case Action::MoveIn:
+        mover->transform().SetPosition({0.6f, 0, 0});
+        break;  // overlaps the box by 0.4
+      case Action::MoveOut:
+        mover->transform().SetPosition({5, 0, 0});
+        break;
+      case Action::DisableTarget:
+        target->GetComponent<BoxCollider>()->SetEnabled(false);
+        break;
+      case Action::EnableTarget:
+        target->GetComponent<BoxCollider>()->SetEnabled(true);
+        break;
+      case Action::DeactivateTarget:
+        target->SetActive(false);
+        break;
+      case Action::ActivateTarget:
+        target->SetActive(true);
+        break;
+      case Action::DisableMover:
+        mover->GetComponent<SphereCollider>()->SetEnabled(false);
+        break;
     }
     log.clear();
     runtime.Step(0.02f);
@@ -109,39 +133,56 @@ const std::vector<std::string> kNone;
 INSTANTIATE_TEST_SUITE_P(
     Physics, ContactScenario,
     ::testing::Values(
-        Scenario{"trigger_enter_stay_leave_reenter", true, true, false,
+        Scenario{"trigger_enter_stay_leave_reenter",
+                 true,
+                 true,
+                 false,
                  {{Action::MoveIn, {"T.TriggerEnter:mover", "M.TriggerEnter:target"}},
                   {Action::None, {"T.TriggerStay:mover", "M.TriggerStay:target"}},
                   {Action::None, {"T.TriggerStay:mover", "M.TriggerStay:target"}},
                   {Action::MoveOut, {"T.TriggerExit:mover", "M.TriggerExit:target"}},
                   {Action::None, kNone},
                   {Action::MoveIn, {"T.TriggerEnter:mover", "M.TriggerEnter:target"}}}},
-        Scenario{"solid_kinematic_vs_static", false, true, false,
+        Scenario{"solid_kinematic_vs_static",
+                 false,
+                 true,
+                 false,
                  {{Action::MoveIn, {"T.CollisionEnter:mover", "M.CollisionEnter:target"}},
                   {Action::None, {"T.CollisionStay:mover", "M.CollisionStay:target"}},
                   {Action::MoveOut, {"T.CollisionExit:mover", "M.CollisionExit:target"}},
                   {Action::None, kNone}}},
-        Scenario{"solid_kinematic_vs_kinematic", false, true, true,
+        Scenario{"solid_kinematic_vs_kinematic",
+                 false,
+                 true,
+                 true,
                  {{Action::MoveIn, {"T.CollisionEnter:mover", "M.CollisionEnter:target"}},
                   {Action::None, {"T.CollisionStay:mover", "M.CollisionStay:target"}},
                   {Action::MoveOut, {"T.CollisionExit:mover", "M.CollisionExit:target"}}}},
         // Two colliders without rigid bodies never meet.
-        Scenario{"static_vs_static_is_silent", true, false, false,
-                 {{Action::MoveIn, kNone}, {Action::None, kNone}}},
+        Scenario{"static_vs_static_is_silent", true, false, false, {{Action::MoveIn, kNone}, {Action::None, kNone}}},
         // A disabled collider leaves the world: the other side sees the end, it sees nothing; on
         // re-enabling the pair begins again.
-        Scenario{"disabled_collider", true, true, false,
+        Scenario{"disabled_collider",
+                 true,
+                 true,
+                 false,
                  {{Action::MoveIn, {"T.TriggerEnter:mover", "M.TriggerEnter:target"}},
                   {Action::DisableTarget, {"M.TriggerExit:target"}},
                   {Action::None, kNone},
                   {Action::EnableTarget, {"T.TriggerEnter:mover", "M.TriggerEnter:target"}}}},
-        Scenario{"inactive_object", false, true, false,
+        Scenario{"inactive_object",
+                 false,
+                 true,
+                 false,
                  {{Action::DeactivateTarget, kNone},
                   {Action::MoveIn, kNone},
                   {Action::None, kNone},
                   {Action::ActivateTarget, {"T.CollisionEnter:mover", "M.CollisionEnter:target"}},
                   {Action::None, {"T.CollisionStay:mover", "M.CollisionStay:target"}}}},
-        Scenario{"mover_disabled_while_touching", false, true, true,
+        Scenario{"mover_disabled_while_touching",
+                 false,
+                 true,
+                 true,
                  {{Action::MoveIn, {"T.CollisionEnter:mover", "M.CollisionEnter:target"}},
                   {Action::DisableMover, {"T.CollisionExit:mover"}},
                   {Action::None, kNone}}}),

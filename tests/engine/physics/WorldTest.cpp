@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -48,7 +48,8 @@ GameObject* MakeBox(const char* name, int layer, const Vector3& position, const 
 std::shared_ptr<Mesh> CubeMesh(float size) {
   auto mesh = std::make_shared<Mesh>("cube");
   std::vector<Vector3> v;
-  for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? size / 2 : -size / 2, i & 2 ? size / 2 : -size / 2, i & 4 ? size / 2 : -size / 2);
+  for (int i = 0; i < 8; ++i)
+    v.emplace_back(i & 1 ? size / 2 : -size / 2, i & 2 ? size / 2 : -size / 2, i & 4 ? size / 2 : -size / 2);
   mesh->SetVertices(v);
   return mesh;
 }
@@ -60,7 +61,8 @@ std::shared_ptr<Mesh> SphereMesh(float radius, int rings, int segments) {
     const float phi = 3.14159265f * float(r) / float(rings);
     for (int s = 0; s < segments; ++s) {
       const float theta = 6.2831853f * float(s) / float(segments);
-      v.emplace_back(radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi), radius * std::sin(phi) * std::sin(theta));
+      v.emplace_back(radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi),
+                     radius * std::sin(phi) * std::sin(theta));
     }
   }
   mesh->SetVertices(v);

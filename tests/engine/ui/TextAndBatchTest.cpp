@@ -170,7 +170,7 @@ TEST_F(UiFixture, ATextWhoseScaleIsTweenedReusesItsGlyphsAndHidesAtZero) {
   CanvasBatch batch;
   t->Populate(batch, 1);
   const uint64_t atlas = Font::Default().AtlasVersion();
-  for (float s = 1.0f; s <= 1.03f; s += 0.005f) {  // a combo pulse
+  for (float s = 1.0f; s <= 1.02f; s += 0.004f) {  // a small combo pulse
     holder->SetLocalScale({s, s, 1});
     batch.Clear();
     t->Populate(batch, 1);

@@ -11,7 +11,10 @@
 #include "data/IntScriptableData.h"
 #include "data/ScriptableEvent.h"
 #include "data/Singleton.h"
+#include "data/PoolableParticle.h"
 #include "data/ToviPool.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -190,6 +193,34 @@ TEST(ToviPoolTest, NamesReusesAndRespectsCapacity) {
   engine::Log::RemoveListener(id);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "Not enough capacity in pool to instantiate : Spark");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolableParticleTest, GoesBackToItsPoolWhenItsParticlesAreGone) {
+  engine::Runtime runtime;
+  engine::RenderSystem render(runtime, nullptr);  // the null backend advances particles
+  auto* prefab = engine::GameObject::Create("Splash");
+  prefab->SetActive(false);
+  auto* particles = prefab->AddComponent<engine::ParticleSystem>();
+  particles->looping = false;
+  particles->duration = 0.2f;
+  particles->startLifetime = 0.3f;
+  particles->rateOverTime = 50;
+  prefab->AddComponent<PoolableParticle>();
+
+  engine::GameObject* effect = ToviPool::Spawn(*prefab);
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(effect->activeSelf());
+  runtime.Step(0.1f);
+  EXPECT_TRUE(effect->activeSelf()) << "still emitting";
+  for (int i = 0; i < 10; ++i) runtime.Step(0.1f);  // 0.2 s of emission, then 0.3 s of life
+  EXPECT_FALSE(effect->activeSelf()) << "released once its particles died";
+  EXPECT_EQ(ToviPool::PoolFor(*prefab).ReleasedCount(), 1u);
+  EXPECT_EQ(ToviPool::Spawn(*prefab), effect) << "and handed out again";
+  EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->IsPlaying()) << "playing again on reuse";
 }
 
 }  // namespace

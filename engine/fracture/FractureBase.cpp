@@ -238,6 +238,7 @@ void FractureBase::SpawnPieces(const Member& member, GameObject& object, const V
     body->SetVelocity(impactVelocity * impactVelocityScale + away * explosionSpeed);
     const Vector3 spin(NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1);
     body->SetAngularVelocity(spin * spinSpeed);
+    FracturePiece::NotifyLaunched(*piece->GetComponent<FracturePiece>());
   }
 }
 

@@ -19,6 +19,15 @@ std::vector<Ref<GameObject>>& Pool() {
   return pool;
 }
 
+FracturePiece::LaunchHook& LaunchHookSlot() {
+  static FracturePiece::LaunchHook hook;
+  return hook;
+}
+FracturePiece::FadeHook& FadeHookSlot() {
+  static FracturePiece::FadeHook hook;
+  return hook;
+}
+
 std::vector<FracturePiece*>& Active() {
   static std::vector<FracturePiece*> active;
   return active;
@@ -36,7 +45,13 @@ void FracturePiece::OnEnable() {
 FracturePiece::FracturePiece(const FracturePiece& other)
     : Component(other), lifetime_(other.lifetime_), fade_(other.fade_) {}
 
-void FracturePiece::Launch(std::shared_ptr<const Mesh> mesh, GameObject& source, float lifetime, float fadeDuration) {
+void FracturePiece::SetLaunchHook(LaunchHook hook) { LaunchHookSlot() = std::move(hook); }
+void FracturePiece::SetFadeHook(FadeHook hook) { FadeHookSlot() = std::move(hook); }
+void FracturePiece::NotifyLaunched(FracturePiece& piece) {
+  if (LaunchHookSlot()) LaunchHookSlot()(piece);
+}
+
+void FracturePiece::Launch(std::shared_ptr<Mesh> mesh, GameObject& source, float lifetime, float fadeDuration) {
   mesh_ = std::move(mesh);
   source_ = &source;
   lifetime_ = lifetime;
@@ -48,7 +63,11 @@ void FracturePiece::Launch(std::shared_ptr<const Mesh> mesh, GameObject& source,
 void FracturePiece::Update() {
   age_ += Time::DeltaTime();
   const float fadeStart = lifetime_ - fade_;
-  alpha_ = age_ <= fadeStart || fade_ <= 0 ? 1.0f : std::clamp((lifetime_ - age_) / fade_, 0.0f, 1.0f);
+  const float alpha = age_ <= fadeStart || fade_ <= 0 ? 1.0f : std::clamp((lifetime_ - age_) / fade_, 0.0f, 1.0f);
+  if (alpha != alpha_) {
+    alpha_ = alpha;
+    if (FadeHookSlot()) FadeHookSlot()(*this, alpha_);
+  }
   if (age_ >= lifetime_) gameObject().SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,21 +13,30 @@ namespace engine {
 class GameObject;
 
 // One flying piece of a broken object: a scene object with this component, a Rigidbody and a
-// MeshCollider. Rendering draws every active piece's mesh at its transform with the broken
-// object's material and the piece's alpha. Pieces are deactivated at the end of their lifetime (or
-// when anything deactivates them) and then reused.
+// MeshCollider. It is drawn as its mesh at its transform with the broken object's material and the
+// piece's alpha; the layer that knows both rendering and fracture installs the launch and fade hooks
+// that give pieces their renderers. Pieces are deactivated at the end of their lifetime (or when
+// anything deactivates them) and then reused, with whatever components the hooks added.
 class FracturePiece : public Component {
  public:
   FracturePiece() = default;
   FracturePiece(const FracturePiece& other);
 
-  const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
   float GetAlpha() const { return alpha_; }
   float GetAge() const { return age_; }
   // The object this piece came from (its material), null once destroyed.
   GameObject* GetSource() const { return source_.Get(); }
 
-  void Launch(std::shared_ptr<const Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
+  void Launch(std::shared_ptr<Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
+
+  // Called for each piece once it is placed, active and moving (add or refresh its renderer here).
+  using LaunchHook = std::function<void(FracturePiece&)>;
+  static void SetLaunchHook(LaunchHook hook);
+  // Called each frame while the piece fades, with its new alpha (below 1).
+  using FadeHook = std::function<void(FracturePiece&, float alpha)>;
+  static void SetFadeHook(FadeHook hook);
+  static void NotifyLaunched(FracturePiece& piece);
 
   void OnEnable() override;
   void Update() override;
@@ -40,7 +50,7 @@ class FracturePiece : public Component {
   static size_t PooledCount();
 
  private:
-  std::shared_ptr<const Mesh> mesh_;
+  std::shared_ptr<Mesh> mesh_;
   Ref<GameObject> source_;
   float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;
   int activeIndex_ = -1;

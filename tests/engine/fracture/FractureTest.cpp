@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -199,8 +200,21 @@ TEST(Fracture, PiecesFadeAreDeactivatedAndReused) {
   fracture->pieceLifetime = 2.0f;
   fracture->fadeDuration = 1.0f;
   fracture->Prepare();
+  // The hooks through which rendering gives pieces their renderers and fades them.
+  std::vector<FracturePiece*> launched;
+  float lowestAlpha = 1;
+  int fades = 0;
+  FracturePiece::SetLaunchHook([&](FracturePiece& p) {
+    EXPECT_TRUE(p.isActiveAndEnabled());
+    launched.push_back(&p);
+  });
+  FracturePiece::SetFadeHook([&](FracturePiece&, float alpha) {
+    lowestAlpha = std::min(lowestAlpha, alpha);
+    ++fades;
+  });
   fracture->Break({-1, 1, 0}, {5, 0, 0});
   ASSERT_EQ(scene.ActivePieces().size(), 12u);
+  EXPECT_EQ(launched.size(), 12u);
   const size_t objects = scene.runtime.ObjectCount();
 
   auto steps = [&](float seconds) {
@@ -214,6 +228,10 @@ TEST(Fracture, PiecesFadeAreDeactivatedAndReused) {
   steps(0.6f);  // 2.1 s
   EXPECT_TRUE(scene.ActivePieces().empty());
   EXPECT_TRUE(FracturePiece::ActivePieces().empty());
+  FracturePiece::SetLaunchHook(nullptr);
+  FracturePiece::SetFadeHook(nullptr);
+  EXPECT_LT(lowestAlpha, 0.05f);
+  EXPECT_GE(fades, 12 * 40);  // every frame of the one-second fade, for each piece
   EXPECT_EQ(FracturePiece::PooledCount(), 12u);
   EXPECT_EQ(scene.physics.ColliderCount(), 1u);  // only the ground is left in the world
   // A second building reuses the pooled pieces: no new objects.

@@ -2,10 +2,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,6 +20,8 @@ class EngineHost::InputBridge : public engine::System {
   explicit InputBridge(engine::UiSystem& ui) : ui_(ui) {}
 
   void PollEvents() override {
+    // Canvases scale to the drawn area, which follows window resizes.
+    engine::Canvas::SetScreenSize(engine::Screen::Width(), engine::Screen::Height());
     engine::PointerState pointer;
     pointer.position = engine::Input::PointerPosition();
     pointer.down = engine::Input::PointerDown();

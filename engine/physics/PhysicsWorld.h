@@ -53,8 +53,9 @@ class PhysicsWorld : public System {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   uint32_t GetLayerCollisionMask(int layer) const;
 
-  // Every hit along the ray up to maxDistance, nearest first, on the layers of layerMask. Clears
-  // `hits` and returns the count; reuses its storage.
+  // Every hit along the ray up to maxDistance (at most 100,000 units), nearest first, on the layers
+  // of layerMask. A collider the ray starts inside is not hit. Clears `hits` and returns the count;
+  // reuses its storage.
   int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                  std::vector<RaycastHit>& hits,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;

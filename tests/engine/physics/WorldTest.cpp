@@ -180,6 +180,11 @@ TEST(PhysicsRaycast, CollectsEveryHitSortedAndFiltered) {
   EXPECT_EQ(nearest.collider->gameObject().name, "middle");
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, nearest));
   EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}).empty());  // no direction, no hits
+  // A ray that starts inside a collider does not hit that collider.
+  const auto fromInside = Physics::RaycastAll({0, 0, 5}, {0, 0, 1}, 100, 1u << 9);
+  ASSERT_EQ(fromInside.size(), 1u);
+  EXPECT_NEAR(fromInside[0].distance, 4.5f, 0.02f);
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 5}, {0, 0, 1}, 100, 1u << 8)[0].collider->gameObject().name, "trigger");
 }
 
 TEST(PhysicsRaycast, SeesMovedCollidersAfterTheNextStep) {

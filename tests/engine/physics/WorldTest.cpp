@@ -364,6 +364,25 @@ TEST(PhysicsRigidbody, DynamicBodyRestsOnStaticGroundAndIsPushedByKinematicWall)
   EXPECT_GT(crate->transform().GetPosition().x, 2.0f);
 }
 
+// The body's centre is the collider's centre; the object's own origin is written back around it.
+TEST(PhysicsRigidbody, OffsetColliderCentreAndScaleAreKeptWhenWritingBack) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  MakeBox("ground", 0, {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* crate = GameObject::Create("crate");
+  crate->transform().SetPosition({0, 3, 0});
+  crate->transform().SetLocalScale({2, 2, 2});
+  crate->AddComponent<Rigidbody>();
+  auto* box = crate->AddComponent<BoxCollider>();
+  box->SetCenter({0, 1, 0});  // 2 units above the origin once scaled
+  box->SetSize({1, 1, 1});    // 2 units tall once scaled
+  for (int i = 0; i < 100; ++i) runtime.Step(0.02f);
+  // Resting: the box's bottom (origin + 2 - 1) on the ground's top at 0.
+  EXPECT_NEAR(crate->transform().GetPosition().y, -1.0f, 0.05f);
+  EXPECT_NEAR(box->GetBounds().Min().y, 0.0f, 0.05f);
+  EXPECT_NEAR(glm::length(crate->GetComponent<Rigidbody>()->GetVelocity()), 0.0f, 0.05f);
+}
+
 TEST(PhysicsWorldLifecycle, ExistingCollidersJoinAndCopiesKeepTheirSettings) {
   Runtime runtime;
   GameObject* early = MakeBox("early", 0, {0, 0, 0}, {2, 2, 2}, true);

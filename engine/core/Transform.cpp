@@ -137,7 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   MarkDirty();
   gameObject().UpdateActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
-  OnParentChanged();
+  OnParentChanged(worldPositionStays);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -152,7 +152,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
-  OnParentChanged();
+  OnParentChanged(false);
 }
 
 void Transform::SetAsLastSibling() {

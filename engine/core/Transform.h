@@ -75,8 +75,9 @@ class Transform : public Component {
   uint64_t GetChangeVersion() const { return version_; }
 
  protected:
-  // Hook for subclasses (interface rectangles) that must know when the parent changed.
-  virtual void OnParentChanged() {}
+  // Hook for subclasses (interface rectangles) that must know when the parent or the sibling order
+  // changed, and whether the change kept the world placement.
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
  private:
   friend class GameObject;

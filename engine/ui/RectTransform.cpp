@@ -199,17 +199,11 @@ Vector2 RectTransform::WorldToLocal(Vector2 point) const {
 
 bool RectTransform::ContainsWorldPoint(Vector2 point) const { return rect_.Contains(WorldToLocal(point)); }
 
-void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
-  keepWorldOnReparent_ = worldPositionStays;
-  Transform::SetParent(parent, worldPositionStays);
-  keepWorldOnReparent_ = false;
-}
-
-void RectTransform::OnParentChanged() {
+void RectTransform::OnParentChanged(bool worldPositionStays) {
   RectTransform* parent = ParentRect();
   const Rect newParent = parent ? parent->rect_ : Rect{};
   if (newParent == parentRect_) return;
-  if (keepWorldOnReparent_) {
+  if (worldPositionStays) {
     // The base kept the world pivot and scale; keep the size too.
     const Vector2 size = rect_.size;
     parentRect_ = newParent;

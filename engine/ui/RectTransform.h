@@ -78,9 +78,8 @@ class RectTransform : public Transform {
   // World point to this rectangle's local plane (relative to the pivot).
   Vector2 WorldToLocal(Vector2 point) const;
 
-  // Keeps the world placement and size when worldPositionStays (the default), otherwise the
-  // anchored position and sizeDelta. Calls through Transform& behave like the latter.
-  void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Re-parenting (Transform::SetParent) keeps the world placement and size when
+  // worldPositionStays (the default), otherwise the anchored position and sizeDelta.
 
   // For layout controllers: places the element along one axis (0 = x from the left edge, 1 = y
   // from the top edge) at `inset` from that parent edge with `size`, anchoring it to that edge.
@@ -111,7 +110,7 @@ class RectTransform : public Transform {
   const std::vector<RectTransform*>& RectChildren() const;
 
  protected:
-  void OnParentChanged() override;
+  void OnParentChanged(bool worldPositionStays) override;
 
  private:
   RectTransform* ParentRect() const;
@@ -130,7 +129,6 @@ class RectTransform : public Transform {
   Rect parentRect_;  // the parent's rectangle as this element last followed it
   Rect rect_{{-50, -50}, {100, 100}};
   uint64_t rectVersion_ = 1;
-  bool keepWorldOnReparent_ = false;
   mutable Parts parts_;
   mutable uint64_t partsKey_ = 0;
   mutable std::vector<RectTransform*> rectChildren_;

@@ -311,7 +311,8 @@ TEST(PhysicsRigidbody, GravityImpulsesAndTorqueInLocalAxes) {
   rb->SetAngularDrag(0);
   ball->AddComponent<SphereCollider>();
   ball->transform().SetPosition({0, 100, 0});
-  for (int i = 0; i < 50; ++i) runtime.Step(0.02f);
+  // Frames of 1/60 s: the world still steps by 0.02 s, 50 times in one second.
+  for (int i = 0; i < 60; ++i) runtime.Step(1.0f / 60);
   EXPECT_NEAR(rb->GetVelocity().y, -9.81f, 0.05f);
   EXPECT_NEAR(ball->transform().GetPosition().y, 100 - 0.5f * 9.81f * 1.0f, 0.2f);
 

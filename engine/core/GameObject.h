@@ -99,8 +99,16 @@ constexpr uint8_t HookMaskOf() {
 }
 
 template <class T>
+bool IsA(const Component& c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return true;  // every component is one
+  } else {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+}
+template <class T>
 bool RegisterOnce() {
-  RegisterTypeTest(std::type_index(typeid(T)), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  RegisterTypeTest(std::type_index(typeid(T)), &IsA<T>);
   return true;
 }
 }  // namespace detail

@@ -114,16 +114,11 @@ class Runtime {
   Runtime* previous_ = nullptr;
 };
 
-namespace detail {
-void RegisterTypeTest(std::type_index type, bool (*test)(const Component&));
-}
-
 // Makes FindFirstObjectOfType(typeid(T)) match subclasses of T too (types added with AddComponent
 // are registered already).
 template <class T>
 void RegisterType() {
-  detail::RegisterTypeTest(std::type_index(typeid(T)),
-                           [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  detail::RegisterOnce<T>();
 }
 
 // The current runtime's operations, in the words the components use.

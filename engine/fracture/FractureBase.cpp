@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <string_view>
-#include <typeindex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeName.h"
 #include "engine/fracture/FractureGroup.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/fracture/FracturePiece.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -71,19 +70,14 @@ FractureBase::RendererSwitch& RendererHook() {
   return hook;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 void HideRenderers(GameObject& object) {
   if (RendererHook()) {
     RendererHook()(object);
     return;
   }
-  for (size_t i = 0; i < object.Components().size(); ++i) {
-    Component* c = object.Components()[i].get();
-    if (EndsWith(TypeName(std::type_index(typeid(*c))), "Renderer")) c->SetEnabled(false);
-  }
+  std::vector<Renderer*> renderers;
+  object.GetComponents<Renderer>(renderers);
+  for (Renderer* r : renderers) r->SetEnabled(false);
 }
 
 // The mesh to cut for a member, and its colour.
@@ -97,6 +91,9 @@ Source FindSource(const GameObject& member, std::shared_ptr<const Mesh> explicit
   Source s;
   std::shared_ptr<const Mesh> mesh = std::move(explicitMesh);
   if (!mesh && LookupHook()) mesh = LookupHook()(member);
+  if (!mesh) {
+    if (auto* filter = member.GetComponent<MeshFilter>()) mesh = filter->GetSharedMesh();
+  }
   if (!mesh) {
     if (auto* mc = member.GetComponent<MeshCollider>()) mesh = mc->GetMesh();
   }

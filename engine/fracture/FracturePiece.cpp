@@ -8,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -48,7 +51,35 @@ FracturePiece::FracturePiece(const FracturePiece& other)
 void FracturePiece::SetLaunchHook(LaunchHook hook) { LaunchHookSlot() = std::move(hook); }
 void FracturePiece::SetFadeHook(FadeHook hook) { FadeHookSlot() = std::move(hook); }
 void FracturePiece::NotifyLaunched(FracturePiece& piece) {
-  if (LaunchHookSlot()) LaunchHookSlot()(piece);
+  if (LaunchHookSlot()) {
+    LaunchHookSlot()(piece);
+    return;
+  }
+  // Drawn as its mesh with the broken object's material (shared until the fade needs its own).
+  GameObject& object = piece.gameObject();
+  auto* filter = object.GetComponent<MeshFilter>();
+  if (!filter) filter = object.AddComponent<MeshFilter>();
+  filter->SetSharedMesh(piece.GetMesh());
+  auto* renderer = object.GetComponent<MeshRenderer>();
+  if (!renderer) renderer = object.AddComponent<MeshRenderer>();
+  const Renderer* sourceRenderer = piece.GetSource() ? piece.GetSource()->GetComponent<Renderer>() : nullptr;
+  renderer->SetSharedMaterial(sourceRenderer ? sourceRenderer->GetSharedMaterial() : nullptr);
+  renderer->SetEnabled(true);
+}
+
+void FracturePiece::ApplyFade(float alpha) {
+  if (FadeHookSlot()) {
+    FadeHookSlot()(*this, alpha);
+    return;
+  }
+  auto* renderer = GetComponent<MeshRenderer>();
+  if (!renderer || !renderer->GetSharedMaterial()) return;
+  // The first fading frame gives the piece its own copy, drawn in the blended pass.
+  const std::shared_ptr<Material>& material = renderer->GetMaterial();
+  material->renderQueue = kFadeQueue;
+  Color c = material->GetMainColor();
+  c.a = alpha;
+  material->SetMainColor(c);
 }
 
 void FracturePiece::Launch(std::shared_ptr<Mesh> mesh, GameObject& source, float lifetime, float fadeDuration) {
@@ -66,7 +97,7 @@ void FracturePiece::Update() {
   const float alpha = age_ <= fadeStart || fade_ <= 0 ? 1.0f : std::clamp((lifetime_ - age_) / fade_, 0.0f, 1.0f);
   if (alpha != alpha_) {
     alpha_ = alpha;
-    if (FadeHookSlot()) FadeHookSlot()(*this, alpha_);
+    ApplyFade(alpha_);
   }
   if (age_ >= lifetime_) gameObject().SetActive(false);
 }

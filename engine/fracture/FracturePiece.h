@@ -12,11 +12,11 @@ namespace engine {
 
 class GameObject;
 
-// One flying piece of a broken object: a scene object with this component, a Rigidbody and a
-// MeshCollider. It is drawn as its mesh at its transform with the broken object's material and the
-// piece's alpha; the layer that knows both rendering and fracture installs the launch and fade hooks
-// that give pieces their renderers. Pieces are deactivated at the end of their lifetime (or when
-// anything deactivates them) and then reused, with whatever components the hooks added.
+// One flying piece of a broken object: a scene object with this component, a Rigidbody, a
+// MeshCollider, and a MeshFilter and MeshRenderer that draw its mesh with the broken object's
+// material, blended out over the fade. The launch and fade hooks replace that drawing when set.
+// Pieces are deactivated at the end of their lifetime (or when anything deactivates them) and then
+// reused.
 class FracturePiece : public Component {
  public:
   FracturePiece() = default;
@@ -30,10 +30,10 @@ class FracturePiece : public Component {
 
   void Launch(std::shared_ptr<Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
 
-  // Called for each piece once it is placed, active and moving (add or refresh its renderer here).
+  // Called for each piece once it is placed, active and moving, instead of the built-in renderer set-up.
   using LaunchHook = std::function<void(FracturePiece&)>;
   static void SetLaunchHook(LaunchHook hook);
-  // Called each frame while the piece fades, with its new alpha (below 1).
+  // Called each frame while the piece fades, with its new alpha (below 1), instead of the material fade.
   using FadeHook = std::function<void(FracturePiece&, float alpha)>;
   static void SetFadeHook(FadeHook hook);
   static void NotifyLaunched(FracturePiece& piece);
@@ -50,6 +50,9 @@ class FracturePiece : public Component {
   static size_t PooledCount();
 
  private:
+  static constexpr int kFadeQueue = 3000;  // the transparent pass
+  void ApplyFade(float alpha);
+
   std::shared_ptr<Mesh> mesh_;
   Ref<GameObject> source_;
   float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;

@@ -17,13 +17,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace engine;
 
 namespace {
 
-// Stands in for the render module's renderer: the break must switch it off.
-class MeshRenderer : public Component {};
 class Payload : public Component {};
 
 struct Scene {
@@ -36,6 +38,7 @@ struct Scene {
     listener = Fracture::OnObjectBroken.AddListener([this](GameObject& o) { broken.push_back(&o); });
   }
   ~Scene() { Fracture::OnObjectBroken.RemoveListener(listener); }
+  RenderSystem render{runtime, nullptr};  // the null backend
 
   GameObject* Building(const Vector3& position, int layer = 8) {
     GameObject* b = GameObject::Create("building");
@@ -247,6 +250,36 @@ TEST(Fracture, PiecesFadeAreDeactivatedAndReused) {
     EXPECT_GT(p->transform().GetPosition().x, 8.5f);
   }
   EXPECT_EQ(scene.broken.size(), 2u);
+}
+
+TEST(Fracture, PiecesAreDrawnWithTheBrokenObjectsMaterialAndFadeOnTheirOwnCopy) {
+  Scene scene;
+  GameObject* building = scene.Building({0, 0, 0});
+  auto material = Material::Create("Lit");
+  material->SetMainColor({0.2f, 0.4f, 0.8f, 1});
+  building->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+  auto* fracture = building->AddComponent<Fracture>();
+  fracture->pieceLifetime = 1.0f;
+  fracture->fadeDuration = 0.5f;
+  fracture->Prepare();
+  fracture->Break({-1, 1, 0}, {5, 0, 0});
+  ASSERT_FALSE(FracturePiece::ActivePieces().empty());
+  for (FracturePiece* p : FracturePiece::ActivePieces()) {
+    auto* renderer = p->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_EQ(renderer->GetSharedMaterial(), material);
+    EXPECT_EQ(p->GetComponent<MeshFilter>()->GetSharedMesh(), p->GetMesh());
+  }
+  for (int i = 0; i < 38; ++i) scene.runtime.Step(0.02f);  // 0.76 s: half way through the fade
+  for (FracturePiece* p : FracturePiece::ActivePieces()) {
+    const std::shared_ptr<Material>& own = p->GetComponent<MeshRenderer>()->GetSharedMaterial();
+    ASSERT_NE(own, material);
+    EXPECT_NEAR(own->GetMainColor().a, p->GetAlpha(), 1e-6f);
+    EXPECT_LT(own->GetMainColor().a, 0.7f);
+    EXPECT_TRUE(own->IsTransparent());
+  }
+  EXPECT_EQ(material->GetMainColor().a, 1.0f) << "the building's material is left alone";
 }
 
 TEST(FractureGroup, TouchingAnyMemberBreaksTheWholeGroupAndReportsItsObject) {

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -29,6 +32,23 @@ class DemoOrbit : public engine::Component {
 
  private:
   float angle_ = 0;
+};
+
+// A block of water that rolls down one street and back, smashing the buildings it meets.
+class DemoWave : public engine::Component {
+ public:
+  float speed = 9;
+  float reach = 22;
+
+  void Update() override {
+    engine::Vector3 p = transform().GetPosition();
+    p.z += direction_ * speed * engine::Time::DeltaTime();
+    if (std::abs(p.z) > reach) direction_ = p.z > 0 ? -1.0f : 1.0f;
+    transform().SetPosition(p);
+  }
+
+ private:
+  float direction_ = 1;
 };
 
 // Window rows on a building face: light panes on a dark wall.
@@ -99,8 +119,26 @@ void BuildRenderDemo() {
       const float h = 2.0f + static_cast<float>((gx * 7 + gz * 13 + 49) % 6) * 1.5f;
       MeshRenderer* b = AddMesh("Building", box, walls[(gx + gz + 6) % 3], {gx * 5.0f, h * 0.5f, gz * 5.0f});
       b->transform().SetLocalScale({3, h, 3});
+      if (gx == 1) {  // the street the wave rolls down: breakable buildings
+        b->gameObject().layer = 8;
+        b->gameObject().AddComponent<BoxCollider>();
+        b->gameObject().AddComponent<Fracture>()->Prepare();
+      }
     }
   }
+
+  auto water = Material::Create("Lit");
+  water->name = "Water";
+  water->SetColor("_BaseColor", Color(0.25f, 0.6f, 0.95f, 1));
+  water->SetColor("_EmissionColor", Color(0.05f, 0.15f, 0.3f));
+  water->EnableKeyword("_EMISSION");
+  MeshRenderer* waveRenderer = AddMesh("Wave", Primitives::Box({1, 1, 1}), water, {5, 1.5f, -22});
+  GameObject& wave = waveRenderer->gameObject();
+  wave.layer = 7;  // breaks what it touches
+  wave.transform().SetLocalScale({4, 3, 2});
+  wave.AddComponent<BoxCollider>();
+  wave.AddComponent<Rigidbody>()->SetKinematic(true);
+  wave.AddComponent<DemoWave>();
 
   // A golden box in the middle that bobs while its animator's "IsMoving" is on.
   auto gold = Material::Create("Lit");

@@ -84,9 +84,10 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
           meshNormals.push_back(normal);
           uvs.push_back(BoxUV(p, normal, lo, size));
         }
-        // Front faces wind clockwise seen from outside: cross(c - a, b - a) points out.
+        // Front faces wind clockwise seen from outside, as the renderer culls: cross(b - a, c - a)
+        // points out.
         const Vector3 a = positions[base], b = positions[base + 1], c = positions[base + 2];
-        const bool flip = glm::dot(glm::cross(c - a, b - a), normal) < 0;
+        const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0;
         for (int v = 1; v + 1 < n; ++v) {
           triangles.push_back(base);
           triangles.push_back(base + static_cast<uint32_t>(flip ? v + 1 : v));

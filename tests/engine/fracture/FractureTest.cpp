@@ -95,7 +95,7 @@ TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
     for (size_t t = 0; t < m.Triangles().size(); t += 3) {
       const Vector3 a = m.Vertices()[m.Triangles()[t]], b = m.Vertices()[m.Triangles()[t + 1]],
                     cc = m.Vertices()[m.Triangles()[t + 2]];
-      const Vector3 n = glm::cross(cc - a, b - a);
+      const Vector3 n = glm::cross(b - a, cc - a);  // outward for clockwise seen from outside
       if (glm::length(n) < 1e-6f) continue;
       EXPECT_GT(glm::dot(n, m.Normals()[m.Triangles()[t]]), 0.0f);
       EXPECT_GT(glm::dot(n, (a + b + cc) / 3.0f), 0.0f);  // the centroid is the mesh origin

@@ -1,5 +1,3 @@
-// TEAM NOTE (the lead removes this before release): if you are implementing a module, read
-// /work/brief-common.md in full before writing code: team rules, build dirs, commits, deadline.
 #pragma once
 
 #include <memory>

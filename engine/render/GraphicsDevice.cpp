@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderSources.h"
@@ -21,47 +22,7 @@ constexpr GLint kUnknown = -2;
 // Texture units of the mesh pool, above the ones materials use.
 constexpr GLint kVertexPoolUnit = 14, kIndexPoolUnit = 15;
 
-GLuint Compile(GLenum type, const char* source, std::string& log) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[2048] = {};
-    glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
-    log += text;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& log) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char text[2048] = {};
-    glGetProgramInfoLog(program, sizeof text - 1, nullptr, text);
-    log += text;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
+GLuint Link(const char* vertex, const char* fragment, std::string& log) { return BuildGlProgram(vertex, fragment, &log); }
 
 void SetMeshAttributes() {
   glEnableVertexAttribArray(0);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/CanvasBatch.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiMaterial.h"
@@ -51,44 +52,12 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(FormatText("UiRenderer: shader does not compile: {0}", log));
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 GLuint Link(const std::string& fragmentBody) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kPrelude) + fragmentBody);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    Log::Error(FormatText("UiRenderer: shader does not link: {0}", log));
-    glDeleteProgram(program);
+  std::string log;
+  const std::string fragment = std::string(kPrelude) + fragmentBody;
+  const GLuint program = BuildGlProgram(kVertex, fragment.c_str(), &log);
+  if (!program) {
+    Log::Error(FormatText("UiRenderer: shader does not build: {0}", log));
     return 0;
   }
   glUseProgram(program);

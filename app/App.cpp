@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -73,6 +75,10 @@ int RunApp(const Options& options) {
     engine::Runtime runtime;
     std::unique_ptr<EngineHost> host = EngineHost::Create(runtime, options, &error);
     if (!host) return Fail("cannot start the platform: " + error);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (host->IsOffscreen() && !(driver && std::string_view(driver) == "offscreen")) {
+      std::fprintf(stderr, "tidebreak: no display found; rendering offscreen (use --headless for the simulation alone)\n");
+    }
     // A real window runs on the wall clock; offscreen and headless runs step a fixed time.
     const bool realTime = host->IsWindowed() && !options.fixedDt;
     content::RegisterScenes();

@@ -89,6 +89,8 @@ bool EngineHost::HasGraphics() const { return render_ && render_->HasGraphics();
 
 bool EngineHost::IsWindowed() const { return platform_ && platform_->HasGraphics() && !platform_->IsOffscreen(); }
 
+bool EngineHost::IsOffscreen() const { return platform_ && platform_->HasGraphics() && platform_->IsOffscreen(); }
+
 bool EngineHost::SaveScreenshot(const std::string& path, std::string* error) const {
   if (!HasGraphics()) {
     if (error) *error = "no rendering in this run (headless)";

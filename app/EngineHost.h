@@ -26,7 +26,8 @@ class EngineHost {
   ~EngineHost();
 
   bool HasGraphics() const;
-  bool IsWindowed() const;  // a real window the player looks at (not offscreen, not headless)
+  bool IsWindowed() const;   // a real window the player looks at (not offscreen, not headless)
+  bool IsOffscreen() const;  // rendering with no display
   bool SaveScreenshot(const std::string& path, std::string* error) const;
 
  private:

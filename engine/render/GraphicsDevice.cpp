@@ -409,8 +409,8 @@ GraphicsDevice::GpuMesh& GraphicsDevice::MeshFor(const Mesh& mesh) {
   return gpu;
 }
 
-void GraphicsDevice::BindInstances(const Matrix4* models, int count) {
-  const size_t bytes = sizeof(Matrix4) * static_cast<size_t>(count);
+size_t GraphicsDevice::BindInstances(const void* records, size_t stride, int count) {
+  const size_t bytes = stride * static_cast<size_t>(count);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   if (instanceCursor_ + bytes > instanceBytes_) {
     // Grow; draws made earlier this frame keep the storage they were given.
@@ -418,12 +418,14 @@ void GraphicsDevice::BindInstances(const Matrix4* models, int count) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
     instanceCursor_ = 0;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceCursor_), static_cast<GLsizeiptr>(bytes), models);
+  const size_t offset = instanceCursor_;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), records);
   for (int col = 0; col < 4; ++col) {
-    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                          reinterpret_cast<void*>(instanceCursor_ + sizeof(Vector4) * static_cast<size_t>(col)));
+    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset + sizeof(Vector4) * static_cast<size_t>(col)));
   }
   instanceCursor_ += bytes;
+  return offset;
 }
 
 void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4* models, int count) {
@@ -431,7 +433,7 @@ void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4* models, int count
   GpuMesh& gpu = MeshFor(mesh);
   if (gpu.indexCount == 0) return;
   glBindVertexArray(gpu.vao);
-  BindInstances(models, count);
+  BindInstances(models, sizeof(Matrix4), count);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
   ++drawCalls_;
   triangles_ += static_cast<int64_t>(gpu.indexCount / 3) * count;
@@ -582,21 +584,9 @@ bool GraphicsDevice::PoolRangeFor(const Mesh& mesh, PoolRange& range) {
 void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int maxIndexCount) {
   if (count <= 0 || maxIndexCount <= 0) return;
   glBindVertexArray(pooledVao_);
-  const size_t bytes = sizeof(PooledInstance) * static_cast<size_t>(count);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (instanceCursor_ + bytes > instanceBytes_) {
-    instanceBytes_ = std::max(instanceBytes_ * 2, std::max<size_t>(bytes * 2, 1 << 16));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
-    instanceCursor_ = 0;
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceCursor_), static_cast<GLsizeiptr>(bytes), instances);
-  for (int col = 0; col < 4; ++col) {
-    glVertexAttribPointer(static_cast<GLuint>(4 + col), 4, GL_FLOAT, GL_FALSE, sizeof(PooledInstance),
-                          reinterpret_cast<void*>(instanceCursor_ + sizeof(Vector4) * static_cast<size_t>(col)));
-  }
+  const size_t offset = BindInstances(instances, sizeof(PooledInstance), count);
   glVertexAttribIPointer(8, 4, GL_INT, sizeof(PooledInstance),
-                         reinterpret_cast<void*>(instanceCursor_ + offsetof(PooledInstance, range)));
-  instanceCursor_ += bytes;
+                         reinterpret_cast<void*>(offset + offsetof(PooledInstance, range)));
   glDrawArraysInstanced(GL_TRIANGLES, 0, maxIndexCount, count);
   ++drawCalls_;
   for (int i = 0; i < count; ++i) triangles_ += instances[i].range.indexCount / 3;

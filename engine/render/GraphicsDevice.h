@@ -117,7 +117,9 @@ class GraphicsDevice {
   void Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes, size_t neededBytes,
                size_t& capacityBytes);
   GpuMesh& MeshFor(const Mesh& mesh);
-  void BindInstances(const Matrix4* models, int count);
+  // Streams per-instance records (a model matrix first) into the instance buffer and points the
+  // matrix attributes at them; returns the records' byte offset in the buffer.
+  size_t BindInstances(const void* records, size_t stride, int count);
 
   std::unordered_map<const Shader*, std::unique_ptr<Program>> programs_, pooledPrograms_;
   std::unordered_map<const Mesh*, PoolEntry> pool_;

@@ -1,0 +1,3 @@
+#include "game/Obstacle.h"
+
+void Obstacle::Collided() { currentlyCollided = true; }

@@ -68,6 +68,18 @@ class DataBankSaver {
     engine::Settings::Save();
   }
 
+  // Drops the table kept in memory and goes back to the state after quit (no focus or quit
+  // listener), so nothing is written again until a key is registered anew. Erasing the saved data
+  // calls it: otherwise the next focus loss would write the erased values back.
+  static void Forget() {
+    if (_initialized) {
+      engine::Application::RemoveListener(focusListener_);
+      engine::Application::RemoveListener(quitListener_);
+    }
+    _initialized = false;
+    _keysToPersist.clear();
+  }
+
   static bool IsInitialized() { return _initialized; }
   static const std::map<std::string, T>& KeysToPersist() { return _keysToPersist; }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LogHistory.h"
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -33,6 +35,7 @@ void Log::Warning(std::string_view message) { Write(LogType::Warning, message); 
 void Log::Error(std::string_view message) { Write(LogType::Error, message); }
 
 void Log::Write(LogType type, std::string_view message) {
+  LogHistory::Capture(type, message);
   LogState& s = State();
   if (s.echo && type >= s.minimumEcho) {
     std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()), message.data());

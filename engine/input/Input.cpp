@@ -50,6 +50,7 @@ class InputState : public PlatformEventListener {
     released.fill(0);
     anyPressed = false;
     text.clear();
+    scroll = Vector2(0, 0);
   }
 
   void OnPlatformEvent(const SDL_Event& e) override {
@@ -98,6 +99,12 @@ class InputState : public PlatformEventListener {
           held[k] = 0;
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        Vector2 steps{e.wheel.preciseX, e.wheel.preciseY};
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        scroll += steps;
+        break;
+      }
       case SDL_TEXTINPUT:
         if (textActive) text.append(e.text.text);
         break;
@@ -139,6 +146,8 @@ class InputState : public PlatformEventListener {
   bool anyPressed = false;
   bool textActive = false;
   std::string text;
+  Vector2 scroll{0, 0};
+  std::string clipboard;  // stands in for the system's without video
 };
 
 InputState& State() {
@@ -189,6 +198,8 @@ bool Input::GetKeyDown(Key key) { return ValidKey(key) && State().pressed[static
 bool Input::GetKeyUp(Key key) { return ValidKey(key) && State().released[static_cast<size_t>(key)]; }
 bool Input::AnyKeyDown() { return State().anyPressed || State().pointer.down; }
 
+Vector2 Input::MouseScrollDelta() { return State().scroll; }
+
 const std::string& Input::InputString() { return State().text; }
 
 void Input::StartTextInput() {
@@ -202,6 +213,21 @@ void Input::StopTextInput() {
 }
 
 bool Input::IsTextInputActive() { return State().textActive; }
+
+void Input::SetClipboardText(std::string_view text) {
+  State().clipboard.assign(text.data(), text.size());
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(State().clipboard.c_str());
+}
+
+std::string Input::GetClipboardText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+  return State().clipboard;
+}
 
 bool Input::InjectPointerDown(Vector2 position) {
   return PushMouse(SDL_MOUSEMOTION, position) && PushMouse(SDL_MOUSEBUTTONDOWN, position);
@@ -237,6 +263,19 @@ bool Input::InjectText(std::string_view text) {
   return true;
 }
 
+bool Input::InjectScroll(Vector2 steps) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = kSyntheticMouseId;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.x = static_cast<Sint32>(steps.x);
+  e.wheel.y = static_cast<Sint32>(steps.y);
+  e.wheel.preciseX = steps.x;
+  e.wheel.preciseY = steps.y;
+  return Push(e);
+}
+
 void Input::Reset() {
   InputState& s = State();
   s.pointer = PointerState{};
@@ -245,6 +284,7 @@ void Input::Reset() {
   s.released.fill(0);
   s.anyPressed = false;
   s.text.clear();
+  s.scroll = Vector2(0, 0);
 }
 
 }  // namespace engine

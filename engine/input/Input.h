@@ -16,7 +16,7 @@ enum class Key : int {
   Return = 40, Escape = 41, Backspace = 42, Tab = 43, Space = 44,
   Minus = 45, Equals = 46, Period = 55,
   F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Delete = 76,
+  Home = 74, PageUp = 75, Delete = 76, End = 77, PageDown = 78,
   RightArrow = 79, LeftArrow = 80, DownArrow = 81, UpArrow = 82,
   LeftControl = 224, LeftShift = 225, LeftAlt = 226, RightControl = 228, RightShift = 229, RightAlt = 230,
 };
@@ -38,6 +38,9 @@ class Input {
   static bool GetKeyDown(Key key);  // pressed this frame
   static bool GetKeyUp(Key key);    // released this frame
   static bool AnyKeyDown();
+  // Mouse-wheel (or two-finger) scrolling this frame, in wheel steps: y > 0 away from the user
+  // (scroll up), x > 0 to the right.
+  static Vector2 MouseScrollDelta();
   static bool ControlHeld() { return GetKey(Key::LeftControl) || GetKey(Key::RightControl); }
 
   // Text typed this frame (UTF-8) while text entry is on.
@@ -46,6 +49,11 @@ class Input {
   static void StopTextInput();
   static bool IsTextInputActive();
 
+  // The system clipboard (UTF-8). Without a video subsystem (headless) a process-wide text stands
+  // in for it, so copy and paste still work inside the game.
+  static void SetClipboardText(std::string_view text);
+  static std::string GetClipboardText();
+
   // Synthetic input: pushed to the platform's event queue (a real SDL event) and read by the next
   // frame's pump exactly like a device event. Positions as PointerPosition. False without a queue.
   static bool InjectPointerDown(Vector2 position);
@@ -53,6 +61,7 @@ class Input {
   static bool InjectPointerUp(Vector2 position);
   static bool InjectKey(Key key, bool down);
   static bool InjectText(std::string_view text);
+  static bool InjectScroll(Vector2 steps);
 
   // Forgets every held pointer and key (tests, focus loss).
   static void Reset();

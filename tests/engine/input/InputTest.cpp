@@ -165,3 +165,25 @@ TEST(InputWithoutPlatformTest, InjectionNeedsAnEventQueue) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(InputTest, WheelStepsNavigationKeysAndClipboard) {
+  ASSERT_TRUE(Input::InjectScroll({0, 2}));
+  ASSERT_TRUE(Input::InjectScroll({0, 1.5f}));
+  for (Key key : {Key::Home, Key::End, Key::PageUp, Key::PageDown}) ASSERT_TRUE(Input::InjectKey(key, true));
+  Step();
+  EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0, 3.5f)) << "a frame's wheel events add up";
+  for (Key key : {Key::Home, Key::End, Key::PageUp, Key::PageDown}) EXPECT_TRUE(Input::GetKeyDown(key));
+  Step();
+  EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0, 0)) << "scrolling lasts one frame";
+  EXPECT_TRUE(Input::GetKey(Key::PageDown));
+  EXPECT_FALSE(Input::GetKeyDown(Key::PageDown));
+
+  Input::SetClipboardText("[warning] slow frame");
+  EXPECT_EQ(Input::GetClipboardText(), "[warning] slow frame");
+}
+
+}  // namespace
+}  // namespace engine

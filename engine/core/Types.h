@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,6 +32,20 @@ struct Color {
 
   glm::vec4 ToVec4() const { return {r, g, b, a}; }
   static Color Lerp(const Color& from, const Color& to, float t);
+
+  // Hue, saturation and value, each 0..1 (hue 1 wraps to 0). Channels outside 0..1 are clamped
+  // first. A grey has hue 0 and black has saturation 0: callers that must keep a hue through greys
+  // hold their own HSV state.
+  static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
+  static Color HSVToRGB(float h, float s, float v, float alpha = 1);
+
+  // "RRGGBB" or "RRGGBBAA", upper-case, each channel clamped and rounded to 0..255. `out` needs 9
+  // characters (the last one the terminating zero); returns the number of digits written.
+  int WriteHex(char* out, bool withAlpha) const;
+  std::string ToHex(bool withAlpha) const;
+  // Reads "RRGGBB" or "RRGGBBAA", with or without a leading "#", in either case (six digits give
+  // an opaque colour). Anything else leaves `out` untouched and returns false.
+  static bool TryParseHex(std::string_view text, Color& out);
 };
 
 // The world is left-handed like the content expects: x right, y up, z forward.

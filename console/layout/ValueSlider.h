@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/ui/EventInterfaces.h"
+
+namespace engine {
+class InputField;
+}
+
+// A drag strip on a number field: dragging sideways across the field changes its number by
+// `sensibility` per pixel instead of editing the text. The field is switched off while dragging,
+// so neither the caret nor the keyboard comes up.
+class ValueSlider : public engine::Component,
+                    public engine::IBeginDragHandler,
+                    public engine::IDragHandler,
+                    public engine::IEndDragHandler {
+ public:
+  float sensibility = 0.5f;
+  // Wired by the template to the widget's drag handler; gets sensibility x the pixels moved.
+  engine::SceneEvent<float> onDragged;
+
+  engine::InputField* Field() const { return field_.Get(); }
+
+  void Awake() override;
+  void OnDisable() override;
+  bool WantsFrameHooks() const override { return false; }
+
+  void OnBeginDrag(engine::PointerEventData& data) override;
+  void OnDrag(engine::PointerEventData& data) override;
+  void OnEndDrag(engine::PointerEventData& data) override;
+
+ private:
+  engine::Ref<engine::InputField> field_;
+  bool dragging_ = false;
+};

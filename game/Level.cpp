@@ -1,0 +1,112 @@
+#include "game/Level.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/Extensions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "game/PlayerController.h"
+#include "game/Zone.h"
+
+namespace {
+// Every zone root carries a Zone; a template without one fails here, at first use.
+Zone& ZoneOf(const engine::Transform& zone) {
+  Zone* found = zone.GetComponent<Zone>();
+  if (!found) throw engine::MissingReferenceError("Level: zone '" + zone.gameObject().name + "' has no Zone");
+  return *found;
+}
+}  // namespace
+
+void Level::Awake() {
+  if (!currentInGameZones.empty()) {
+    // Zone 0 is where the wave starts: left as authored, not streamed.
+    mainBuildingsTransform.emplace_back(ZoneOf(*currentInGameZones[0]).GetGoldenBuilding());
+  }
+  for (size_t i = 1; i < currentInGameZones.size(); ++i) AddNewZoneElement(*currentInGameZones[i]);
+  StartCoroutine(CheckVisibility());
+}
+
+void Level::Start() { StartCoroutine(CachePlayerOneFrameLater()); }
+
+engine::Coroutine Level::CachePlayerOneFrameLater() {
+  co_await engine::NextFrame();
+  if (PlayerController* wave = PlayerController::Instance.Get()) playerControllerTransform = &wave->transform();
+}
+
+void Level::Init() { Extensions::Set(Datakeys::CoinsInLevel, 0); }
+
+void Level::OnGameFinished() { gameIsOver = true; }
+
+engine::Coroutine Level::CheckVisibility() {
+  while (true) {
+    co_await engine::Seconds(kVisibilityPeriod);
+    ShowObjectsAhead();
+    if (gameIsOver) co_return;
+  }
+}
+
+void Level::ShowObjectsAhead() {
+  const engine::Transform* wave = playerControllerTransform.Get();
+  if (!wave) return;
+  const float waveZ = wave->GetPosition().z;
+  // The queue is sorted within each zone only: the pass stops at the first head too far ahead.
+  while (!allObjectsTransform.empty()) {
+    engine::Transform* head = allObjectsTransform.front().Get();
+    if (head && head->GetPosition().z - waveZ >= kVisibleDistance) break;
+    allObjectsTransform.pop_front();
+    if (head) head->gameObject().SetActive(true);
+  }
+}
+
+float Level::GetNextBuildingTransformZ() {
+  const size_t index = static_cast<size_t>(currentZone);
+  ++currentZone;
+  if (static_cast<size_t>(currentZone) >= currentInGameZones.size()) SpawnNewZone();
+  return mainBuildingsTransform.at(index)->GetPosition().z;
+}
+
+void Level::AddNewZoneElement(engine::Transform& zone) {
+  mainBuildingsTransform.emplace_back(ZoneOf(zone).GetGoldenBuilding());
+  std::vector<engine::Ref<engine::Transform>> objects = GetAllChild(zone);
+  // Stable, so objects at the same z keep their child order.
+  std::stable_sort(objects.begin(), objects.end(),
+                   [](const auto& a, const auto& b) { return a->GetPosition().z < b->GetPosition().z; });
+  allObjectsTransform.insert(allObjectsTransform.end(), objects.begin(), objects.end());
+}
+
+void Level::SpawnNewZone() {
+  if (zones.empty()) {
+    engine::Log::Warning("Level: no zone templates to spawn from");
+    return;
+  }
+  // Every template may be drawn, the last one included.
+  const int index = engine::Random::Range(0, static_cast<int>(zones.size()));
+  engine::Transform& source = *zones[static_cast<size_t>(index)];
+  engine::Transform& last = *currentInGameZones.back();
+  engine::GameObject* copy = engine::Instantiate(source.gameObject());
+  engine::Transform& placed = copy->transform();
+  placed.SetPosition(last.GetPosition() + engine::Vector3(0, 0, kZoneSpacing));
+  // Hidden and queued before the copy wakes, so its objects never show at once.
+  AddNewZoneElement(placed);
+  copy->SetActive(true);
+  currentInGameZones.emplace_back(&placed);
+}
+
+std::vector<engine::Ref<engine::Transform>> Level::GetAllChild(engine::Transform& parentTransform) {
+  std::vector<engine::Ref<engine::Transform>> result;
+  CollectChildren(parentTransform, result);
+  return result;
+}
+
+void Level::CollectChildren(engine::Transform& parent, std::vector<engine::Ref<engine::Transform>>& out) {
+  // By index: deactivating a child does not reorder its siblings.
+  for (int i = 0; i < parent.ChildCount(); ++i) {
+    engine::Transform* child = parent.GetChild(i);
+    out.emplace_back(child);
+    if (child->gameObject().layer == kGroupingLayer) CollectChildren(*child, out);
+    child->gameObject().SetActive(false);
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "data/Singleton.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+// The level in play: an endless strip of zones along +z. Zone 0 of the template stays as authored;
+// the objects of every further zone are hidden when the zone is added and shown, in z order, once
+// the wave comes within 175 units of them. A new zone, 150 units beyond the last one, is spawned
+// each time the progress bar asks for the next checkpoint past the zones in play. Nothing is
+// destroyed during a run.
+class Level : public Singleton<Level> {
+ public:
+  std::vector<engine::Ref<engine::Transform>> zones;                   // templates to spawn from
+  std::vector<engine::Ref<engine::Transform>> currentInGameZones;      // in order along +z
+  std::deque<engine::Ref<engine::Transform>> allObjectsTransform;      // hidden, waiting to be shown
+  std::vector<engine::Ref<engine::Transform>> mainBuildingsTransform;  // golden buildings, zone order
+  engine::Ref<engine::Transform> playerControllerTransform;
+  int currentZone = 0;  // next golden building to hand out
+  bool gameIsOver = false;
+
+  static constexpr float kVisibleDistance = 175;
+  static constexpr float kZoneSpacing = 150;
+  static constexpr float kVisibilityPeriod = 0.1f;
+  static constexpr int kGroupingLayer = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  // A new level starts with no coins earned.
+  void Init();
+  // The world z of the next golden building; spawns a zone when the zones in play run out.
+  float GetNextBuildingTransformZ();
+  void OnGameFinished();
+
+  // Queues a zone's objects, hidden and sorted by z, and records its golden building.
+  void AddNewZoneElement(engine::Transform& zone);
+  // A copy of a random zone template 150 units beyond the last zone.
+  void SpawnNewZone();
+  // The direct children of `parentTransform` in child order, each deactivated; a child on the
+  // grouping layer 0 is followed by everything under it (likewise collected and deactivated),
+  // a child on any other layer is one unit with what it carries.
+  std::vector<engine::Ref<engine::Transform>> GetAllChild(engine::Transform& parentTransform);
+
+  // One pass of the visibility checker (public for tests and the benchmark).
+  void ShowObjectsAhead();
+
+ private:
+  void CollectChildren(engine::Transform& parent, std::vector<engine::Ref<engine::Transform>>& out);
+  engine::Coroutine CachePlayerOneFrameLater();
+  engine::Coroutine CheckVisibility();
+};

@@ -14,6 +14,7 @@
 #include "app/EngineHost.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputRecording.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
@@ -30,9 +31,26 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// A replay runs as recorded: its seed, its frame times and its input (which holds what the autoplay
+// driver typed), until its last frame.
+Options ForReplay(const Options& given, const engine::InputRecording& recording) {
+  Options o = given;
+  o.seed = recording.seed;
+  o.autoplay = false;
+  o.seconds.reset();
+  o.levels.reset();
+  return o;
+}
+
 }  // namespace
 
-int RunApp(const Options& options) {
+int RunApp(const Options& commandLine) {
+  engine::InputRecording recording;
+  std::string replayError;
+  if (!commandLine.replay.empty() && !engine::InputRecording::Load(commandLine.replay, recording, &replayError)) {
+    return Fail("cannot replay: " + replayError);
+  }
+  const Options options = commandLine.replay.empty() ? commandLine : ForReplay(commandLine, recording);
   const std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
   if (dataDir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::string error;
@@ -62,8 +80,9 @@ int RunApp(const Options& options) {
   engine::Application::SetPlatform(options.headless ? engine::RuntimePlatform::Headless
                                                     : engine::RuntimePlatform::LinuxDesktop);
 
-  engine::Random::InitState(options.seed.value_or(static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count())));
+  const uint64_t seed =
+      options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Random::InitState(seed);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -81,6 +100,10 @@ int RunApp(const Options& options) {
     }
     // A real window runs on the wall clock; offscreen and headless runs step a fixed time.
     const bool realTime = host->IsWindowed() && !options.fixedDt;
+    engine::InputRecorder recorder(seed, options.commandLine);
+    if (!options.record.empty() && !recorder.OpenFile(options.record, &error)) return Fail(error);
+    std::unique_ptr<engine::InputReplayer> replayer;
+    if (!options.replay.empty()) replayer = std::make_unique<engine::InputReplayer>(std::move(recording));
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
 
@@ -93,6 +116,12 @@ int RunApp(const Options& options) {
         dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
       }
+      if (replayer) {
+        if (replayer->IsDone(frames)) break;
+        dt = replayer->FrameTime(frames);
+        replayer->PushFrame(frames);
+      }
+      recorder.BeginFrame(frames, dt);
       runtime.Step(static_cast<float>(dt));
       ++frames;
       simSeconds += dt;
@@ -102,6 +131,7 @@ int RunApp(const Options& options) {
       std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
       exitCode = 1;
     }
+    recorder.Finish(frames);
     engine::Application::NotifyQuit();
     engine::Settings::Save();
   }

@@ -36,6 +36,8 @@ std::string HelpText() {
          "  --screenshot FILE   write the last frame as PNG (needs rendering)\n"
          "  --summary           print one JSON object with the run's figures as the last line\n"
          "  --print-settings    print the settings store as a JSON object and exit\n"
+         "  --record FILE       write the run's seed, flags, frame times and input events to FILE\n"
+         "  --replay FILE       play a recording back: same seed, frame times and input\n"
          "  --help              this text\n"
          "Exit codes: 0 done, 1 start-up failure, 2 bad command line.\n";
 }
@@ -43,6 +45,7 @@ std::string HelpText() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  o.commandLine = args;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](std::string& out) {
@@ -113,6 +116,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.screenshot = v;
+    } else if (flag == "--record" || flag == "--replay") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "flag " + flag + " needs a file name";
+        return r;
+      }
+      (flag == "--record" ? o.record : o.replay) = v;
     } else {
       r.error = "unknown flag '" + flag + "' (see --help)";
       return r;

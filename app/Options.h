@@ -21,6 +21,9 @@ struct Options {
   bool summary = false;
   bool printSettings = false;
   bool help = false;
+  std::string record;  // write this run's input recording here
+  std::string replay;  // play this input recording back (its seed and frame times)
+  std::vector<std::string> commandLine;  // the flags as given, kept in recordings and bug reports
 };
 
 struct ParseResult {

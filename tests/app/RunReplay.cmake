@@ -1,0 +1,36 @@
+# Records a headless autoplay run, replays the recording headless and expects the same summary.
+file(REMOVE_RECURSE ${WORK})
+set(rec ${WORK}/run.input)
+execute_process(COMMAND ${TIDEBREAK} --headless --autoplay --seconds 20 --fixed-dt 0.02 --seed 77 --summary
+  --record ${rec} --data-dir ${WORK}/first RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "recorded run failed (${rc}): ${err}")
+endif()
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" recorded "${out}")
+file(READ ${rec} text)
+if(NOT text MATCHES "^tidebreak-input 1\nseed 77\nflags --headless --autoplay" OR NOT text MATCHES "\nend 1000\n$")
+  message(FATAL_ERROR "unexpected recording:\n${text}")
+endif()
+
+execute_process(COMMAND ${TIDEBREAK} --headless --replay ${rec} --summary --data-dir ${WORK}/second
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "replay failed (${rc}): ${err}")
+endif()
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" replayed "${out}")
+foreach(summary recorded replayed)
+  string(JSON ${summary} REMOVE "${${summary}}" wallSeconds)
+endforeach()
+if(NOT recorded STREQUAL replayed)
+  message(FATAL_ERROR "the replay differs:\nrecorded ${recorded}\nreplayed ${replayed}")
+endif()
+
+# A file that is not a recording is a start-up failure naming it.
+file(WRITE ${WORK}/bad.input "seed 1\n")
+execute_process(COMMAND ${TIDEBREAK} --headless --replay ${WORK}/bad.input --data-dir ${WORK}/third
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "bad.input")
+  message(FATAL_ERROR "expected exit 1 naming the file, got ${rc}: ${err}")
+endif()

@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/ui/UiMaterial.h"
+#include "engine/ui/UiTexture.h"
 #include "meta/AdPlacement.h"
 #include "meta/IIncrementalSystemUpgradePriceStrategy.h"
 
@@ -23,10 +25,10 @@ class IncrementalDataBase : public engine::Object {
  public:
   // Info
   std::string displayName;
-  engine::Ref<engine::Object> icon;  // a sprite
+  std::shared_ptr<engine::UiTexture> icon;
   engine::Color iconColor = engine::Color::White();
-  engine::Ref<engine::Object> iconMaterial;     // a material
-  engine::Ref<IntScriptableData> currentLevel;  // may be absent: always available
+  std::shared_ptr<engine::UiMaterial> iconMaterial;  // may be absent: the plain image look
+  engine::Ref<IntScriptableData> currentLevel;       // may be absent: always available
   int availabilityLevel = 0;
   AdPlacement placement;
   // Value
@@ -41,9 +43,9 @@ class IncrementalDataBase : public engine::Object {
   static inline DelegateSet<IncrementalDataBase*> IncrementalUpdated;
 
   const std::string& DisplayName() const { return displayName; }
-  const engine::Ref<engine::Object>& Icon() const { return icon; }
+  const std::shared_ptr<engine::UiTexture>& Icon() const { return icon; }
   const engine::Color& IconColor() const { return iconColor; }
-  const engine::Ref<engine::Object>& IconMaterial() const { return iconMaterial; }
+  const std::shared_ptr<engine::UiMaterial>& IconMaterial() const { return iconMaterial; }
   const AdPlacement& Placement() const { return placement; }
   AdPlacement& Placement() { return placement; }
   int BasePrice() const { return basePrice; }

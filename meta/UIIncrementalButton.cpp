@@ -1,0 +1,172 @@
+#include "meta/UIIncrementalButton.h"
+
+#include <cstdlib>
+
+bool UIIncrementalButton::CanBuy() const {
+  IncrementalDataBase* record = _incremental.Get();
+  return record && money->Value() >= record->Price();
+}
+
+bool UIIncrementalButton::IsClickable() const { return _incremental.Get() && !_forceDisabled && (_isFree || CanBuy()); }
+
+void UIIncrementalButton::SetForceDisabled(bool value) {
+  _forceDisabled = value;
+  UpdateButtonState();
+}
+
+void UIIncrementalButton::SetIsFree(bool value) {
+  _isFree = value;
+  onFreeChanged.Invoke(value);
+  UpdateButtonState();
+}
+
+void UIIncrementalButton::SetIncremental(IncrementalDataBase* record) {
+  _incremental = record;
+  incrementalName->SetText(record->DisplayName());
+  incrementalIcon->sprite = record->Icon();
+  incrementalIcon->color = record->IconColor();
+  incrementalIcon->material = record->IconMaterial();
+  UpdateButtonState();
+}
+
+std::string UIIncrementalButton::Placement() const {
+  IncrementalDataBase* record = _incremental.Get();
+  return record ? record->Placement().Value() : std::string();
+}
+
+void UIIncrementalButton::Awake() {
+  if (_rewardedVideoService) {
+    _rewardedVideoService->OnRewardedVideoAdShowingChanged().Add(
+        Delegate<bool>(this, &UIIncrementalButton::OnRewardedVideoAdShowingChanged));
+    _rewardedVideoService->OnRewardedVideoAvailabilityChanged().Add(
+        Delegate<bool>(this, &UIIncrementalButton::OnRewardedVideoAvailabilityChanged));
+    _rewardedVideoService->OnRewardedVideoAdRewarded().Add(
+        IRewardedVideoService::RewardEvent::Callback(this, &UIIncrementalButton::OnRewardedVideoAdRewarded));
+  }
+  button->onClick.AddListener(this, &UIIncrementalButton::OnButtonClick);
+  money->AddOnValueChange(Delegate<int>(this, &UIIncrementalButton::OnMoneyChanged));
+  IncrementalDataBase::IncrementalUpdated.Add(
+      Delegate<IncrementalDataBase*>(this, &UIIncrementalButton::OnIncrementalUpdated));
+  subscribed_ = true;
+  UpdateButtonState();
+}
+
+void UIIncrementalButton::OnDestroy() {
+  if (!subscribed_) return;
+  if (_rewardedVideoService) {
+    _rewardedVideoService->OnRewardedVideoAdShowingChanged().Remove(
+        Delegate<bool>(this, &UIIncrementalButton::OnRewardedVideoAdShowingChanged));
+    _rewardedVideoService->OnRewardedVideoAvailabilityChanged().Remove(
+        Delegate<bool>(this, &UIIncrementalButton::OnRewardedVideoAvailabilityChanged));
+    _rewardedVideoService->OnRewardedVideoAdRewarded().Remove(
+        IRewardedVideoService::RewardEvent::Callback(this, &UIIncrementalButton::OnRewardedVideoAdRewarded));
+  }
+  if (IntScriptableData* asset = money.Get()) {
+    asset->RemoveOnValueChange(Delegate<int>(this, &UIIncrementalButton::OnMoneyChanged));
+  }
+  IncrementalDataBase::IncrementalUpdated.Remove(
+      Delegate<IncrementalDataBase*>(this, &UIIncrementalButton::OnIncrementalUpdated));
+  subscribed_ = false;
+}
+
+void UIIncrementalButton::OnEnable() { UpdateButtonState(); }
+
+void UIIncrementalButton::OnDisable() {
+  _informedOffered = false;
+  _prevButtonState = false;
+}
+
+void UIIncrementalButton::UpdateButtonState() {
+  IncrementalDataBase* record = _incremental.Get();
+  if (!record) {
+    button->interactable = false;
+    freeUpgradePanel->SetActive(false);
+    coinsPanel->SetActive(false);
+    return;
+  }
+  coinsPanel->SetActive(true);
+  freeRvPanel->SetActive(false);
+  freeUpgradePanel->SetActive(_isFree);
+  button->interactable = IsClickable();
+
+  // A video offer is on screen only while the button can be pressed without paying or being free,
+  // which IsClickable never allows; the bookkeeping tells the service once per appearance.
+  const bool offersVideo = button->interactable && !_isFree && !CanBuy();
+  if (offersVideo && !_prevButtonState && !_informedOffered && _rewardedVideoService) {
+    _rewardedVideoService->InformAdVideoSuggested(Placement());
+    _informedOffered = true;
+  }
+  _prevButtonState = offersVideo;
+
+  incrementalPrice->SetText(FormatPrice(record->Price()));
+  incrementalValue->SetText(record->GetFormattedValue());
+  incrementalNextIncrease->SetText(record->GetFormattedNextIncrease());
+}
+
+void UIIncrementalButton::OnButtonClick() {
+  IncrementalDataBase* record = _incremental.Get();
+  if (!record) return;
+  if (_isFree) {
+    record->IncreaseStep();
+  } else if (CanBuy()) {
+    BuyIncremental();
+  } else if (button->interactable && _rewardedVideoService) {
+    // The video offer (see UpdateButtonState): the reward notification grants the step.
+    _informedOffered = false;
+    button->interactable = false;
+    _rewardedVideoService->ShowRewardedVideo(Placement());
+  }
+}
+
+void UIIncrementalButton::BuyIncremental() {
+  IncrementalDataBase& record = *_incremental;
+  const int price = record.Price();
+  money->SetValue(money->Value() - price);
+  record.IncreaseStep();
+  if (const IncrementalDataEvent* event = onIncrementalBought.Get()) event->Invoke(&record);
+}
+
+void UIIncrementalButton::OnIncrementalUpdated(IncrementalDataBase* record) {
+  if (record && record == _incremental.Get()) UpdateButtonState();
+}
+
+void UIIncrementalButton::OnMoneyChanged(int /*value*/) {
+  if (!CanBuy()) {
+    _informedOffered = false;
+    _prevButtonState = false;
+  }
+  UpdateButtonState();
+}
+
+void UIIncrementalButton::OnRewardedVideoAdShowingChanged(bool /*showing*/) {
+  if (isActiveAndEnabled()) UpdateButtonState();
+}
+
+void UIIncrementalButton::OnRewardedVideoAvailabilityChanged(bool /*available*/) {
+  if (isActiveAndEnabled()) UpdateButtonState();
+}
+
+void UIIncrementalButton::OnRewardedVideoAdRewarded(const std::string& /*rewardName*/, int /*amount*/,
+                                                    const std::string& placementName) {
+  if (_incremental.Get() && Placement() == placementName) OnRewarded();
+}
+
+void UIIncrementalButton::OnRewarded() {
+  IncrementalDataBase& record = *_incremental;
+  record.IncreaseStep();
+  if (const IncrementalDataEvent* event = onIncrementalUpgradedWithRv.Get()) event->Invoke(&record);
+}
+
+std::string UIIncrementalButton::FormatPrice(int price) {
+  // Digits of the magnitude, in a wide type so INT_MIN has one.
+  const long long value = price;
+  std::string digits = std::to_string(std::llabs(value));
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (value < 0) out.push_back('-');
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/IntScriptableData.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "meta/IRewardedVideoService.h"
+#include "meta/IncrementalDataBase.h"
+#include "meta/IncrementalDataEvent.h"
+
+// One upgrade on the upgrade panel: the record's name, icon, value, next gain and price. It can be
+// pressed only while the player can pay (or in free mode), takes the price from the money and buys
+// one step, and raises onIncrementalBought with the record. A reward reported by its video service
+// for the record's ad placement grants one step for free.
+class UIIncrementalButton : public engine::Component {
+ public:
+  engine::Ref<engine::Button> button;
+  // Info
+  engine::Ref<engine::Text> incrementalName;
+  engine::Ref<engine::Image> incrementalIcon;
+  engine::Ref<engine::Text> incrementalValue;
+  engine::Ref<engine::Text> incrementalNextIncrease;
+  // Panels
+  engine::Ref<engine::GameObject> coinsPanel;
+  engine::Ref<engine::GameObject> freeRvPanel;  // never shown: no press starts a video
+  engine::Ref<engine::GameObject> freeUpgradePanel;
+  engine::Ref<engine::Text> incrementalPrice;
+  // RV (may be absent)
+  OwnedRewardedVideoService _rewardedVideoService;  // each copy owns its own
+  // Data
+  engine::Ref<IntScriptableData> money;                           // the asset of MoneyAmount
+  engine::Ref<IncrementalDataEvent> onIncrementalBought;          // may be absent
+  engine::Ref<IncrementalDataEvent> onIncrementalUpgradedWithRv;  // may be absent
+  // Events
+  engine::SceneEvent<bool> onFreeChanged;
+
+  // A record is bound and the money covers its price.
+  bool CanBuy() const;
+  // A record is bound, not forced off, and free or affordable.
+  bool IsClickable() const;
+  bool ForceDisabled() const { return _forceDisabled; }
+  void SetForceDisabled(bool value);
+  bool IsFree() const { return _isFree; }
+  void SetIsFree(bool value);
+  IncrementalDataBase* Incremental() const { return _incremental.Get(); }
+  // Binds the record: name, icon and every text.
+  void SetIncremental(IncrementalDataBase* record);
+  // The record's ad placement name; empty without a record.
+  std::string Placement() const;
+
+  void OnButtonClick();
+  // Pays the current price and takes one step.
+  void BuyIncremental();
+  void UpdateButtonState();
+
+  void OnIncrementalUpdated(IncrementalDataBase* record);
+  void OnMoneyChanged(int value);
+  void OnRewardedVideoAdShowingChanged(bool showing);
+  void OnRewardedVideoAvailabilityChanged(bool available);
+  void OnRewardedVideoAdRewarded(const std::string& rewardName, int amount, const std::string& placementName);
+  // One free step won through a video.
+  void OnRewarded();
+
+  // "N0": no decimals, digits grouped by thousands with commas (1234 -> "1,234").
+  static std::string FormatPrice(int price);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  bool _informedOffered = true;
+  bool _prevButtonState = false;
+  bool _forceDisabled = false;
+  bool _isFree = false;
+  engine::Ref<IncrementalDataBase> _incremental;
+  bool subscribed_ = false;
+};

@@ -1,9 +1,13 @@
 #include "content/Content.h"
 
+#include "content/PerformanceContent.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
 
-void RegisterScenes() { engine::SceneManager::Register(0, "Game", &BuildGameScene); }
+void RegisterScenes() {
+  engine::SceneManager::Register(0, "Game", &BuildGameScene);
+  InstallPerformanceOverlay();
+}
 
 }  // namespace content

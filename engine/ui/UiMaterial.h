@@ -14,8 +14,10 @@ namespace engine {
 // A custom look for an image: a fragment shader and the named values it reads. The source is
 // the body after a prelude the renderer supplies (`#version 330 core`, `in vec2 vUV;`,
 // `in vec4 vColor;`, `uniform sampler2D uMainTex;`, `out vec4 fragColor;`); it declares its own
-// uniforms by the property names (float arrays as `uniform float NAME[N]`) and main(). Images
-// with a material draw in a call of their own.
+// uniforms by the property names (float arrays as `uniform float NAME[N]`, or packed four values
+// to a vector as `uniform vec4 NAME[N / 4]`, which long arrays need to stay inside the uniform
+// space GL 3.3 guarantees) and main(). Materials with the same source share one compiled program.
+// Images with a material draw in a call of their own.
 class UiMaterial : public Object {
  public:
   explicit UiMaterial(std::string fragmentSource);

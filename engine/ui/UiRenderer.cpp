@@ -81,11 +81,18 @@ struct UiRenderer::Impl {
   std::unordered_map<ObjectId, Texture, ObjectIdHash> textures;
   struct Program {
     GLuint id = 0;
-    std::string source;
     std::unordered_map<int, GLint> locations;
     std::unordered_map<GLint, GLenum> types;  // uniform location -> declared type
   };
-  std::unordered_map<ObjectId, Program, ObjectIdHash> programs;
+  // One program per shader source, shared by every material with that source: a material made
+  // anew (a graph that changes its settings) reuses the compiled program.
+  std::unordered_map<std::string, Program> programs;
+  struct MaterialProgram {
+    const std::string* source = nullptr;  // the key in programs
+    Program* program = nullptr;
+  };
+  std::unordered_map<ObjectId, MaterialProgram, ObjectIdHash> materials;
+  std::vector<float> packed;  // reused for arrays that do not fill their last vec4
 
   GLuint TextureFor(const UiTexture* texture) {
     if (!texture) return white;
@@ -107,13 +114,17 @@ struct UiRenderer::Impl {
   }
 
   Program* ProgramFor(const UiMaterial& material) {
-    Program& p = programs[material.GetId()];
-    if (p.source != material.FragmentSource() || !p.id) {
-      if (p.id) glDeleteProgram(p.id);
-      p.source = material.FragmentSource();
-      p.id = Link(p.source);
-      p.locations.clear();
-      p.types.clear();
+    auto known = materials.find(material.GetId());
+    if (known != materials.end() && *known->second.source == material.FragmentSource())
+      return known->second.program->id ? known->second.program : nullptr;
+    if (known == materials.end()) {
+      // A material seen for the first time: forget the ones that are gone.
+      std::erase_if(materials, [](const auto& entry) { return ObjectStore::Resolve(entry.first) == nullptr; });
+    }
+    auto [it, added] = programs.try_emplace(material.FragmentSource());
+    Program& p = it->second;
+    if (added) {
+      p.id = Link(it->first);
       if (p.id) {
         GLint count = 0;
         glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
@@ -126,6 +137,7 @@ struct UiRenderer::Impl {
         }
       }
     }
+    materials[material.GetId()] = {&it->first, &p};
     return p.id ? &p : nullptr;
   }
 
@@ -155,8 +167,23 @@ struct UiRenderer::Impl {
       if (GLint loc = Location(p, id); loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
     }
     for (const auto& [id, a] : m.FloatArrays()) {
-      if (GLint loc = Location(p, id); loc >= 0 && !a.empty())
+      GLint loc = Location(p, id);
+      if (loc < 0 || a.empty()) continue;
+      // Long arrays may be declared as vec4[N / 4]: four values to a uniform vector, so they fit
+      // the uniform space GL 3.3 guarantees.
+      if (p.types[loc] == GL_FLOAT_VEC4) {
+        const size_t vectors = (a.size() + 3) / 4;
+        const float* data = a.data();
+        if (a.size() % 4 != 0) {
+          // The last vector takes the remaining values, padded with zeros (none are dropped).
+          packed.assign(a.begin(), a.end());
+          packed.resize(vectors * 4, 0.0f);
+          data = packed.data();
+        }
+        glUniform4fv(loc, static_cast<GLsizei>(vectors), data);
+      } else {
         glUniform1fv(loc, static_cast<GLsizei>(a.size()), a.data());
+      }
     }
   }
 
@@ -220,7 +247,7 @@ UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
 UiRenderer::~UiRenderer() {
   Impl& m = *impl_;
   for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.id);
-  for (auto& [id, p] : m.programs) {
+  for (auto& [source, p] : m.programs) {
     if (p.id) glDeleteProgram(p.id);
   }
   glDeleteTextures(1, &m.white);

@@ -241,3 +241,56 @@ TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
   EXPECT_TRUE(near(at(70 + 125, 40 + 100), 51, 230, 102)) << "tall bar";
   EXPECT_FALSE(near(at(70 + 25, 40 + 100), 51, 230, 102)) << "above the short bar";
 }
+
+namespace {
+// Six values packed into two vec4s, so the last vector is only half filled.
+const char* kPackedBarsShader = R"(
+uniform vec4 GraphValues[2];
+uniform vec4 _GoodColor;
+void main() {
+  int i = clamp(int(vUV.x * 6.0), 0, 5);
+  float h = GraphValues[i >> 2][i & 3];
+  fragColor = vUV.y < h ? _GoodColor : vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+}  // namespace
+
+TEST(Screenshot, PackedArraysReachEveryMaterialThatSharesASource) {
+  OffscreenGl gl;
+  ASSERT_TRUE(gl.error.empty()) << "no offscreen GL context: " << gl.error;
+  Runtime runtime;
+  UiSystem ui(runtime);
+  ui.EnableRendering();
+  Canvas::SetScreenSize(kWidth, kHeight);
+
+  GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  Transform* root = &canvasObject->transform();
+  // Two graphs from the same source with different values: one program, each its own uniforms.
+  // Bottom graph: 540 x 200 px from y = 0; top graph: from y = 400. Columns are 90 px wide.
+  auto low = std::make_shared<UiMaterial>(kPackedBarsShader);
+  low->SetFloatArray("GraphValues", std::vector<float>{0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f});
+  low->SetColor("_GoodColor", {1, 0, 0, 1});
+  auto high = std::make_shared<UiMaterial>(kPackedBarsShader);
+  high->SetFloatArray("GraphValues", std::vector<float>{0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f});
+  high->SetColor("_GoodColor", {0, 0, 1, 1});
+  Fill(Box(root, "low", {0, 0}, {1, 0}, {0.5f, 0}, {0, 400}, {0, 0}), Color::White())->material = low;
+  Fill(Box(root, "high", {0, 0}, {1, 0}, {0.5f, 0}, {0, 400}, {0, 800}), Color::White())->material = high;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
+  runtime.Step(1.0f / 60);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    return Pixel{p[0], p[1], p[2]};
+  };
+  // Half-way up each graph: a tall column is coloured, a short one black.
+  for (int column = 0; column < 6; ++column) {
+    const int x = 45 + 90 * column;
+    const bool lowTall = column % 2 == 0;
+    EXPECT_EQ(at(x, 100).r > 200, lowTall) << "bottom graph, column " << column;
+    EXPECT_EQ(at(x, 500).b > 200, !lowTall) << "top graph, column " << column;
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class PerformanceManager;
+
+namespace engine {
+class Transform;
+}
+
+// The performance overlay: its object tree and its place in the running game.
+namespace content {
+
+// The overlay's canvas draws above the HUD and just below the console's.
+constexpr int kPerformanceCanvasSortOrder = 900;
+
+// Builds the overlay (a canvas with the frame-rate, memory and audio modules in the top-right
+// corner) at the scene root and returns its manager. Opens its own build scope, so every
+// component wakes once the whole tree exists.
+PerformanceManager* BuildPerformanceOverlay();
+
+// Creates the overlay once per process, after the first scene has loaded; it survives scene
+// changes from then on (Ctrl+G cycles its presets, Ctrl+H shows and hides it).
+void InstallPerformanceOverlay();
+
+// The overlay of this process, or null before it exists.
+PerformanceManager* PerformanceOverlay();
+
+}  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -9,6 +10,8 @@
 #include "meta/IncrementalDataBase.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class BoxCollider;
 class Collider;
 class GameObject;
@@ -100,6 +103,13 @@ class PlayerController : public engine::Component {
   bool isInRushMode = false;
   bool needToIncreaseCombo = false;  // something was destroyed since the last frame
 
+  // Sounds of the contacts, played through audioSource when the scene gives them.
+  engine::Ref<engine::AudioSource> audioSource;
+  std::shared_ptr<engine::AudioClip> breakSound;
+  std::shared_ptr<engine::AudioClip> hitSound;
+  std::shared_ptr<engine::AudioClip> coinSound;
+  std::shared_ptr<engine::AudioClip> rushStartSound;
+
   static constexpr float kMaxAbsoluteX = 150;
   static constexpr float kMaxYaw = 45;
   static constexpr float kDragPerDegree = 10;  // drag units per degree of turn
@@ -143,6 +153,10 @@ class PlayerController : public engine::Component {
   // Every fragmentable object as it breaks.
   void OnElementDestroyed(engine::GameObject& rigid);
   void ObstacleDestroyed();
+  // Rush mode: double speed, size multiplier towards 2, rainbow texture, speed lines, obstacles
+  // ignored. Started by the combo; public so tools can start one.
+  void ActivateRushMode();
+  void StopRushMode();
 
  private:
   engine::Coroutine CompleteOneFrameLater();
@@ -154,6 +168,15 @@ class PlayerController : public engine::Component {
   void UpdateComboTimeout(float dt);
   void UpdateRushMode(float dt);
   void ConsumeComboStep();
+
+  void OnSolidContact(const engine::Collision& collision);
+  void CollideWithObstacle(engine::GameObject& other);
+  engine::Coroutine DamageBlink();
+  void OnBreakingLand();
+  engine::Coroutine OnLandReward();
+  void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
+  void PlayBreakSound();
+  int64_t lastBreakSoundFrame_ = -1;
 
   int brokenObjectListener_ = 0;
   std::shared_ptr<engine::Mesh> bakedMesh_;

@@ -1,0 +1,59 @@
+#include "game/Destroyable.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "data/Extensions.h"
+#include "engine/core/GameObject.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/GameManager.h"
+#include "game/PlayerController.h"
+#include "game/Pool.h"
+#include "game/UIManager.h"
+#include "game/UIPool.h"
+
+void Destroyable::Destroy() {
+  isDestroyed = true;
+
+  const int64_t worth = int64_t{amountCoinsRewarded} * Singleton<GameManager>::Instance()->GetCoinValue();
+  const int64_t coins = int64_t{Extensions::Get(Datakeys::CoinsInLevel)} + worth;
+  Extensions::Set(Datakeys::CoinsInLevel, static_cast<int>(std::clamp<int64_t>(coins, INT_MIN, INT_MAX)));
+  Singleton<UIManager>::Instance()->PopCoin(amountCoinsRewarded);
+
+  // The "+1" popup is placed over the building but left inactive, so its show does not play.
+  if (engine::GameObject* plusOne = UIPool::Instance->GetPooledObject("PlusOne")) {
+    plusOne->transform().SetPosition(transform().GetPosition() + engine::kUp);
+  }
+
+  if (shouldBeTakenByWave) Fling();
+  if (shouldExplode) Explode();
+  if (GameManager::playerStats && GameManager::playerStats->areVibrationsOn) engine::Haptics::Light();
+}
+
+void Destroyable::Fling() {
+  // A trigger no longer blocks the wave; with mass 1 the impulses are the velocities gained.
+  GetComponent<engine::SphereCollider>()->SetTrigger(true);
+  engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+  body->SetMass(1);
+  const engine::Vector3 waveForward = PlayerController::Instance->transform().Forward();
+  body->AddForce(engine::kUp * 7.5f - waveForward * 2.0f, engine::ForceMode::Impulse);
+  body->AddRelativeTorque(transform().Up() * 7.5f - waveForward * 2.0f, engine::ForceMode::Impulse);
+}
+
+void Destroyable::Explode() {
+  // "Fire_explosion_{0}", made on the stack: the name is too long for a string without the heap.
+  constexpr std::string_view kPrefix = "Fire_explosion_";
+  char name[48];
+  std::copy(kPrefix.begin(), kPrefix.end(), name);
+  char* end = std::to_chars(name + kPrefix.size(), name + sizeof(name), explosionID).ptr;
+  engine::GameObject* explosion = Pool::Instance->GetPooledObject(std::string_view(name, end - name));
+  if (!explosion) return;  // no such effect pooled: the destruction goes on without it
+  const engine::Vector3 at = transform().GetPosition();
+  explosion->transform().SetPosition({at.x, explosionYOffset, at.z});
+  explosion->SetActive(true);
+}

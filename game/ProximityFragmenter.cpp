@@ -1,0 +1,35 @@
+#include "game/ProximityFragmenter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/fracture/FractureGroup.h"
+#include "engine/physics/Collider.h"
+#include "game/PlayerController.h"
+
+namespace {
+constexpr float kDistanceBehindWave = 3;
+bool IsWorldObjectLayer(int layer) { return layer == 8 || layer == 9 || layer == 10; }
+}  // namespace
+
+void ProximityFragmenter::Start() { StartCoroutine(FindPlayerOneFrameLater()); }
+
+engine::Coroutine ProximityFragmenter::FindPlayerOneFrameLater() {
+  co_await engine::NextFrame();
+  playerTransform = &PlayerController::Instance->transform();
+}
+
+void ProximityFragmenter::Update() {
+  engine::Transform* player = playerTransform.Get();
+  if (!player) return;
+  transform().SetPosition(player->GetPosition() - engine::kForward * kDistanceBehindWave);
+}
+
+void ProximityFragmenter::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& object = other.gameObject();
+  if (!IsWorldObjectLayer(object.layer)) return;
+  if (auto* single = object.GetComponent<engine::Fracture>()) {
+    if (!single->IsPrepared()) single->Prepare();
+    return;
+  }
+  if (auto* group = object.GetComponent<engine::FractureGroup>(); group && !group->IsPrepared()) group->Prepare();
+}

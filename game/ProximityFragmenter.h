@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+// Travels 3 units behind the wave and prepares fragmentation for the destroyables, obstacles and
+// land (layers 8, 9, 10) that enter its trigger volume, so no object pays its preparation before
+// the wave is near. The volume and its kinematic body are set in the scene.
+class ProximityFragmenter : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> playerTransform;  // the wave's, one frame after creation
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  engine::Coroutine FindPlayerOneFrameLater();
+};

@@ -1,0 +1,158 @@
+#include "game/UIManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "data/Extensions.h"
+#include "engine/core/Runtime.h"
+#include "game/Coin.h"
+#include "game/LevelManager.h"
+#include "game/PlayerController.h"
+#include "game/UIPool.h"
+
+namespace {
+// Decimal text without the heap: the HUD writes numbers every frame of a count-up.
+struct NumberText {
+  char buffer[32];
+  size_t length = 0;
+
+  void Append(std::string_view part) {
+    const size_t n = std::min(part.size(), sizeof(buffer) - length);
+    std::copy_n(part.data(), n, buffer + length);
+    length += n;
+  }
+  void Append(long long value) { length = std::to_chars(buffer + length, buffer + sizeof(buffer), value).ptr - buffer; }
+  std::string_view View() const { return {buffer, length}; }
+};
+
+constexpr int kSettleFrames = 100;
+constexpr int kShakeFramesAfterTotal = 10;
+}  // namespace
+
+void UIManager::Awake() { comboTextHolder->SetLocalScale(engine::Vector3(0)); }
+
+void UIManager::Start() { StartCoroutine(SubscribeOneFrameLater()); }
+
+engine::Coroutine UIManager::SubscribeOneFrameLater() {
+  co_await engine::NextFrame();
+  Extensions::Subscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::SetPlayerCoinsMainMenu));
+  subscribed_ = true;
+  startCoins = Extensions::Get(Datakeys::MoneyAmount);
+  SetPlayerCoins(startCoins);
+  coinVisualValue = startCoins;
+}
+
+void UIManager::OnDestroy() {
+  // The store outlives the scene; a reloaded scene's HUD is the only one that may hear the money.
+  if (subscribed_)
+    Extensions::UnSubscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::SetPlayerCoinsMainMenu));
+  subscribed_ = false;
+}
+
+void UIManager::UpgradeCombo(int newCombo) {
+  NumberText label;
+  label.Append("Combo\nx");
+  label.Append(newCombo);
+  comboText->SetText(label.View());
+  const float scale = 1.0f + static_cast<float>(std::min(newCombo, 40)) / 100.0f;
+  // One pulse at a time: the new one starts from wherever the last one got to.
+  comboTween_.Kill();
+  comboTween_ = engine::Tween::Scale(*comboTextHolder, scale, 0.2f).SetEase(engine::Ease::OutBack, 2.0f);
+}
+
+void UIManager::ResetCombo() {
+  comboTween_.Kill();
+  comboTween_ = engine::Tween::Scale(*comboTextHolder, 0.0f, 0.3f).SetEase(engine::Ease::Linear);
+}
+
+void UIManager::PopCoin(int amountCoins) {
+  if (!Singleton<LevelManager>::Instance()->IsDisplayingInGameUI()) return;
+  const long long total =
+      static_cast<long long>(Extensions::Get(Datakeys::MoneyAmount)) + Extensions::Get(Datakeys::CoinsInLevel);
+  realCoinAmount = static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX));
+  if (engine::Runtime::Current().Scheduler().IsRunning(coinUpdateCoroutine)) {
+    currentCoin->UpdateValue(amountCoins);
+    return;
+  }
+  engine::GameObject* pop = UIPool::Instance->GetPooledObject("AddedCoin");
+  if (!pop) return;
+  pop->SetActive(true);
+  currentCoin = pop->GetComponent<Coin>();
+  currentCoin->Init(amountCoins);
+  coinUpdateCoroutine = StartCoroutine(CountUp());
+}
+
+engine::Coroutine UIManager::CountUp() {
+  bool climbing = true;
+  while (climbing) {
+    coinShakingAnimation->Restart();
+    while (coinVisualValue < realCoinAmount) {
+      ++coinVisualValue;
+      SetPlayerCoins(coinVisualValue);
+      co_await engine::EndOfFrame();
+    }
+    climbing = false;
+    for (int countdown = kSettleFrames; countdown > 0;) {
+      if (coinVisualValue < realCoinAmount) {  // more coins arrived: climb again, then settle anew
+        climbing = true;
+        break;
+      }
+      --countdown;
+      co_await engine::EndOfFrame();
+      if (countdown == kSettleFrames - kShakeFramesAfterTotal) coinShakingAnimation->Rewind();
+    }
+  }
+  currentCoin->Disappear();
+  currentCoin = nullptr;
+  coinUpdateCoroutine = {};
+}
+
+void UIManager::OnCoinPickedUp(int coinAmount) {
+  coinVisualValue += coinAmount;
+  SetPlayerCoins(coinVisualValue);
+  coinAnimation->Restart();
+}
+
+void UIManager::DisplayInGameUI() {
+  if (!Singleton<LevelManager>::Instance()->IsDisplayingInGameUI()) inGameCoinSection->SetActive(false);
+}
+
+void UIManager::FillVictoryData() {
+  const int coins = Extensions::Get(Datakeys::CoinsInLevel);
+  NumberText won;
+  if (coins > 0) won.Append("+");
+  won.Append(coins);
+  coinsWonText->SetText(won.View());
+
+  // Truncated toward zero, so a wave just behind the start reads 0.
+  const double z = std::trunc(static_cast<double>(PlayerController::Instance->transform().GetPosition().z));
+  NumberText distance;
+  distance.Append("Distance: ");
+  distance.Append(static_cast<long long>(std::clamp(z, -1e15, 1e15)));
+  distance.Append(" ft.");
+  distanceText->SetText(distance.View());
+}
+
+void UIManager::AnimateEndGameUI() {
+  for (const auto& animation : winCanvasAnimations) animation->Restart();
+}
+
+void UIManager::SetPlayerCoins(int coins) {
+  NumberText text;
+  text.Append(coins);
+  for (const auto& display : playerCoinsTexts) display->SetText(text.View());
+}
+
+void UIManager::SetPlayerCoinsMainMenu(int coins) {
+  if (playerCoinsTexts.empty()) return;
+  NumberText text;
+  text.Append(coins);
+  playerCoinsTexts.front()->SetText(text.View());
+}
+
+void UIManager::RemoveCoinPositionUsed(int position) {
+  const auto it = std::find(coinPositionUsed.begin(), coinPositionUsed.end(), position);
+  if (it != coinPositionUsed.end()) coinPositionUsed.erase(it);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/core/Debuggable.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+
+// Tap an object of the scene, then recolour, rescale or hide it from the console's panel. Taps pick
+// only while the picker is armed and the property panel is on screen; a tap on the panel itself (the
+// interface object named "LiveDebug") does not pick. The pick is shared by every picker and
+// survives scene changes while the object lives.
+class CreativeObjectPicker : public engine::Component {
+ public:
+  static constexpr float kRayLength = 1000;
+
+  void Update() override;
+
+  bool GetObjectPicker() const { return objectPickerActive; }
+  // Disarming forgets the picked object but keeps its renderers, so colour and visibility still act
+  // on the last pick.
+  void SetObjectPicker(bool armed);
+
+  std::string GetPickedObjectName() const;
+  // Read from the first live renderer's material as it is, without copying it; a write gives each
+  // renderer of the pick its own copy so that objects sharing the material keep their colour.
+  engine::Color GetPickedObjectColor() const;
+  void SetPickedObjectColor(engine::Color color);
+  engine::Vector3 GetPickedObjectScale() const;
+  void SetPickedObjectScale(engine::Vector3 scale);
+  bool GetPickedObjectVisible() const;
+  void SetPickedObjectVisible(bool visible);
+
+  // Whether the pointer is over an interface element named "LiveDebug".
+  static bool IsPointerOverUIObject();
+  // The renderers of the object and of its active descendants, the object's own first.
+  static void AllRenderers(engine::GameObject& object, std::vector<engine::Renderer*>& out);
+  // Whether any of them was drawn in the last frame.
+  static bool IsDrawn(engine::GameObject& object);
+
+  // Whether the property panel is on screen (in the open console or pinned in game); the console
+  // answers it. Until it does, taps pick nothing.
+  static inline std::function<bool()> liveDebugVisible;
+
+  static engine::GameObject* CurrentlyPicked() { return currentlyPicked.Get(); }
+  // Tests: forget the pick and its renderers.
+  static void ForgetPickForTests();
+
+  bool objectPickerActive = false;
+
+ private:
+  // The first renderer of the pick that still exists, or null.
+  static engine::Renderer* FirstLiveRenderer();
+  void Pick(engine::Vector2 screenPoint);
+
+  static inline engine::Ref<engine::GameObject> currentlyPicked;
+  static inline std::vector<engine::Ref<engine::Renderer>> currentlyPickedRenderersCache;
+
+  std::vector<engine::RaycastHit> hits_;
+  std::vector<engine::Renderer*> renderers_;
+  std::vector<engine::RaycastResult> uiHits_;
+};
+
+DEBUGGABLE_TYPE(CreativeObjectPicker, DEBUGGABLE_PROPERTY(ObjectPicker, "CreativeObjectPicker"),
+                DEBUGGABLE_PROPERTY(PickedObjectName, "CreativeObjectPicker"),
+                DEBUGGABLE_PROPERTY(PickedObjectColor, "CreativeObjectPicker"),
+                DEBUGGABLE_PROPERTY(PickedObjectScale, "CreativeObjectPicker"),
+                DEBUGGABLE_PROPERTY(PickedObjectVisible, "CreativeObjectPicker"))

@@ -6,7 +6,13 @@
 #include "WaveFixture.h"
 #include "engine/fracture/FractureBase.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Pool.h"
+#include "game/ScreenTouchManager.h"
 
 namespace {
 
@@ -121,6 +127,42 @@ TEST(Wave, SteeringAddsATenthOfTheDragClampedAndWrapped) {
        {Wrap{0, 0}, Wrap{180, 180}, Wrap{181, -179}, Wrap{350, -10}, Wrap{720, 0}, Wrap{-190, 170}, Wrap{-30, -30}}) {
     EXPECT_NEAR(PlayerController::WrapAngle(w.in), w.out, 1e-4f) << w.in;
   }
+}
+
+TEST(Wave, ADragOfTheSameCanvasDistanceSteersTheSameAtEveryWindowSize) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{1080, 1920}, Case{540, 960}}) {
+    SCOPED_TRACE(c.width);
+    engine::Canvas::SetScreenSize(c.width, c.height);
+    WaveWorld world;
+    engine::UiSystem ui{world.runtime};
+    engine::GameObject* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("HUD");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::GameObject* area =
+        engine::GameObject::CreateWith<engine::RectTransform>("Touch", &canvasObject->transform());
+    auto* rect = static_cast<engine::RectTransform*>(&area->transform());
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    area->AddComponent<engine::Image>();
+    auto* touch = area->AddComponent<ScreenTouchManager>();
+    world.Complete();
+    ASSERT_EQ(touch->playerController.Get(), world.wave);
+
+    // A third of the canvas width (360 units) to the right, then back by 60, as pointer events.
+    const float s = static_cast<float>(c.width) / 1080;
+    const engine::Vector2 from{540 * s, 960 * s};
+    ui.Events().Feed({from, true, true, false});
+    ui.Events().Feed({from, false, true, false});
+    ui.Events().Feed({from + engine::Vector2(360 * s, 0), false, true, false});
+    const float yaw = PlayerController::WrapAngle(world.waveObject->transform().GetLocalEulerAngles().y);
+    EXPECT_NEAR(yaw, 36, 1e-3f) << "ten canvas units per degree";
+    ui.Events().Feed({from + engine::Vector2(300 * s, 40 * s), false, true, false});
+    ui.Events().Feed({from + engine::Vector2(300 * s, 40 * s), false, false, true});
+    EXPECT_NEAR(PlayerController::WrapAngle(world.waveObject->transform().GetLocalEulerAngles().y), 30, 1e-3f);
+  }
+  engine::Canvas::SetScreenSize(1080, 1920);
 }
 
 TEST(Wave, XIsClampedAfterTheFrameUpdates) {

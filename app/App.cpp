@@ -3,15 +3,16 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/EngineHost.h"
+#include "app/FrameLog.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
@@ -74,8 +75,10 @@ int RunApp(const Options& commandLine) {
     return 0;
   }
 
-  if (options.autoplay) std::fprintf(stderr, "tidebreak: --autoplay: the autoplay driver is not built yet; playing without it\n");
-  if (options.levels) std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
+  if (options.autoplay)
+    std::fprintf(stderr, "tidebreak: --autoplay: the autoplay driver is not built yet; playing without it\n");
+  if (options.levels)
+    std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
   if (!options.screenshot.empty() && options.headless) return Fail("--screenshot needs rendering; drop --headless");
   engine::Application::SetPlatform(options.headless ? engine::RuntimePlatform::Headless
                                                     : engine::RuntimePlatform::LinuxDesktop);
@@ -87,6 +90,8 @@ int RunApp(const Options& commandLine) {
   std::signal(SIGTERM, OnSignal);
 
   const auto wallStart = std::chrono::steady_clock::now();
+  FrameLog frameLog;
+  if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) return Fail(error);
   int64_t frames = 0;
   double simSeconds = 0;
   int exitCode = 0;
@@ -96,7 +101,8 @@ int RunApp(const Options& commandLine) {
     if (!host) return Fail("cannot start the platform: " + error);
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (host->IsOffscreen() && !(driver && std::string_view(driver) == "offscreen")) {
-      std::fprintf(stderr, "tidebreak: no display found; rendering offscreen (use --headless for the simulation alone)\n");
+      std::fprintf(stderr,
+                   "tidebreak: no display found; rendering offscreen (use --headless for the simulation alone)\n");
     }
     // A real window runs on the wall clock; offscreen and headless runs step a fixed time.
     const bool realTime = host->IsWindowed() && !options.fixedDt;
@@ -110,6 +116,7 @@ int RunApp(const Options& commandLine) {
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
     auto last = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitRequested() && !g_interrupted) {
+      const auto frameStart = std::chrono::steady_clock::now();
       double dt = fixedDt;
       if (realTime) {
         const auto now = std::chrono::steady_clock::now();
@@ -123,12 +130,15 @@ int RunApp(const Options& commandLine) {
       }
       recorder.BeginFrame(frames, dt);
       runtime.Step(static_cast<float>(dt));
-      ++frames;
       simSeconds += dt;
+      frameLog.Add(frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
+                   simSeconds);
+      ++frames;
       if (options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
     }
     if (!options.screenshot.empty() && !host->SaveScreenshot(options.screenshot, &error)) {
-      std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+      std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                   error.c_str());
       exitCode = 1;
     }
     recorder.Finish(frames);
@@ -136,13 +146,27 @@ int RunApp(const Options& commandLine) {
     engine::Settings::Save();
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!frameLog.Close(&error)) {
+    std::fprintf(stderr, "tidebreak: %s\n", error.c_str());
+    exitCode = 1;
+  }
 
   if (options.summary) {
     const auto rounded = [](double v) { return std::round(v * 1e6) / 1e6; };
-    const nlohmann::ordered_json summary = {
-        {"levels", 0},        {"coins", 0},  {"money", engine::Settings::GetInt("MoneyAmount", 0)},
-        {"distance", 0},      {"maxCombo", 0}, {"rushes", 0},
-        {"frames", frames},   {"simSeconds", rounded(simSeconds)}, {"wallSeconds", rounded(wallSeconds)}};
+    nlohmann::ordered_json summary = {{"levels", 0},
+                                      {"coins", 0},
+                                      {"money", engine::Settings::GetInt("MoneyAmount", 0)},
+                                      {"distance", 0},
+                                      {"maxCombo", 0},
+                                      {"rushes", 0},
+                                      {"frames", frames},
+                                      {"simSeconds", rounded(simSeconds)},
+                                      {"wallSeconds", rounded(wallSeconds)}};
+    // The frame rates as the performance overlay computes them, from the real frame times.
+    const Performance_FpsSamples& fps = frameLog.Samples();
+    summary["fpsAvg"] = fps.AverageFPS();
+    summary["fps1Low"] = fps.OnePercentFPS();
+    summary["fps01Low"] = fps.Zero1PercentFps();
     std::printf("%s\n", summary.dump().c_str());
   }
   engine::Settings::Use(nullptr);

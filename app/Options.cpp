@@ -38,6 +38,7 @@ std::string HelpText() {
          "  --print-settings    print the settings store as a JSON object and exit\n"
          "  --record FILE       write the run's seed, flags, frame times and input events to FILE\n"
          "  --replay FILE       play a recording back: same seed, frame times and input\n"
+         "  --frame-log FILE    write one CSV row per frame: frame, wall-clock ms, simulated seconds\n"
          "  --help              this text\n"
          "Exit codes: 0 done, 1 start-up failure, 2 bad command line.\n";
 }
@@ -95,8 +96,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       const size_t x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 16384 || h > 16384) {
         r.error = "flag --size needs WIDTHxHEIGHT between 16 and 16384, not '" + v + "'";
         return r;
       }
@@ -116,6 +117,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.screenshot = v;
+    } else if (flag == "--frame-log") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "flag --frame-log needs a file name";
+        return r;
+      }
+      o.frameLog = v;
     } else if (flag == "--record" || flag == "--replay") {
       if (!value(v)) return r;
       if (v.empty()) {

@@ -23,6 +23,7 @@ struct Options {
   bool help = false;
   std::string record;  // write this run's input recording here
   std::string replay;  // play this input recording back (its seed and frame times)
+  std::string frameLog;  // one CSV row per frame: number, wall-clock ms, simulated seconds
   std::vector<std::string> commandLine;  // the flags as given, kept in recordings and bug reports
 };
 

@@ -156,7 +156,7 @@ void BuildRamModule(engine::Transform* root) {
     const float x = kPad + column * static_cast<float>(i);
     *targets[i] =
         Label(std::string(names[i]) + " Value", module, "0", x, 4, column, 46, 34, TextAnchor::MiddleLeft, kLabel);
-    Label(std::string(names[i]) + " Label", module, captions[i], x, 48, column, 30, 19, TextAnchor::MiddleLeft, kDim);
+    Label(std::string(names[i]) + " Label", module, captions[i], x, 48, column, 30, 16, TextAnchor::MiddleLeft, kDim);
   }
 
   RectTransform* area = TopLeftBox("Graph", module, kPad, 88, kWidth - 2 * kPad, kRamHeight - 88 - kPad);

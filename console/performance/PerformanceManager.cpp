@@ -7,6 +7,7 @@
 #include "console/performance/Performance_FpsMonitor.h"
 #include "console/performance/Performance_FrameClock.h"
 #include "console/performance/Performance_IntString.h"
+#include "console/performance/Performance_Limits.h"
 #include "console/performance/Performance_RamManager.h"
 #include "console/performance/Performance_RamMonitor.h"
 #include "engine/audio/AudioListener.h"
@@ -73,6 +74,7 @@ void PerformanceManager::OnDestroy() {
   if (!IsRegisteredInstance()) return;
   Performance_IntString::Dispose();
   Performance_FloatString::Dispose();
+  Performance_Limits::Reset();
   if (engine::Runtime::HasCurrent()) Performance_FrameClock::Detach(engine::Runtime::Current());
 }
 

@@ -20,6 +20,9 @@ int Performance_AudioGraph::ResolutionSetting() const {
 }
 
 void Performance_AudioGraph::Update() {
+  // The set-up gives the images their graph materials even while no listener is known, so an
+  // idle graph shows an empty plot rather than a plain image.
+  if (!m_isInitialized) Init();
   const Performance_AudioMonitor* monitor = m_audioMonitor.Get();
   if (monitor && monitor->SpectrumDataAvailable()) UpdateGraph();
 }

@@ -13,5 +13,7 @@ int Resolution(int value, std::string_view setting);
 int UpdateRate(int value, std::string_view setting);
 // A power of two from 64 to 8192 (rounded down to one).
 int SpectrumSize(int value);
+// Forgets which bad values were reported (a new overlay reports them again).
+void Reset();
 
 }  // namespace Performance_Limits

@@ -7,7 +7,7 @@ namespace {
 TEST(Options, ParsesEveryFlag) {
   const auto r = app::ParseOptions({"--headless", "--autoplay", "--seconds", "2.5", "--levels", "3", "--fixed-dt",
                                     "0.02", "--seed", "7", "--size", "270x480", "--data-dir", "/tmp/x",
-                                    "--screenshot", "a.png", "--summary", "--print-settings"});
+                                    "--screenshot", "a.png", "--summary", "--print-settings", "--frame-log", "f.csv"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless && o.autoplay && o.summary && o.printSettings);
@@ -19,6 +19,7 @@ TEST(Options, ParsesEveryFlag) {
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.frameLog, "f.csv");
 }
 
 TEST(Options, BadCommandLinesNameTheFlag) {
@@ -26,6 +27,7 @@ TEST(Options, BadCommandLinesNameTheFlag) {
       {{"--bogus"}, "--bogus"},          {{"--seconds"}, "--seconds"},   {{"--seconds", "-1"}, "--seconds"},
       {{"--seconds", "2s"}, "--seconds"}, {{"--levels", "0"}, "--levels"}, {{"--seed", "x"}, "--seed"},
       {{"--size", "540"}, "--size"},      {{"--size", "0x10"}, "--size"},  {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--frame-log"}, "--frame-log"},   {{"--frame-log", ""}, "--frame-log"},
   };
   for (const auto& [args, flag] : cases) {
     const auto r = app::ParseOptions(args);

@@ -1,0 +1,469 @@
+#include "content/LiveDebugContent.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/colorpicker/ColorPicker.h"
+#include "console/colorpicker/ColorPickerCommit.h"
+#include "console/colorpicker/SaturationValueBox.h"
+#include "console/layout/ButtonLongPress.h"
+#include "console/layout/DebugPanelWindow.h"
+#include "console/layout/DebuggableActionGUI.h"
+#include "console/layout/DebuggableBoolGUI.h"
+#include "console/layout/DebuggableColorGUI.h"
+#include "console/layout/DebuggableFloatGUI.h"
+#include "console/layout/DebuggableGroupGUI.h"
+#include "console/layout/DebuggableIntGUI.h"
+#include "console/layout/DebuggableJoystickGUI.h"
+#include "console/layout/DebuggableStringGUI.h"
+#include "console/layout/DebuggableVector2GUI.h"
+#include "console/layout/DebuggableVector3GUI.h"
+#include "console/layout/DebuggableZoomSliderGUI.h"
+#include "console/layout/FlowLayoutGroup.h"
+#include "console/layout/Foldout.h"
+#include "console/layout/PointerRelease.h"
+#include "console/layout/ValueSlider.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTexture.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::TextAnchor;
+using engine::Vector2;
+
+namespace content {
+namespace {
+
+// Sizes in canvas units (1080 across; a 540-pixel window shows them at half size). Rows and
+// buttons are at least 96 units tall, so every control is a thumb-sized target on a phone, and
+// texts are at least 34 units, readable at 540x960.
+constexpr float kRowHeight = 110;
+constexpr float kControlHeight = 96;
+constexpr float kStepWidth = 104;
+constexpr float kLabelShare = 0.36f;  // of a widget's width, left of its controls
+constexpr float kFullWidth = 4000;    // asks for the whole row (the flow layout limits it)
+constexpr float kHalfWidth = 488;     // two to a row
+constexpr float kLabelSize = 36;
+constexpr float kValueSize = 38;
+
+constexpr Color kPanelColor{0.07f, 0.08f, 0.11f, 0.96f};
+constexpr Color kBlockColor{0.13f, 0.15f, 0.2f, 1};
+constexpr Color kHeaderColor{0.19f, 0.23f, 0.32f, 1};
+constexpr Color kFieldColor{0.04f, 0.05f, 0.07f, 1};
+constexpr Color kButtonColor{0.26f, 0.31f, 0.42f, 1};
+constexpr Color kAccent{0.2f, 0.78f, 0.95f, 1};
+constexpr Color kTextColor{0.92f, 0.94f, 0.97f, 1};
+constexpr Color kDimText{0.62f, 0.67f, 0.76f, 1};
+
+RectTransform* Node(const char* name, engine::Transform* parent) {
+  return static_cast<RectTransform*>(&GameObject::CreateWith<RectTransform>(name, parent)->transform());
+}
+
+// Anchored to a point of the parent with a fixed size.
+RectTransform* At(const char* name, engine::Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
+                  Vector2 position = {0, 0}) {
+  RectTransform* r = Node(name, parent);
+  r->SetAnchors(anchor, anchor);
+  r->SetPivot(pivot);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(position);
+  return r;
+}
+
+// Stretched between two anchor points, with corner offsets.
+RectTransform* Span(const char* name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                    Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
+  RectTransform* r = Node(name, parent);
+  r->SetAnchors(anchorMin, anchorMax);
+  r->SetPivot({0.5f, 0.5f});
+  r->SetOffsetMin(offsetMin);
+  r->SetOffsetMax(offsetMax);
+  return r;
+}
+
+engine::Image* Fill(RectTransform* r, Color color, bool takesHits = true) {
+  auto* image = r->gameObject().AddComponent<engine::Image>();
+  image->color = color;
+  image->raycastTarget = takesHits;
+  return image;
+}
+
+engine::Text* Write(RectTransform* r, const std::string& text, float size, TextAnchor alignment,
+                    Color color = kTextColor) {
+  auto* t = r->gameObject().AddComponent<engine::Text>();
+  t->SetText(text);
+  t->fontSize = size;
+  t->alignment = alignment;
+  t->color = color;
+  return t;
+}
+
+// A filled disc, for the joystick pad and its knob.
+std::shared_ptr<engine::UiTexture> DiscTexture() {
+  constexpr int kSize = 64;
+  auto texture = std::make_shared<engine::UiTexture>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float d = std::hypot(x - 31.5f, y - 31.5f);
+      const float a = std::clamp(31.5f - d, 0.0f, 1.0f);
+      texture->SetPixel(x, y, 255, 255, 255, static_cast<uint8_t>(a * 255));
+    }
+  }
+  texture->MarkChanged();
+  return texture;
+}
+
+// The root of a widget template: its size wish for the group's flow layout, the input-blocking
+// group, and the label on the left part.
+RectTransform* WidgetRoot(const char* name, engine::Transform* templates, Vector2 preferred) {
+  RectTransform* r = At(name, templates, {0, 1}, {0, 1}, {992, preferred.y});
+  auto* element = r->gameObject().AddComponent<engine::LayoutElement>();
+  element->preferredWidth = preferred.x;
+  element->preferredHeight = preferred.y;
+  r->gameObject().AddComponent<engine::CanvasGroup>();
+  return r;
+}
+
+engine::Text* WidgetLabel(RectTransform* root, float share = kLabelShare, float topRowHeight = 0) {
+  RectTransform* r = topRowHeight > 0 ? Span("Label", root, {0, 1}, {1, 1}, {12, -topRowHeight}, {-12, 0})
+                                      : Span("Label", root, {0, 0}, {share, 1}, {12, 0}, {-8, 0});
+  engine::Text* t = Write(r, "", kLabelSize, TextAnchor::MiddleLeft, kDimText);
+  return t;
+}
+
+engine::InputField* NumberField(RectTransform* r, engine::InputField::ContentType type) {
+  Fill(r, kFieldColor);
+  auto* field = r->gameObject().AddComponent<engine::InputField>();
+  field->contentType = type;
+  field->caretColor = kAccent;
+  RectTransform* textRect = Span("Text", r, {0, 0}, {1, 1}, {14, 0}, {-14, 0});
+  engine::Text* text = Write(textRect, "", kValueSize, TextAnchor::MiddleCenter);
+  text->wrap = false;
+  field->textComponent = text;
+  return field;
+}
+
+engine::Button* PlainButton(RectTransform* r, const std::string& caption, Color color = kButtonColor) {
+  engine::Image* image = Fill(r, color);
+  auto* button = r->gameObject().AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  button->normalColor = color;
+  if (!caption.empty()) Write(Span("Caption", r, {0, 0}, {1, 1}), caption, 48, TextAnchor::MiddleCenter);
+  return button;
+}
+
+// A "-" or "+" button that steps its widget once per tap and keeps stepping, faster and faster,
+// while held.
+template <class W>
+void StepButton(RectTransform* r, W* widget, float step, float sensitivity) {
+  engine::Button* button = PlainButton(r, step < 0 ? "-" : "+");
+  button->onClick.AddListener(widget, std::function<void(W&)>([step](W& w) { w.Increment(step); }));
+  auto* repeat = r->gameObject().AddComponent<ButtonLongPress>();
+  repeat->sensitivity = sensitivity;
+  const float sign = step < 0 ? -1.0f : 1.0f;
+  repeat->onLongPress.AddListener(
+      widget, std::function<void(W&, float)>([sign](W& w, float amount) { w.Increment(sign * amount); }));
+}
+
+// Label, "-", field with drag strip, "+": the float and int widgets.
+template <class W>
+W* NumberWidget(const char* name, engine::Transform* templates, engine::InputField::ContentType type, float step,
+                float repeatSensitivity, float dragSensibility) {
+  RectTransform* root = WidgetRoot(name, templates, {kFullWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<W>();
+  widget->label = WidgetLabel(root);
+  StepButton(At("Minus", root, {kLabelShare, 0.5f}, {0, 0.5f}, {kStepWidth, kControlHeight}), widget, -step,
+             repeatSensitivity);
+  RectTransform* fieldRect = Span("Field", root, {kLabelShare, 0.5f}, {1, 0.5f}, {kStepWidth + 10, -kControlHeight / 2},
+                                  {-kStepWidth - 10, kControlHeight / 2});
+  widget->inputField = NumberField(fieldRect, type);
+  auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
+  strip->sensibility = dragSensibility;
+  strip->onDragged.AddListener(widget, &W::OnDragged);
+  StepButton(At("Plus", root, {1, 0.5f}, {1, 0.5f}, {kStepWidth, kControlHeight}), widget, step, repeatSensitivity);
+  return widget;
+}
+
+// Label on the left, one field per component with its drag strip and a small axis letter.
+template <class W, int N>
+W* VectorWidget(const char* name, engine::Transform* templates, engine::Ref<engine::InputField> W::*const fields[N],
+                void (W::*const drags[N])(float)) {
+  RectTransform* root = WidgetRoot(name, templates, {kFullWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<W>();
+  widget->label = WidgetLabel(root);
+  static const char* const kAxes[] = {"x", "y", "z"};
+  for (int i = 0; i < N; ++i) {
+    const float from = kLabelShare + (1 - kLabelShare) * static_cast<float>(i) / N;
+    const float to = kLabelShare + (1 - kLabelShare) * static_cast<float>(i + 1) / N;
+    RectTransform* fieldRect =
+        Span("Field", root, {from, 0.5f}, {to, 0.5f}, {i == 0 ? 0.0f : 6.0f, -kControlHeight / 2},
+             {i == N - 1 ? 0.0f : -6.0f, kControlHeight / 2});
+    engine::InputField* field = NumberField(fieldRect, engine::InputField::ContentType::DecimalNumber);
+    Write(At("Axis", fieldRect, {0, 0.5f}, {0, 0.5f}, {30, 60}, {8, 0}), kAxes[i], 30, TextAnchor::MiddleLeft, kAccent);
+    widget->*fields[i] = field;
+    auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
+    strip->sensibility = 0.05f;
+    strip->onDragged.AddListener(widget, drags[i]);
+  }
+  return widget;
+}
+
+engine::Slider* MakeSlider(RectTransform* r, Color trackColor, engine::Image** track) {
+  engine::Image* image = Fill(r, trackColor);
+  if (track) *track = image;
+  RectTransform* handle = At("Handle", r, {0, 0}, {0.5f, 0.5f}, {22, 14});
+  handle->SetAnchors({0, 0}, {0, 1});
+  Fill(handle, Color::White(), false);
+  auto* slider = r->gameObject().AddComponent<engine::Slider>();
+  slider->handleRect = handle;
+  return slider;
+}
+
+DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
+  constexpr float kHeight = 560;
+  RectTransform* root = WidgetRoot("Color", templates, {kFullWidth, kHeight});
+  auto* widget = root->gameObject().AddComponent<DebuggableColorGUI>();
+  widget->label = WidgetLabel(root, 1, 70);
+  RectTransform* pickerRect = Span("Picker", root, {0, 0}, {1, 1}, {0, 0}, {0, -76});
+  auto* picker = pickerRect->gameObject().AddComponent<ColorPicker>();
+  widget->colorPicker = picker;
+
+  // The saturation/value box on the left.
+  RectTransform* boxRect = At("SaturationValue", pickerRect, {0, 1}, {0, 1}, {330, 330}, {12, 0});
+  auto* box = boxRect->gameObject().AddComponent<SaturationValueBox>();
+  box->image = Fill(boxRect, Color::White());
+  RectTransform* knob = At("Knob", boxRect, {0, 0}, {0.5f, 0.5f}, {40, 40});
+  Fill(knob, {0.05f, 0.05f, 0.05f, 1}, false);
+  Fill(Span("Dot", knob, {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Color::White(), false);
+  box->knob = knob;
+  box->picker = picker;
+  picker->box = box;
+
+  // Hue, then red, green, blue and alpha, beside the box.
+  static const char* const kNames[] = {"H", "R", "G", "B", "A"};
+  for (int i = 0; i < 5; ++i) {
+    const float top = -static_cast<float>(i) * 68;
+    Write(At("Channel", pickerRect, {0, 1}, {0, 1}, {40, 56}, {362, top}), kNames[i], 32, TextAnchor::MiddleCenter,
+          kDimText);
+    RectTransform* r = Span("Slider", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top});
+    if (i == 4) {
+      // Alpha runs over a checkerboard, so its transparent end looks transparent.
+      Fill(Span("Checker", r, {0, 0}, {1, 1}), Color::White(), false)->sprite = ColorPicker::MakeCheckerboardTexture();
+    }
+    engine::Image* track = nullptr;
+    engine::Slider* slider = MakeSlider(r, Color::White(), &track);
+    r->gameObject().AddComponent<ColorPickerCommit>()->picker = picker;
+    if (i == 0) {
+      picker->hueSlider = slider;
+      picker->hueTrack = track;
+    } else {
+      picker->channelSliders[i - 1] = slider;
+      picker->channelTracks[i - 1] = track;
+    }
+  }
+
+  // Hex field, swatch over a checkerboard, presets.
+  constexpr float kRowTop = -350;
+  RectTransform* hexRect = At("Hex", pickerRect, {0, 1}, {0, 1}, {280, kControlHeight}, {12, kRowTop});
+  engine::InputField* hex = NumberField(hexRect, engine::InputField::ContentType::Standard);
+  hex->characterLimit = 9;
+  picker->hexField = hex;
+  RectTransform* swatchRect =
+      At("Swatch", pickerRect, {0, 1}, {0, 1}, {kControlHeight, kControlHeight}, {306, kRowTop});
+  picker->checkerboard = Fill(swatchRect, Color::White(), false);
+  picker->swatch = Fill(Span("Colour", swatchRect, {0, 0}, {1, 1}), Color::White(), false);
+  for (int i = 0; i < 5; ++i) {
+    RectTransform* r =
+        At("Preset", pickerRect, {0, 1}, {0, 1}, {kControlHeight, kControlHeight}, {426 + 110.0f * i, kRowTop});
+    picker->presetButtons.push_back(PlainButton(r, ""));
+  }
+  return widget;
+}
+
+DebuggableJoystickGUI* JoystickWidget(engine::Transform* templates) {
+  constexpr float kPad = 300, kKnob = 112;
+  RectTransform* root = WidgetRoot("Joystick", templates, {kFullWidth, kPad + 20});
+  auto* widget = root->gameObject().AddComponent<DebuggableJoystickGUI>();
+  widget->label = WidgetLabel(root);
+  const auto disc = DiscTexture();
+  RectTransform* pad = At("Pad", root, {(1 + kLabelShare) / 2, 0.5f}, {0.5f, 0.5f}, {kPad, kPad});
+  engine::Image* padImage = Fill(pad, kButtonColor);
+  padImage->sprite = disc;
+  RectTransform* knob = At("Knob", pad, {0.5f, 0.5f}, {0.5f, 0.5f}, {kKnob, kKnob});
+  engine::Image* knobImage = Fill(knob, kAccent, false);
+  knobImage->sprite = disc;
+  widget->Background = pad;
+  widget->Knob = knob;
+  return widget;
+}
+
+DebuggableZoomSliderGUI* ZoomWidget(engine::Transform* templates) {
+  RectTransform* root = WidgetRoot("ZoomSlider", templates, {kFullWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<DebuggableZoomSliderGUI>();
+  widget->label = WidgetLabel(root);
+  RectTransform* r =
+      Span("Slider", root, {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {-12, kControlHeight / 2});
+  Fill(Span("Centre", r, {0.5f, 0}, {0.5f, 1}, {-2, 0}, {2, 0}), kDimText, false);
+  engine::Slider* slider = MakeSlider(r, kFieldColor, nullptr);
+  slider->handleRect->SetSizeDelta({44, -12});
+  slider->SetMinValue(-1);
+  slider->SetMaxValue(1);
+  slider->SetValueWithoutNotify(0);
+  widget->slider = slider;
+  r->gameObject().AddComponent<PointerRelease>()->onReleased.AddListener(widget, &DebuggableZoomSliderGUI::Reset);
+  return widget;
+}
+
+DebuggableBoolGUI* BoolWidget(engine::Transform* templates) {
+  RectTransform* root = WidgetRoot("Bool", templates, {kHalfWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<DebuggableBoolGUI>();
+  // The whole row is the toggle: a thumb anywhere on it flips the value.
+  RectTransform* area = Span("Toggle", root, {0, 0}, {1, 1});
+  engine::Image* back = Fill(area, kBlockColor);
+  auto* toggle = area->gameObject().AddComponent<engine::Toggle>();
+  toggle->targetGraphic = back;
+  toggle->normalColor = kBlockColor;
+  RectTransform* box = At("Box", area, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-14, 0});
+  Fill(box, kFieldColor, false);
+  toggle->graphic = Fill(Span("Check", box, {0, 0}, {1, 1}, {12, 12}, {-12, -12}), kAccent, false);
+  widget->toggle = toggle;
+  widget->label = WidgetLabel(root, 1);
+  widget->label->rectTransform()->SetOffsetMax({-100, 0});
+  widget->label->color = kTextColor;
+  return widget;
+}
+
+DebuggableStringGUI* StringWidget(engine::Transform* templates) {
+  RectTransform* root = WidgetRoot("String", templates, {kFullWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<DebuggableStringGUI>();
+  widget->label = WidgetLabel(root);
+  RectTransform* r =
+      Span("Field", root, {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {0, kControlHeight / 2});
+  engine::InputField* field = NumberField(r, engine::InputField::ContentType::Standard);
+  field->textComponent->alignment = TextAnchor::MiddleLeft;
+  widget->text = field;
+  return widget;
+}
+
+DebuggableActionGUI* ActionWidget(engine::Transform* templates) {
+  RectTransform* root = WidgetRoot("Action", templates, {kHalfWidth, kRowHeight});
+  auto* widget = root->gameObject().AddComponent<DebuggableActionGUI>();
+  RectTransform* r = Span("Button", root, {0, 0}, {1, 1});
+  widget->button = PlainButton(r, "", kButtonColor);
+  widget->label = Write(Span("Label", r, {0, 0}, {1, 1}, {12, 0}, {-12, 0}), "", kLabelSize, TextAnchor::MiddleCenter);
+  return widget;
+}
+
+DebuggableGroupGUI* GroupTemplate(engine::Transform* templates) {
+  RectTransform* root = At("Group", templates, {0, 1}, {0.5f, 1}, {1032, 200});
+  Fill(root, kBlockColor, false);
+  auto* flow = root->gameObject().AddComponent<FlowLayoutGroup>();
+  flow->padding = {20, 20, DebuggableGroupGUI::kHeaderPadding, 20};
+  flow->SpacingX = 16;
+  flow->SpacingY = 14;
+  flow->childAlignment = TextAnchor::UpperLeft;
+  // The block is as wide as the list; its rows, not its widest child, decide only its height.
+  auto* width = root->gameObject().AddComponent<engine::LayoutElement>();
+  width->minWidth = 0;
+  width->preferredWidth = 0;
+  auto* group = root->gameObject().AddComponent<DebuggableGroupGUI>();
+
+  // The header: 60 units inside the block's top padding and 36 more above it, so the whole
+  // header strip is a thumb-sized target.
+  RectTransform* header = At("Header", root, {0.5f, 1}, {0.5f, 0}, {0, 96}, {0, -DebuggableGroupGUI::kHeaderPadding});
+  header->SetAnchors({0, 1}, {1, 1});
+  header->SetSizeDelta({0, 96});
+  header->gameObject().AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+  engine::Image* headerImage = Fill(header, kHeaderColor);
+  auto* toggle = header->gameObject().AddComponent<engine::Toggle>();
+  toggle->targetGraphic = headerImage;
+  toggle->normalColor = kHeaderColor;
+  toggle->isOnAtStart = true;
+  RectTransform* arrow = At("Arrow", header, {0, 0.5f}, {0.5f, 0.5f}, {56, 56}, {44, 0});
+  Write(arrow, "\xE2\x96\xBC", 34, TextAnchor::MiddleCenter, kAccent);  // a down-pointing triangle
+  header->gameObject().AddComponent<Foldout>()->foldoutImage = arrow;
+  group->label = Write(Span("Name", header, {0, 0}, {1, 1}, {84, 0}, {-16, 0}), "", 42, TextAnchor::MiddleLeft);
+  group->toggle = toggle;
+  return group;
+}
+
+}  // namespace
+
+DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  runtime.BeginBuild();  // everything wakes up once wired
+
+  RectTransform* panelRect = Span("LiveDebug", &parent, {0, 0}, {1, 1});
+  Fill(panelRect, kPanelColor);
+  panelRect->gameObject().AddComponent<engine::RectMask2D>();
+  auto* scroll = panelRect->gameObject().AddComponent<engine::ScrollRect>();
+
+  RectTransform* content = Node("Content", panelRect);
+  content->SetAnchors({0, 1}, {1, 1});
+  content->SetPivot({0.5f, 1});
+  content->SetSizeDelta({0, 0});
+  content->SetAnchoredPosition({0, 0});
+  auto* list = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  list->padding = {24, 24, 60, 60};
+  list->spacing = 52;  // room for the next header's part above its block
+  list->childControlWidth = true;
+  list->childControlHeight = true;
+  list->childForceExpandWidth = true;
+  list->childForceExpandHeight = false;
+  content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->vertical = true;
+
+  // Templates sit under a hidden holder: they never wake up, only their copies do.
+  RectTransform* templates = Node("Templates", panelRect);
+  templates->gameObject().SetActive(false);
+
+  auto* panel = panelRect->gameObject().AddComponent<DebugPanelWindow>();
+  panel->contentRoot = content;
+  panel->debuggableGroupGUI = GroupTemplate(templates);
+
+  static engine::Ref<engine::InputField> DebuggableVector2GUI::*const kFields2[] = {&DebuggableVector2GUI::inputFieldX,
+                                                                                    &DebuggableVector2GUI::inputFieldY};
+  static void (DebuggableVector2GUI::*const kDrags2[])(float) = {&DebuggableVector2GUI::OnXDragged,
+                                                                 &DebuggableVector2GUI::OnYDragged};
+  static engine::Ref<engine::InputField> DebuggableVector3GUI::*const kFields3[] = {
+      &DebuggableVector3GUI::inputFieldX, &DebuggableVector3GUI::inputFieldY, &DebuggableVector3GUI::inputFieldZ};
+  static void (DebuggableVector3GUI::*const kDrags3[])(float) = {
+      &DebuggableVector3GUI::OnXDragged, &DebuggableVector3GUI::OnYDragged, &DebuggableVector3GUI::OnZDragged};
+
+  using Content = engine::InputField::ContentType;
+  panel->debuggableItemBaseGUI = {
+      BoolWidget(templates),
+      NumberWidget<DebuggableIntGUI>("Int", templates, Content::IntegerNumber, 1, 20, 0.5f),
+      NumberWidget<DebuggableFloatGUI>("Float", templates, Content::DecimalNumber, 0.1f, 0.1f, 0.05f),
+      StringWidget(templates),
+      ColorWidget(templates),
+      VectorWidget<DebuggableVector2GUI, 2>("Vector2", templates, kFields2, kDrags2),
+      VectorWidget<DebuggableVector3GUI, 3>("Vector3", templates, kFields3, kDrags3),
+      JoystickWidget(templates),
+      ZoomWidget(templates),
+      ActionWidget(templates),
+  };
+
+  runtime.EndBuild();
+  return panel;
+}
+
+}  // namespace content

@@ -1,7 +1,8 @@
 #include "game/Coin.h"
 
+#include <charconv>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "data/Singleton.h"
 #include "engine/core/GameObject.h"
@@ -49,5 +50,8 @@ engine::Coroutine Coin::Hide() {
 void Coin::WriteLabel() {
   // In 64 bits: a large pop at a high coin value must not show a negative amount.
   const int64_t worth = int64_t{currentAmountCoins} * Singleton<GameManager>::Instance()->GetCoinValue();
-  valueText->SetText("+" + std::to_string(worth));
+  // Written in place: the label changes with every payment and must not touch the heap.
+  char label[24] = {'+'};
+  const char* end = std::to_chars(label + 1, label + sizeof(label), worth).ptr;
+  valueText->SetText(std::string_view(label, static_cast<size_t>(end - label)));
 }

@@ -4,12 +4,23 @@
 #include "engine/fracture/Fracture.h"
 #include "engine/fracture/FractureGroup.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/PlayerController.h"
 
 namespace {
 constexpr float kDistanceBehindWave = 3;
 bool IsWorldObjectLayer(int layer) { return layer == 8 || layer == 9 || layer == 10; }
 }  // namespace
+
+void ProximityFragmenter::Awake() {
+  // Two colliders without a body never meet: the moving volume brings a kinematic one unless the
+  // scene gave it a body already.
+  if (!GetComponent<engine::Rigidbody>()) {
+    auto* body = gameObject().AddComponent<engine::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+  }
+}
 
 void ProximityFragmenter::Start() { StartCoroutine(FindPlayerOneFrameLater()); }
 

@@ -218,11 +218,12 @@ TEST_F(WorldObjects, TheWaveDentsWhatIsAboveLocalZeroInsideItsBox) {
 TEST_F(WorldObjects, TheFragmenterPreparesWorldObjectsComingNearBehindTheWave) {
   Load();
   GameObject* f = GameObject::Create("ProximityFragmenter");
-  f->AddComponent<Rigidbody>()->SetKinematic(true);
   auto* volume = f->AddComponent<BoxCollider>();
   volume->SetTrigger(true);
   volume->SetSize({10, 10, 20});
   auto* fragmenter = f->AddComponent<ProximityFragmenter>();
+  ASSERT_NE(f->GetComponent<Rigidbody>(), nullptr);  // its own kinematic body, or it meets nothing
+  EXPECT_TRUE(f->GetComponent<Rigidbody>()->IsKinematic());
   struct Case {
     int layer;
     bool prepared;

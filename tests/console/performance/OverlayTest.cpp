@@ -2,10 +2,12 @@
 // time here, so every frame lasts exactly what the test says.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/performance/PerformanceManager.h"
@@ -372,6 +374,20 @@ TEST_F(Overlay, FrameRateTextsShowTheIntervalAndAreColouredByBand) {
     text->SetFpsRelatedTextColor(probe, b.fps);
     EXPECT_EQ(probe->color, b.color) << b.fps;
   }
+}
+
+// Fixed-step runs step a chosen time whatever a frame costs; the overlay reports the real cost.
+TEST_F(Overlay, FrameRatesComeFromTheWallClockWhateverTheSteppedTime) {
+  Performance_FrameClock::SetSource(Performance_FrameClock::Source::WallClock);
+  Build();
+  for (int i = 0; i < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    Step(1, 1.0f / 1000);
+  }
+  EXPECT_GE(Performance_FrameClock::UnscaledDeltaTime(), 0.025f);
+  EXPECT_GT(manager->CurrentFPS(), 0);
+  EXPECT_LE(manager->CurrentFPS(), 40) << "25 ms frames, stepped as 1 ms";
+  EXPECT_LE(manager->FpsManager()->FpsGraph()->History().back(), 40);
 }
 
 TEST_F(Overlay, GraphScaleJumpsToASpikeAndSinksOncePerFrameAfterIt) {

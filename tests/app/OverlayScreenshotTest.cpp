@@ -97,8 +97,11 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   const auto colour = [](engine::Color c) {
     return Rgb{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
   };
-  // Frame-rate bars, offscreen frames run far above 60 fps: the good colour, brightest at the top.
-  EXPECT_GT(shot.Count(left, 138, width, 120, colour(overlay->GoodFPSColor()), 40), 300) << "frame-rate graph";
+  // Frame-rate bars in their band colours (which band depends on how fast this machine runs).
+  int bars = 0;
+  for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
+    bars += shot.Count(left, 138, width, 120, colour(band), 40);
+  EXPECT_GT(bars, 300) << "frame-rate graph";
   // Memory curves: the reserved curve's colour (the allocated one sits in front of its lower part).
   EXPECT_GT(shot.Count(left, 364, width, 98, colour(overlay->ReservedRamColor()), 50), 200) << "memory graph";
   // The spectrum of a loud sweep: white bars.

@@ -87,10 +87,11 @@ engine::Coroutine PlayerController::RefreshCollider() {
     engine::MeshCollider* collider = meshCollider.Get();
     engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get();
     if (!collider || !renderer) continue;
-    auto baked = std::make_shared<engine::Mesh>("Wave (baked)");
-    renderer->BakeMesh(*baked);
-    collider->SetMesh(baked);
-    bakedMesh_ = std::move(baked);
+    // One baked mesh, baked anew each time: the collider reshapes its hull in place, so the
+    // refresh takes no memory once running.
+    if (!bakedMesh_) bakedMesh_ = std::make_shared<engine::Mesh>("Wave (baked)");
+    renderer->BakeMesh(*bakedMesh_);
+    collider->SetMesh(bakedMesh_);
   }
 }
 

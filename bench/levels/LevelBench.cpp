@@ -6,6 +6,10 @@
 // Argument: zones passed before timing starts; the per-frame cost must not grow with it.
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,6 +41,19 @@
 #include "ui/ProgressionSlider.h"
 
 namespace {
+
+// Bullet's own allocations count too: a frame that makes physics bodies is not allocation-free.
+std::atomic<uint64_t> g_bulletAllocations{0};
+void* CountingAlloc(size_t size) {
+  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void CountingFree(void* p) { std::free(p); }
+const bool g_installed = [] {
+  btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
+  return true;
+}();
+uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kZones = 30;
@@ -213,31 +230,43 @@ class Scene {
   CameraManager* camera = nullptr;
 };
 
+// Frames fall in three kinds: quiet ones (the steady cost; the goal is no allocation at all),
+// frames whose visibility pass switched objects on (each shown collider gets its physics body
+// back), and frames in which the progress bar spawned a zone (a copy of the zone template).
 void BM_PlayFrame(benchmark::State& state) {
   Scene scene;
   const size_t queuedAtStart = scene.level().allObjectsTransform.size();
   scene.PassZones(static_cast<int>(state.range(0)));
-  uint64_t allocations = 0, spawnAllocations = 0;
-  int64_t frames = 0, spawnFrames = 0;
+  uint64_t quietAllocations = 0, quietBullet = 0, showAllocations = 0, spawnAllocations = 0, shown = 0;
+  int64_t quietFrames = 0, spawnFrames = 0;
   for (auto _ : state) {
-    const size_t zonesBefore = scene.level().currentInGameZones.size();
-    const uint64_t before = bench::AllocationCount();
+    Level& level = scene.level();
+    const size_t zonesBefore = level.currentInGameZones.size();
+    const size_t queuedBefore = level.allObjectsTransform.size();
+    const uint64_t before = Allocations();
+    const uint64_t bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
     scene.runtime.Step(kFrame);
-    const uint64_t made = bench::AllocationCount() - before;
-    if (scene.level().currentInGameZones.size() != zonesBefore) {
+    const uint64_t made = Allocations() - before;
+    const uint64_t bullet = g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
+    if (level.currentInGameZones.size() != zonesBefore) {
       ++spawnFrames;
       spawnAllocations += made;
+    } else if (level.allObjectsTransform.size() != queuedBefore) {
+      shown += queuedBefore - level.allObjectsTransform.size();
+      showAllocations += made;
     } else {
-      allocations += made;
+      ++quietFrames;
+      quietAllocations += made;
+      quietBullet += bullet;
     }
-    ++frames;
   }
+  auto ratio = [](uint64_t a, uint64_t b) { return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0; };
   state.counters["queued_at_start"] = static_cast<double>(queuedAtStart);
   state.counters["zones_in_play"] = static_cast<double>(scene.level().currentInGameZones.size());
-  state.counters["allocs_per_frame"] =
-      frames > spawnFrames ? static_cast<double>(allocations) / static_cast<double>(frames - spawnFrames) : 0;
-  state.counters["allocs_per_spawn"] =
-      spawnFrames ? static_cast<double>(spawnAllocations) / static_cast<double>(spawnFrames) : 0;
+  state.counters["allocs_quiet_frame"] = ratio(quietAllocations, static_cast<uint64_t>(quietFrames));
+  state.counters["of_them_bullet"] = ratio(quietBullet, static_cast<uint64_t>(quietFrames));
+  state.counters["allocs_per_shown"] = ratio(showAllocations, shown);
+  state.counters["allocs_per_spawn"] = ratio(spawnAllocations, static_cast<uint64_t>(spawnFrames));
   state.counters["size"] = scene.controller->currentSize;
 }
 // 6,000 frames pass 80 zones: timed from 10 to 90 and from 1,000 to 1,080.

@@ -40,7 +40,12 @@ class Mesh : public Object {
   std::vector<Vector3>& EditVertices() { return vertices_; }
   std::vector<Vector3>& EditNormals() { return normals_; }
   std::vector<Color>& EditColors() { return colors_; }
-  void MarkChanged() { ++version_; boundsDirty_ = true; }
+  std::vector<Vector2>& EditUV() { return uv_; }
+  std::vector<uint32_t>& EditTriangles() { return triangles_; }
+  void MarkChanged() {
+    ++version_;
+    boundsDirty_ = true;
+  }
   void Clear();
 
   void RecalculateNormals();  // smooth normals, area weighted

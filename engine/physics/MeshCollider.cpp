@@ -14,8 +14,21 @@ namespace {
 
 constexpr float kHullMargin = 0.01f;
 
+// A hull whose points can be rewritten where they are: refreshing a deforming mesh's hull every
+// few frames then takes no memory once the point array has its size.
+class ReshapableHull : public btConvexHullShape {
+ public:
+  ReshapableHull(const btVector3* points, int count)
+      : btConvexHullShape(&points[0].x(), count, static_cast<int>(sizeof(btVector3))) {}
+  void SetPoints(const btVector3* points, int count) {
+    m_unscaledPoints.resize(count);  // keeps its capacity when shrinking
+    for (int i = 0; i < count; ++i) m_unscaledPoints[i] = points[i];
+    recalcLocalAabb();
+  }
+};
+
 std::shared_ptr<btConvexHullShape> MakeHull(const btVector3* points, int count) {
-  auto hull = std::make_shared<btConvexHullShape>(&points[0].x(), count, static_cast<int>(sizeof(btVector3)));
+  auto hull = std::make_shared<ReshapableHull>(points, count);
   hull->setMargin(kHullMargin);
   return hull;
 }
@@ -44,17 +57,25 @@ const btAlignedObjectArray<btVector3>& HullDirections() {
   return directions;
 }
 
-std::shared_ptr<btConvexHullShape> HullOf(const Mesh& mesh) {
+// The points of a mesh's hull, in arrays kept from one call to the next (main thread only), so a
+// refresh of the same mesh allocates nothing once they have grown. Null when the mesh is empty.
+struct HullPoints {
+  const btVector3* points = nullptr;
+  int count = 0;
+};
+HullPoints HullPointsOf(const Mesh& mesh) {
+  static btAlignedObjectArray<btVector3> points;
+  static btAlignedObjectArray<btVector3> reduced;
+  static btAlignedObjectArray<int> picked;
   const auto& vertices = mesh.Vertices();
-  if (vertices.empty()) return nullptr;
-  btAlignedObjectArray<btVector3> points;
+  if (vertices.empty()) return {};
   points.resize(static_cast<int>(vertices.size()));
   for (size_t i = 0; i < vertices.size(); ++i) points[static_cast<int>(i)] = bullet::ToBt(vertices[i]);
-  if (vertices.size() <= MeshCollider::kMaxDirectHullPoints) return MakeHull(&points[0], points.size());
+  if (vertices.size() <= MeshCollider::kMaxDirectHullPoints) return {&points[0], points.size()};
   // Many points: keep only the support points of a fixed set of directions (a simplified hull).
   const auto& directions = HullDirections();
-  btAlignedObjectArray<int> picked;
-  btAlignedObjectArray<btVector3> reduced;
+  picked.resize(0);
+  reduced.resize(0);
   for (int d = 0; d < directions.size(); ++d) {
     btScalar dot;
     const int index = static_cast<int>(directions[d].maxDot(&points[0], points.size(), dot));
@@ -62,24 +83,36 @@ std::shared_ptr<btConvexHullShape> HullOf(const Mesh& mesh) {
     picked.push_back(index);
     reduced.push_back(points[index]);
   }
-  return MakeHull(&reduced[0], reduced.size());
+  return {&reduced[0], reduced.size()};
 }
 
 }  // namespace
 
 MeshCollider::MeshCollider(const MeshCollider& other) : Collider(other), mesh_(other.mesh_) {
-  if (other.hull_) hull_ = MakeHull(other.hull_->getUnscaledPoints(), other.hull_->getNumPoints());
+  if (other.hull_) {
+    hull_ = MakeHull(other.hull_->getUnscaledPoints(), other.hull_->getNumPoints());
+    ownsHull_ = true;
+  }
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  const HullPoints points = mesh ? HullPointsOf(*mesh) : HullPoints{};
+  // The same mesh again (edited or baked anew): its own hull is reshaped where it is.
+  if (mesh && mesh == mesh_ && hull_ && ownsHull_ && points.count > 0) {
+    static_cast<ReshapableHull&>(*hull_).SetPoints(points.points, points.count);
+    GeometryChanged();
+    return;
+  }
   mesh_ = std::move(mesh);
-  hull_ = mesh_ ? HullOf(*mesh_) : nullptr;
+  hull_ = points.count > 0 ? MakeHull(points.points, points.count) : nullptr;
+  ownsHull_ = hull_ != nullptr;
   ShapeReplaced();
 }
 
 void MeshCollider::SetConvexShape(std::shared_ptr<btConvexHullShape> hull) {
   mesh_ = nullptr;
   hull_ = std::move(hull);
+  ownsHull_ = false;  // built elsewhere, perhaps shared: never rewritten here
   ShapeReplaced();
 }
 

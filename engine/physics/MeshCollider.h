@@ -21,7 +21,8 @@ class MeshCollider : public Collider {
   MeshCollider() = default;
   MeshCollider(const MeshCollider& other);
 
-  // Builds the hull from the mesh's current vertices; call again after editing them.
+  // Builds the hull from the mesh's current vertices; call again after editing them (the same
+  // mesh again reshapes the hull in place, without new memory once it has its size).
   void SetMesh(std::shared_ptr<const Mesh> mesh);
   const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
   // Uses a hull built elsewhere (fracture pieces); its points are in the object's local frame.
@@ -37,6 +38,7 @@ class MeshCollider : public Collider {
  private:
   std::shared_ptr<const Mesh> mesh_;
   std::shared_ptr<btConvexHullShape> hull_;
+  bool ownsHull_ = false;  // built by SetMesh, so it may be reshaped in place
 };
 
 }  // namespace engine

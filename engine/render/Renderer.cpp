@@ -142,11 +142,14 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& mesh) {
     return;
   }
   mesh.Clear();
-  mesh.SetVertices(current->Vertices());
-  mesh.SetNormals(current->Normals());
-  mesh.SetColors(current->Colors());
-  mesh.SetUV(current->UV());
-  mesh.SetTriangles(current->Triangles());
+  // Copied into the target's own arrays: baking again into the same mesh (the wave's collider
+  // refresh) takes no new memory.
+  mesh.EditVertices() = current->Vertices();
+  mesh.EditNormals() = current->Normals();
+  mesh.EditColors() = current->Colors();
+  mesh.EditUV() = current->UV();
+  mesh.EditTriangles() = current->Triangles();
+  mesh.MarkChanged();
 }
 
 }  // namespace engine

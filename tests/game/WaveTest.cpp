@@ -282,9 +282,9 @@ TEST(Wave, SolidColliderFollowsTheBakedMeshEveryTenthOfASecondUntilTheEnd) {
   EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 2, 1e-4f);
 
   world.wave->OnGameEnding();
-  const auto frozen = world.wave->meshCollider->GetMesh();
-  world.Run(30);  // every bake would be a new mesh
-  EXPECT_EQ(world.wave->meshCollider->GetMesh(), frozen);
+  world.renderer->SetBlendShapeWeight(0, 0);  // a bake now would lower the hull to 1
+  world.Run(30);
+  EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 2, 1e-4f) << "no refresh after the end";
 }
 
 TEST(Wave, BreakNotificationsReachOnlyTheLivingWave) {

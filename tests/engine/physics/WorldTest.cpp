@@ -265,6 +265,44 @@ TEST(PhysicsMeshCollider, ReplacedMeshChangesContactsAndLargeMeshesAreSimplified
   EXPECT_EQ(counter->enters, 2);
 }
 
+// The wave bakes into one mesh and hands it to its collider again every 0.1 s: the hull is
+// reshaped in place and contacts follow it as they do a new mesh.
+TEST(PhysicsMeshCollider, TheSameMeshEditedAndSetAgainReshapesTheHull) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* target = MakeBox("target", 8, {2, 0, 0});
+  auto* counter = target->AddComponent<Counter>();
+  GameObject* wave = GameObject::Create("wave");
+  wave->layer = 7;
+  wave->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* collider = wave->AddComponent<MeshCollider>();
+  const std::shared_ptr<Mesh> baked = CubeMesh(1);
+  collider->SetMesh(baked);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 0);
+
+  auto scaleTo = [&](float size) {
+    for (Vector3& v : baked->EditVertices()) v = glm::sign(v) * (size / 2);
+    baked->MarkChanged();
+    collider->SetMesh(baked);
+  };
+  scaleTo(4);
+  EXPECT_NEAR(collider->GetBounds().Size().x, 4, 1e-4f);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 1);
+  scaleTo(1);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->exits, 1);
+
+  // Many vertices on the same mesh: simplified, and still in place.
+  baked->SetVertices(SphereMesh(2.0f, 40, 50)->Vertices());
+  collider->SetMesh(baked);
+  EXPECT_LE(collider->HullPointCount(), 64);
+  EXPECT_NEAR(collider->GetBounds().Size().y, 4.0f, 0.3f);
+  runtime.Step(0.02f);
+  EXPECT_EQ(counter->enters, 2);
+}
+
 // The wave's trigger box is resized every frame and its object rescaled with the size.
 TEST(PhysicsShapes, ResizingRescalingAndTriggerSwitchChangeContacts) {
   Runtime runtime;

@@ -178,7 +178,8 @@ void BuildAudioModule(engine::Transform* root) {
   manager->m_backgroundImages = {Panel("Background Full", module, kWidth, kAudioHeight),
                                  Panel("Background Text", module, kWidth, 64)};
   Label("Audio Label", module, "AUDIO", kPad, 8, 150, 48, 26, TextAnchor::MiddleLeft, kDim);
-  text->m_DBText = Label("DB Value", module, "-80", 170, 4, 150, 56, 40, TextAnchor::UpperRight, kLabel);
+  // "--" until a listener is found and the first level is measured.
+  text->m_DBText = Label("DB Value", module, "--", 170, 4, 150, 56, 40, TextAnchor::UpperRight, kLabel);
   manager->m_audioDbText = text->m_DBText;
   Label("DB Label", module, "dB", 326, 20, 50, 40, 26, TextAnchor::MiddleLeft, kDim);
 

@@ -1,0 +1,212 @@
+#include "content/Buildings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/MeshBuilder.h"
+#include "content/Palette.h"
+#include "content/ProceduralTextures.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kGoldWall = -1;
+
+// The texture coordinates of a plain wall pixel of the window grid (roofs and trims sample it).
+Vector2 CapUV() {
+  const float n = static_cast<float>(ProceduralTextures::kCellPixels * ProceduralTextures::kWindowBays);
+  return {1.5f / n, 8.5f / n};
+}
+
+Vector2 WindowUnit() {
+  return {Buildings::kBayWidth * ProceduralTextures::kWindowBays, Buildings::kFloorHeight * ProceduralTextures::kWindowFloors};
+}
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Walls and windows of a plain-material building: coloured walls, dark glass quads a hair in front.
+void PlainWalls(MeshBuilder& b, const Vector3& min, const Vector3& size, const Color& wall, int floors, float floorH,
+                float windowW) {
+  b.Box(min, size, wall, Shade(wall, 0.85f), {1, 1}, {0, 0});
+  const float e = 0.03f;
+  const Color glass = Palette::kGlass;
+  for (int f = 0; f < floors; ++f) {
+    const float y0 = min.y + floorH * (static_cast<float>(f) + 0.3f), y1 = y0 + floorH * 0.45f;
+    // Windows on the front (-z) and back (+z) faces, evenly spread.
+    const int count = std::max(1, static_cast<int>(size.x / (windowW * 2.2f)));
+    for (int i = 0; i < count; ++i) {
+      const float cx = min.x + size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+      const float x0 = cx - windowW * 0.5f, x1 = cx + windowW * 0.5f;
+      b.Quad({x0, y0, min.z - e}, {x0, y1, min.z - e}, {x1, y1, min.z - e}, {x1, y0, min.z - e}, {0, 0}, {0, 0}, glass);
+      const float z = min.z + size.z + e;
+      b.Quad({x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {x0, y0, z}, {0, 0}, {0, 0}, glass);
+    }
+    const int side = std::max(1, static_cast<int>(size.z / (windowW * 2.2f)));
+    for (int i = 0; i < side; ++i) {
+      const float cz = min.z + size.z * (static_cast<float>(i) + 0.5f) / static_cast<float>(side);
+      const float z0 = cz - windowW * 0.5f, z1 = cz + windowW * 0.5f;
+      const float xl = min.x - e, xr = min.x + size.x + e;
+      b.Quad({xl, y0, z1}, {xl, y1, z1}, {xl, y1, z0}, {xl, y0, z0}, {0, 0}, {0, 0}, glass);
+      b.Quad({xr, y0, z0}, {xr, y1, z0}, {xr, y1, z1}, {xr, y0, z1}, {0, 0}, {0, 0}, glass);
+    }
+  }
+}
+
+}  // namespace
+
+Buildings& Buildings::Get() {
+  static Buildings buildings;
+  return buildings;
+}
+
+Buildings::Buildings() {
+  const auto glow = ProceduralTextures::WindowGlow();
+  for (int i = 0; i < Palette::kWallCount; ++i) {
+    auto m = engine::Material::Create("Lit");
+    m->name = "Facade";
+    m->SetColor(engine::Material::kBaseColor, Color(1, 1, 1, 1));
+    m->SetTexture(engine::Material::kBaseMap, ProceduralTextures::WindowGrid(Palette::kWalls[i]));
+    // Lit windows glow warm even in daylight.
+    m->SetTexture(engine::Material::kEmissionMap, glow);
+    m->SetColor(engine::Material::kEmissionColor, Color(0.45f, 0.36f, 0.12f, 1));
+    m->EnableKeyword("_EMISSION");
+    walls_.push_back(std::move(m));
+  }
+  gold_ = engine::Material::Create("Lit");
+  gold_->name = "Gold";
+  gold_->SetColor(engine::Material::kBaseColor, Color(1, 1, 1, 1));
+  gold_->SetTexture(engine::Material::kBaseMap, ProceduralTextures::WindowGrid(Palette::kGold));
+  gold_->SetColor(engine::Material::kEmissionColor, Palette::kGoldGlow);
+  gold_->EnableKeyword("_EMISSION");
+  gold_->globalIlluminationFlags = engine::MaterialGlobalIlluminationFlags::RealtimeEmissive;
+
+  plain_ = engine::Material::Create("Lit");
+  plain_->name = "Plain";
+  plain_->SetColor(engine::Material::kBaseColor, Color(1, 1, 1, 1));
+}
+
+const std::shared_ptr<engine::Material>& Buildings::WallMaterial(int wall) const {
+  const int n = static_cast<int>(walls_.size());
+  return walls_[static_cast<size_t>(((wall % n) + n) % n)];
+}
+
+std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
+  // Quantised to a tenth of a unit, so nearby sizes share one mesh.
+  const auto q = [](float v) { return static_cast<int>(std::lround(v * 10)); };
+  const bool plainStyle = spec.style == BuildingStyle::House || spec.style == BuildingStyle::Shop;
+  const int wallKey = plainStyle ? spec.wall : 0;
+  const auto key = std::make_tuple(static_cast<int>(spec.style) * 100 + wallKey, q(spec.footprint.x),
+                                   q(spec.footprint.y), q(spec.height), spec.variant % 4);
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+
+  MeshBuilder b;
+  const float w = spec.footprint.x, d = spec.footprint.y, h = spec.height;
+  const Vector3 min{-w * 0.5f, 0, -d * 0.5f};
+  const Color white{1, 1, 1, 1};
+  const Vector2 cap = CapUV(), unit = WindowUnit();
+  const uint32_t v = spec.variant % 4;
+  switch (spec.style) {
+    case BuildingStyle::Tower: {
+      b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
+      // Parapet rim and roof machinery.
+      const float rim = 0.25f;
+      b.Box({min.x, h, min.z}, {w, 0.35f, rim}, white, Palette::kRoofShade, unit, cap);
+      b.Box({min.x, h, min.z + d - rim}, {w, 0.35f, rim}, white, Palette::kRoofShade, unit, cap);
+      b.Box({min.x, h, min.z + rim}, {rim, 0.35f, d - 2 * rim}, white, Palette::kRoofShade, unit, cap);
+      b.Box({min.x + w - rim, h, min.z + rim}, {rim, 0.35f, d - 2 * rim}, white, Palette::kRoofShade, unit, cap);
+      if (v % 2 == 0) {
+        b.Box({min.x + w * 0.2f, h, min.z + d * 0.25f}, {w * 0.3f, 0.9f, d * 0.35f}, Palette::kRoofShade,
+              Palette::kRoofShade, unit, cap);
+      } else {
+        b.Prism({w * 0.18f, h, d * 0.1f}, std::min(w, d) * 0.18f, 1.1f, 8, Palette::kRoofShade, cap);
+      }
+      break;
+    }
+    case BuildingStyle::Stepped: {
+      const float baseH = std::max(2.5f, h * 0.45f);
+      b.Box(min, {w, baseH, d}, white, Palette::kRoofShade, unit, cap);
+      const float inset = std::min(w, d) * 0.18f;
+      b.Box({min.x + inset, baseH, min.z + inset}, {w - 2 * inset, h - baseH, d - 2 * inset}, white,
+            Palette::kRoofShade, unit, cap);
+      if (v >= 2) b.Pyramid({min.x + inset, h, min.z + inset}, {w - 2 * inset, 0, d - 2 * inset}, 1.4f,
+                            Palette::kRoofShade, cap);
+      break;
+    }
+    case BuildingStyle::Block: {
+      b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
+      b.Box({min.x - 0.1f, h, min.z - 0.1f}, {w + 0.2f, 0.25f, d + 0.2f}, white, Palette::kRoofShade, unit, cap);
+      break;
+    }
+    case BuildingStyle::House: {
+      const Color wall = Palette::kWalls[static_cast<size_t>(spec.wall % Palette::kWallCount)];
+      PlainWalls(b, min, {w, h, d}, wall, 2, h / 2, 0.5f);
+      const Color roof = v % 2 ? Palette::kRoofTile : Shade(Palette::kWalls[(spec.wall + 3) % Palette::kWallCount], 0.8f);
+      b.GableRoof({min.x - 0.15f, h, min.z - 0.15f}, {w + 0.3f, 0, d + 0.3f}, h * 0.55f, roof, wall, {0, 0});
+      // A chimney.
+      b.Box({min.x + w * 0.65f, h, min.z + d * 0.6f}, {0.35f, h * 0.6f, 0.35f}, Palette::kRoofTile, Palette::kRock,
+            {1, 1}, {0, 0});
+      break;
+    }
+    case BuildingStyle::Shop: {
+      const Color wall = Palette::kWalls[static_cast<size_t>(spec.wall % Palette::kWallCount)];
+      PlainWalls(b, min, {w, h, d}, wall, 1, h, 0.9f);
+      const Color awning = Palette::kWalls[static_cast<size_t>((spec.wall + 2) % Palette::kWallCount)];
+      b.Box({min.x, h * 0.55f, min.z - 0.7f}, {w, 0.15f, 0.7f}, awning, awning, {1, 1}, {0, 0}, true);
+      b.Box({min.x - 0.05f, h, min.z - 0.05f}, {w + 0.1f, 0.3f, d + 0.1f}, Shade(wall, 0.85f), Shade(wall, 0.8f),
+            {1, 1}, {0, 0});
+      break;
+    }
+    case BuildingStyle::Golden: {
+      b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
+      const float inset = w * 0.15f;
+      b.Box({min.x - 0.2f, h * 0.62f, min.z - 0.2f}, {w + 0.4f, 0.35f, d + 0.4f}, white, white, unit, cap);
+      b.Box({min.x + inset, h, min.z + inset}, {w - 2 * inset, 1.2f, d - 2 * inset}, white, white, unit, cap);
+      b.Pyramid({min.x + inset, h + 1.2f, min.z + inset}, {w - 2 * inset, 0, d - 2 * inset}, 2.6f, white, cap);
+      b.Prism({0, h + 3.6f, 0}, 0.12f, 2.4f, 6, white, cap, 0.3f);
+      break;
+    }
+  }
+  auto mesh = b.Build("Building");
+  meshes_[key] = mesh;
+  return mesh;
+}
+
+engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform* parent) {
+  const bool golden = spec.style == BuildingStyle::Golden;
+  engine::GameObject* o = engine::GameObject::Create(golden ? "GoldenBuilding" : "Building", parent);
+  o->layer = 8;
+  o->transform().SetLocalPosition(spec.position);
+  o->AddComponent<engine::MeshFilter>(MeshFor(spec));
+  auto* renderer = o->AddComponent<engine::MeshRenderer>();
+  const bool plainStyle = spec.style == BuildingStyle::House || spec.style == BuildingStyle::Shop;
+  renderer->SetSharedMaterial(golden ? gold_ : plainStyle ? plain_ : WallMaterial(spec.wall));
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({spec.footprint.x, spec.height, spec.footprint.y});
+  box->SetCenter({0, spec.height * 0.5f, 0});
+  auto* fracture = o->AddComponent<engine::Fracture>();
+  // More pieces for bigger buildings, within what a frame can prepare.
+  const float volume = spec.footprint.x * spec.footprint.y * spec.height;
+  fracture->cellCount = std::clamp(static_cast<int>(volume / 14.0f), 6, golden ? 24 : 16);
+  fracture->seed = spec.variant * 7919u + 17u;
+  fracture->pieceLifetime = 2.6f;
+  fracture->fadeDuration = 0.9f;
+  fracture->explosionSpeed = 3.0f;
+  fracture->impactVelocityScale = 0.9f;
+  fracture->spinSpeed = 4.0f;
+  fracture->totalMass = volume * 0.5f;
+  (void)kGoldWall;
+  return o;
+}
+
+}  // namespace content

@@ -1,0 +1,119 @@
+#include "content/Environment.h"
+
+#include <cmath>
+#include <memory>
+
+#include "content/Palette.h"
+#include "content/ProceduralTextures.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+namespace content {
+
+namespace {
+
+// The sea: two ripple layers drifting against each other, a sky reflection towards the horizon
+// and sun glints. Opaque, so it costs one pass under everything.
+constexpr const char* kSeaVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kSeaFragment = R"(#version 330 core
+in vec3 vWorldPos;
+uniform sampler2D _BaseMap;
+uniform vec4 _SkyColor;
+uniform float uTime;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPosition;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec2 p = vWorldPos.xz / 16.0;
+  vec3 a = texture(_BaseMap, p + vec2(uTime * 0.02, uTime * 0.05)).rgb;
+  vec3 b = texture(_BaseMap, p * 0.6 + vec2(-uTime * 0.03, uTime * 0.02)).rgb;
+  vec3 water = (a + b) * 0.5;
+  vec3 v = normalize(uCameraPosition - vWorldPos);
+  float fresnel = pow(1.0 - max(v.y, 0.0), 4.0);
+  vec3 color = mix(water, _SkyColor.rgb, fresnel * 0.6);
+  vec3 r = reflect(-v, normalize(vec3((a.g - b.g) * 0.5, 1.0, (a.b - b.b) * 0.5)));
+  color += uLightColor * pow(max(dot(r, -uLightDirection), 0.0), 80.0) * 0.8;
+  if (uFogOn != 0) {
+    float d = distance(vWorldPos, uCameraPosition);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace
+
+void SeaFollower::LateUpdate() {
+  const engine::Camera* camera = engine::Camera::Current();
+  if (!camera) return;
+  const engine::Vector3 c = camera->transform().GetPosition();
+  engine::Vector3 p = transform().GetPosition();
+  p.x = std::round(c.x / period) * period;
+  p.z = std::round((c.z + 120) / period) * period;  // the camera looks ahead: so does the sea
+  transform().SetPosition(p);
+}
+
+void Environment::ApplyRenderSettings() {
+  engine::RenderSettings& s = engine::RenderSettings::Get();
+  s.ambientLight = Palette::kAmbient;
+  s.fog = true;
+  s.fogColor = Palette::kSkyHorizon;
+  s.fogStartDistance = kFogStart;
+  s.fogEndDistance = kFogEnd;
+  s.skyTopColor = Palette::kSkyTop;
+  s.skyHorizonColor = Palette::kSkyHorizon;
+  s.skyGroundColor = Palette::kSkyHorizon;  // no seam below the horizon
+  s.defaultLightColor = Palette::kSun;
+}
+
+engine::GameObject* Environment::Build() {
+  ApplyRenderSettings();
+  engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+  // From behind the camera's right shoulder, high: lit roofs, one lit side, one shaded side.
+  sun->transform().SetEulerAngles({52, -32, 0});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = Palette::kSun;
+  light->intensity = 0.95f;
+
+  static const std::shared_ptr<engine::Shader> seaShader =
+      engine::Shader::Create("Tidebreak/Sea", kSeaVertex, kSeaFragment);
+  static const std::shared_ptr<engine::Texture2D> ripples = ProceduralTextures::SeaRipples();
+  static const std::shared_ptr<engine::Mesh> plane = engine::Primitives::Plane(640, 640);
+  auto material = std::make_shared<engine::Material>(seaShader);
+  material->name = "Sea";
+  material->SetTexture(engine::Material::kBaseMap, ripples);
+  material->SetColor("_SkyColor", Palette::kSkyHorizon);
+  engine::GameObject* sea = engine::GameObject::Create("Sea");
+  sea->transform().SetPosition({0, kSeaLevel, 0});
+  sea->AddComponent<engine::MeshFilter>(plane);
+  sea->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  sea->AddComponent<SeaFollower>();
+  return sun;
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace content {
+
+// Keeps the sea under the camera: the plane is big but finite, so it follows the camera along
+// x and z in whole ripple periods (the ripples never slide).
+class SeaFollower : public engine::Component {
+ public:
+  float period = 16;
+  void LateUpdate() override;
+};
+
+// The daylight: a soft blue sky fading to a pale horizon, distance fog of the horizon's colour, a
+// warm sun from behind the camera's shoulder, ambient light, and the sea under the city.
+class Environment {
+ public:
+  static constexpr float kSeaLevel = -0.35f;
+  static constexpr float kFogStart = 70, kFogEnd = 175;
+  static void ApplyRenderSettings();
+  // Returns the sun.
+  static engine::GameObject* Build();
+};
+
+}  // namespace content

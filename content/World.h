@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Types.h"
+
+class Confettis;
+class LevelManager;
+class PlayerController;
+class Pool;
+
+namespace content {
+
+// The game's world as the player sees and hears it: daylight and sea, the city's level and zone
+// templates, the wave's looks, the pooled effects, confetti and the sounds. The game scene calls
+// these while it builds; each one makes objects in the scene being built and returns what the
+// scene wires. Meshes, textures, materials and sounds are made once per process and shared, so a
+// scene reload builds the objects again without growing memory.
+class World {
+ public:
+  static constexpr uint32_t kDefaultSeed = 7;
+
+  // Sky, fog, sun and the sea under the city (it follows the current camera). Returns the sun.
+  static engine::GameObject* BuildEnvironment();
+
+  struct Levels {
+    std::vector<engine::Ref<engine::GameObject>> levels;          // "Level 1".."Level 3", inactive
+    std::vector<engine::Ref<engine::Transform>> zoneTemplates;    // what the levels spawn from
+  };
+  // The zone templates and the level templates (three zones each, the first at z 0 with the
+  // wave's lane clear for its first units), all inactive at the scene root. When `manager` is
+  // given its `levels` are set to them. The same seed always gives the same city.
+  static Levels BuildLevels(LevelManager* manager, uint32_t seed = kDefaultSeed);
+
+  // The wave at `position` (see WaveVisuals): a PlayerController with every visual field set; the
+  // scene sets its upgrade records and wires its handlers.
+  static PlayerController* BuildWave(const engine::Vector3& position = {0, 0, 0});
+
+  // The pooled effects ("Fire_explosion_1", "Upgrade", "Dust", "CoinBurst") into `pool`'s items.
+  static void AddEffects(Pool& pool);
+  // Confetti bursts under `confettis`' object, added to its list.
+  static void BuildConfetti(Confettis& confettis);
+  // "World Feedback": a dust puff and coins popping at every break (from Pool::Instance), and the
+  // game's sounds. The scene needs an AudioListener of its own for them to be heard.
+  static engine::GameObject* BuildFeedback();
+};
+
+}  // namespace content

@@ -1,0 +1,540 @@
+#include "content/ZoneTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/Buildings.h"
+#include "content/MeshBuilder.h"
+#include "content/Palette.h"
+#include "content/SeededRandom.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "game/Obstacle.h"
+#include "game/Tentacles.h"
+#include "game/Zone.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kSegment = 30;       // ground is streamed in pieces of this length
+constexpr float kColumnPitch = 8;    // building columns along x, one centred on the wave's lane
+constexpr float kRowPitch = 7.5f;    // building rows along z
+constexpr float kCrossStreet = 15;   // a cross street every two rows
+constexpr float kCityHalfWidth = 44; // buildings stand within this |x|
+constexpr float kGroundHalfWidth = 70;
+constexpr float kStreet = 2.2f;
+constexpr float kEntryClear = ZoneTemplates::kEntryClear;
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+GameObject* AddRendered(const char* name, int layer, Transform* parent, const Vector3& position,
+                        std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->layer = layer;
+  o->transform().SetLocalPosition(position);
+  o->AddComponent<engine::MeshFilter>(std::move(mesh));
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  return o;
+}
+
+// --- ground ------------------------------------------------------------------------------------
+
+// A street-grid ground piece from z 0 to kSegment: pavement slab, streets along z between the
+// building columns, cross streets, dashed centre marks. `openHalfWidth` > 0 leaves water open in
+// the middle (the harbour's basin) with quay edges.
+std::shared_ptr<engine::Mesh> GroundMesh(bool streets, float openHalfWidth, const Color& surface) {
+  MeshBuilder b;
+  const float depth = 1.2f;
+  const auto slab = [&](float x0, float x1, const Color& top) {
+    b.Box({x0, -depth, 0}, {x1 - x0, depth, kSegment}, Shade(top, 0.72f), top, {1, 1}, {0, 0});
+  };
+  if (openHalfWidth > 0) {
+    slab(-kGroundHalfWidth, -openHalfWidth, surface);
+    slab(openHalfWidth, kGroundHalfWidth, surface);
+    // Quay edges: a darker kerb along the water.
+    const Color kerb = Shade(Palette::kConcrete, 0.8f);
+    b.Box({-openHalfWidth - 0.5f, 0, 0}, {0.5f, 0.25f, kSegment}, kerb, kerb, {1, 1}, {0, 0});
+    b.Box({openHalfWidth, 0, 0}, {0.5f, 0.25f, kSegment}, kerb, kerb, {1, 1}, {0, 0});
+  } else {
+    slab(-kGroundHalfWidth, kGroundHalfWidth, surface);
+  }
+  if (!streets) return b.Build("Ground");
+  const float e = 0.02f;
+  for (float cx = -kCityHalfWidth - kColumnPitch * 0.5f; cx <= kCityHalfWidth + kColumnPitch; cx += kColumnPitch) {
+    if (openHalfWidth > 0 && std::abs(cx) < openHalfWidth + 1) continue;
+    const float x0 = cx - kStreet * 0.5f, x1 = cx + kStreet * 0.5f;
+    b.Quad({x0, e, 0}, {x0, e, kSegment}, {x1, e, kSegment}, {x1, e, 0}, {0, 0}, {0, 0}, Palette::kRoad);
+    for (float z = 1; z + 1.2f < kSegment; z += 3) {
+      b.Quad({cx - 0.08f, 2 * e, z}, {cx - 0.08f, 2 * e, z + 1.2f}, {cx + 0.08f, 2 * e, z + 1.2f},
+             {cx + 0.08f, 2 * e, z}, {0, 0}, {0, 0}, Palette::kRoadMark);
+    }
+  }
+  for (float z = kCrossStreet - kStreet * 0.5f; z < kSegment; z += kCrossStreet) {
+    const float x0 = openHalfWidth > 0 ? openHalfWidth : -kGroundHalfWidth;
+    b.Quad({x0, e * 1.5f, z}, {x0, e * 1.5f, z + kStreet}, {kGroundHalfWidth, e * 1.5f, z + kStreet},
+           {kGroundHalfWidth, e * 1.5f, z}, {0, 0}, {0, 0}, Palette::kRoad);
+    if (openHalfWidth > 0) {
+      b.Quad({-kGroundHalfWidth, e * 1.5f, z}, {-kGroundHalfWidth, e * 1.5f, z + kStreet},
+             {-openHalfWidth, e * 1.5f, z + kStreet}, {-openHalfWidth, e * 1.5f, z}, {0, 0}, {0, 0}, Palette::kRoad);
+    }
+  }
+  return b.Build("Ground");
+}
+
+const std::shared_ptr<engine::Mesh>& CityGround() {
+  static const auto mesh = GroundMesh(true, 0, Palette::kPavement);
+  return mesh;
+}
+const std::shared_ptr<engine::Mesh>& SuburbGround() {
+  static const auto mesh = GroundMesh(true, 0, Palette::kGrass);
+  return mesh;
+}
+const std::shared_ptr<engine::Mesh>& HarbourGround() {
+  static const auto mesh = GroundMesh(true, 22, Palette::kPavement);
+  return mesh;
+}
+
+void AddGround(Transform* zone, const std::shared_ptr<engine::Mesh>& mesh) {
+  for (float z = 0; z < ZoneTemplates::kZoneLength; z += kSegment) {
+    AddRendered("Ground", WorldLayers::kGrouping, zone, {0, 0, z}, mesh, Buildings::Get().PlainMaterial());
+  }
+}
+
+// --- props -------------------------------------------------------------------------------------
+
+const std::shared_ptr<engine::Mesh>& TreeMesh(int variant) {
+  static std::shared_ptr<engine::Mesh> meshes[2];
+  auto& mesh = meshes[variant % 2];
+  if (!mesh) {
+    MeshBuilder b;
+    b.Prism({0, 0, 0}, 0.18f, 0.9f, 5, Palette::kTrunk, {0, 0});
+    if (variant % 2 == 0) {
+      b.Prism({0, 0.8f, 0}, 0.9f, 1.6f, 6, Palette::kTreeLeaves, {0, 0}, 0.05f);
+      b.Prism({0, 1.7f, 0}, 0.65f, 1.2f, 6, Shade(Palette::kTreeLeaves, 1.12f), {0, 0}, 0.05f);
+    } else {
+      b.Prism({0, 0.8f, 0}, 0.8f, 1.3f, 7, Shade(Palette::kTreeLeaves, 1.15f), {0, 0}, 0.55f);
+    }
+    mesh = b.Build("Tree");
+  }
+  return mesh;
+}
+
+GameObject* AddBreakableProp(const char* name, Transform* parent, const Vector3& position,
+                             const std::shared_ptr<engine::Mesh>& mesh, const Vector3& size, int cells) {
+  GameObject* o = AddRendered(name, WorldLayers::kDestroyable, parent, position, mesh, Buildings::Get().PlainMaterial());
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize(size);
+  box->SetCenter({0, size.y * 0.5f, 0});
+  auto* fracture = o->AddComponent<engine::Fracture>();
+  fracture->cellCount = cells;
+  fracture->pieceLifetime = 2.0f;
+  fracture->fadeDuration = 0.8f;
+  fracture->totalMass = size.x * size.y * size.z;
+  return o;
+}
+
+void AddTree(Transform* parent, const Vector3& position, int variant) {
+  AddBreakableProp("Tree", parent, position, TreeMesh(variant), {1.6f, 2.8f, 1.6f}, 5);
+}
+
+const std::shared_ptr<engine::Mesh>& CarMesh(int colour) {
+  static std::shared_ptr<engine::Mesh> meshes[Palette::kWallCount];
+  auto& mesh = meshes[colour % Palette::kWallCount];
+  if (!mesh) {
+    MeshBuilder b;
+    const Color body = Shade(Palette::kWalls[colour % Palette::kWallCount], 0.95f);
+    b.Box({-0.6f, 0.15f, -1.1f}, {1.2f, 0.55f, 2.2f}, body, body, {1, 1}, {0, 0});
+    b.Box({-0.5f, 0.7f, -0.55f}, {1.0f, 0.45f, 1.1f}, Palette::kGlass, body, {1, 1}, {0, 0});
+    const Color tyre{0.2f, 0.2f, 0.24f, 1};
+    for (float x : {-0.62f, 0.5f}) {
+      for (float z : {-0.8f, 0.55f}) b.Box({x, 0, z}, {0.12f, 0.32f, 0.3f}, tyre, tyre, {1, 1}, {0, 0});
+    }
+    mesh = b.Build("Car");
+  }
+  return mesh;
+}
+
+void AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ) {
+  GameObject* car = AddBreakableProp("Car", parent, position, CarMesh(colour), {1.3f, 1.2f, 2.3f}, 4);
+  if (!alongZ) car->transform().SetLocalEulerAngles({0, 90, 0});
+}
+
+// Concrete barrier with red and white stripes: it hurts.
+const std::shared_ptr<engine::Mesh>& BarrierMesh() {
+  static std::shared_ptr<engine::Mesh> mesh;
+  if (!mesh) {
+    MeshBuilder b;
+    const float w = 3.2f, h = 1.1f, d = 0.9f;
+    b.Box({-w * 0.5f, 0, -d * 0.5f}, {w, h * 0.35f, d}, Palette::kConcrete, Palette::kConcrete, {1, 1}, {0, 0});
+    const int stripes = 6;
+    for (int i = 0; i < stripes; ++i) {
+      const Color c = i % 2 ? Palette::kFoam : Palette::kHazard;
+      const float x0 = -w * 0.5f + w * static_cast<float>(i) / stripes;
+      b.Box({x0, h * 0.35f, -d * 0.4f}, {w / stripes, h * 0.65f, d * 0.8f}, c, c, {1, 1}, {0, 0});
+    }
+    mesh = b.Build("Barrier");
+  }
+  return mesh;
+}
+
+GameObject* AddObstacle(const char* name, Transform* parent, const Vector3& position,
+                        const std::shared_ptr<engine::Mesh>& mesh, const Vector3& size) {
+  GameObject* o = AddRendered(name, WorldLayers::kObstacle, parent, position, mesh, Buildings::Get().PlainMaterial());
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize(size);
+  box->SetCenter({0, size.y * 0.5f, 0});
+  o->AddComponent<Obstacle>();
+  return o;
+}
+
+void AddBarrier(Transform* parent, const Vector3& position) {
+  AddObstacle("Barrier", parent, position, BarrierMesh(), {3.2f, 1.1f, 0.9f});
+}
+
+// A low-poly rock: a prism with jittered rings, grey with a lighter top.
+std::shared_ptr<engine::Mesh> RockMesh(uint32_t seed) {
+  SeededRandom rng(seed);
+  MeshBuilder b;
+  const int sides = 7;
+  const float r0 = rng.Range(1.4f, 2.0f), r1 = r0 * rng.Range(0.55f, 0.75f), h = rng.Range(1.4f, 2.4f);
+  Vector3 ring0[sides], ring1[sides];
+  for (int i = 0; i < sides; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / sides;
+    const float j0 = rng.Range(0.8f, 1.15f), j1 = rng.Range(0.75f, 1.2f);
+    ring0[i] = {std::cos(a) * r0 * j0, -0.4f, std::sin(a) * r0 * j0};
+    ring1[i] = {std::cos(a + 0.3f) * r1 * j1, h * rng.Range(0.85f, 1.1f), std::sin(a + 0.3f) * r1 * j1};
+  }
+  const Vector3 apex{rng.Range(-0.2f, 0.2f), h * 1.2f, rng.Range(-0.2f, 0.2f)};
+  for (int i = 0; i < sides; ++i) {
+    const int n = (i + 1) % sides;
+    const Color side = Shade(Palette::kRock, rng.Range(0.85f, 1.05f));
+    b.Quad(ring0[i], ring1[i], ring1[n], ring0[n], {0, 0}, {0, 0}, side);
+    b.Triangle(apex, ring1[n], ring1[i], {0, 0}, Shade(Palette::kRock, 1.15f));
+  }
+  return b.Build("Rock");
+}
+
+void AddRock(Transform* parent, const Vector3& position, uint32_t seed) {
+  static std::shared_ptr<engine::Mesh> rocks[3];
+  auto& mesh = rocks[seed % 3];
+  if (!mesh) mesh = RockMesh(seed % 3 + 101);
+  GameObject* rock = AddObstacle("Rock", parent, position, mesh, {3.0f, 2.4f, 3.0f});
+  rock->transform().SetLocalEulerAngles({0, static_cast<float>(seed % 360), 0});
+}
+
+// A tentacle rising from the water: stacked tapering prisms that lean, with pale spots. The arm
+// is a child so that its animator can sway and lash it while the collider stays put.
+const std::shared_ptr<engine::Mesh>& TentacleMesh() {
+  static std::shared_ptr<engine::Mesh> mesh;
+  if (!mesh) {
+    MeshBuilder b;
+    float r = 0.75f, y = -0.5f, x = 0;
+    for (int i = 0; i < 6; ++i) {
+      const float h = 1.0f, next = r * 0.78f;
+      const Color c = i % 2 ? Palette::kTentacle : Shade(Palette::kTentacle, 1.1f);
+      b.Prism({x, y, 0}, r, h, 7, c, {0, 0}, next / r);
+      // A suction spot on the inner side.
+      b.Box({x - r * 0.95f - 0.05f, y + 0.35f, -0.18f}, {0.1f, 0.3f, 0.36f}, Palette::kTentacleSpots,
+            Palette::kTentacleSpots, {1, 1}, {0, 0});
+      y += h;
+      x += 0.12f * static_cast<float>(i);
+      r = next;
+    }
+    mesh = b.Build("Tentacle");
+  }
+  return mesh;
+}
+
+void AddTentacle(Transform* parent, const Vector3& position, float yaw) {
+  GameObject* o = GameObject::Create("Tentacles", parent);
+  o->layer = WorldLayers::kObstacle;
+  o->transform().SetLocalPosition(position);
+  o->transform().SetLocalEulerAngles({0, yaw, 0});
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({1.8f, 5.5f, 1.8f});
+  box->SetCenter({0, 2.5f, 0});
+  auto* animator = o->AddComponent<engine::Animator>();
+  animator->AddMotion({"Idle", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Swing,
+                       {0, 0, 1}, 10, 0.45f, 1, "Arm"});
+  // The lash at the first contact: it bends over towards the wave and stays down.
+  animator->AddMotion({"Collision", engine::AnimatorMotion::When::OnTrigger, engine::AnimatorMotion::Kind::Turn,
+                       {1, 0, 0}, -55, 1, 0.35f, "Arm"});
+  animator->SetBool("Idle", true);
+  o->AddComponent<Tentacles>();
+  GameObject* arm = AddRendered("Arm", WorldLayers::kObstacle, &o->transform(), {0, 0, 0}, TentacleMesh(),
+                                Buildings::Get().PlainMaterial());
+  (void)arm;
+}
+
+// Swimmers bob in a rubber ring; they are caught by the wave rather than broken.
+const std::shared_ptr<engine::Mesh>& SwimmerMesh(int colour) {
+  static std::shared_ptr<engine::Mesh> meshes[Palette::kWallCount];
+  auto& mesh = meshes[colour % Palette::kWallCount];
+  if (!mesh) {
+    MeshBuilder b;
+    const Color ring = Palette::kWalls[colour % Palette::kWallCount];
+    b.Prism({0, -0.1f, 0}, 0.75f, 0.28f, 8, ring, {0, 0});
+    b.Prism({0, 0, 0}, 0.26f, 0.75f, 6, Palette::kWalls[(colour + 2) % Palette::kWallCount], {0, 0}, 0.8f);
+    b.Prism({0, 0.75f, 0}, 0.22f, 0.38f, 6, Palette::kSkin, {0, 0}, 0.7f);
+    b.Box({-0.5f, 0.45f, -0.07f}, {1.0f, 0.14f, 0.14f}, Palette::kSkin, Palette::kSkin, {1, 1}, {0, 0});
+    mesh = b.Build("Swimmer");
+  }
+  return mesh;
+}
+
+void AddSwimmer(Transform* parent, const Vector3& position, int colour, bool moving) {
+  GameObject* o = GameObject::Create("Swimmer", parent);
+  o->layer = WorldLayers::kDestroyable;
+  o->transform().SetLocalPosition(position);
+  o->transform().SetLocalEulerAngles({0, moving ? 90.0f : 0.0f, 0});
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({1.6f, 1.4f, 1.6f});
+  box->SetCenter({0, 0.4f, 0});
+  auto* animator = o->AddComponent<engine::Animator>();
+  animator->AddMotion({"Idle", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Bob,
+                       {0, 1, 0}, 0.08f, 0.7f, 1, "Body"});
+  animator->AddMotion({"IsMoving", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Swing,
+                       {0, 0, 1}, 8, 1.4f, 1, "Body"});
+  animator->AddMotion({"Drowning", engine::AnimatorMotion::When::OnTrigger, engine::AnimatorMotion::Kind::Turn,
+                       {1, 0, 0}, 720, 1, 1.2f, "Body"});
+  animator->SetBool("Idle", true);
+  AddRendered("Body", WorldLayers::kDestroyable, &o->transform(), {0, 0, 0}, SwimmerMesh(colour),
+              Buildings::Get().PlainMaterial());
+}
+
+const std::shared_ptr<engine::Mesh>& BoatMesh(int colour) {
+  static std::shared_ptr<engine::Mesh> meshes[Palette::kWallCount];
+  auto& mesh = meshes[colour % Palette::kWallCount];
+  if (!mesh) {
+    MeshBuilder b;
+    const Color hull = Palette::kWalls[colour % Palette::kWallCount];
+    b.Box({-1.1f, -0.3f, -2.4f}, {2.2f, 1.0f, 4.4f}, hull, Palette::kWood, {1, 1}, {0, 0});
+    b.Pyramid({-1.1f, -0.3f, 2.0f}, {2.2f, 0, 1.4f}, 1.0f, hull, {0, 0});
+    b.Box({-0.7f, 0.7f, -1.6f}, {1.4f, 1.0f, 1.6f}, Palette::kFoam, Palette::kRoofShade, {1, 1}, {0, 0});
+    b.Box({-0.6f, 1.2f, -1.62f}, {1.2f, 0.35f, 0.02f}, Palette::kGlass, Palette::kGlass, {1, 1}, {0, 0});
+    mesh = b.Build("Boat");
+  }
+  return mesh;
+}
+
+// --- land --------------------------------------------------------------------------------------
+
+// A low strip of land across the wave's way (a park lawn, a sand bar): land to break in land mode,
+// a shoal that hurts in water mode.
+void AddLandStrip(Transform* parent, const Vector3& position, const Vector2& size, const Color& top) {
+  MeshBuilder b;
+  const float h = 0.35f;
+  b.Box({-size.x * 0.5f, -0.6f, -size.y * 0.5f}, {size.x, h + 0.6f, size.y}, Shade(top, 0.8f), top, {1, 1}, {0, 0});
+  GameObject* o = AddRendered("Land", WorldLayers::kLand, parent, position, b.Build("Land"),
+                              Buildings::Get().PlainMaterial());
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({size.x, h + 0.6f, size.y});
+  box->SetCenter({0, (h - 0.6f) * 0.5f, 0});
+}
+
+// --- zones -------------------------------------------------------------------------------------
+
+float ColumnX(int c) { return static_cast<float>(c) * kColumnPitch; }
+
+void AddGolden(Transform* zone, SeededRandom& rng, Zone& marker, float height) {
+  BuildingSpec spec;
+  spec.style = BuildingStyle::Golden;
+  spec.position = {ColumnX(rng.Range(-1, 2)), 0, 138};
+  spec.footprint = {4.6f, 4.6f};
+  spec.height = height;
+  spec.coins = 10;
+  spec.variant = rng.Next();
+  marker.goldenBuilding = &Buildings::Get().Build(spec, zone)->transform();
+}
+
+bool NearGolden(const Vector3& golden, float x, float z) { return std::abs(golden.x - x) < 6 && std::abs(golden.z - z) < 9; }
+
+void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
+  AddGround(zone, CityGround());
+  AddGolden(zone, rng, marker, 19);
+  const Vector3 golden = marker.goldenBuilding->GetLocalPosition();
+  const float park = rng.Chance(0.5f) ? 60 : 90;  // one park strip across the grid
+  for (float rowZ = kEntryClear + kRowPitch * 0.5f; rowZ < ZoneTemplates::kZoneLength - 4; rowZ += kRowPitch) {
+    const int rowIndex = static_cast<int>(rowZ / kRowPitch);
+    const float blockZ = (rowIndex % 2 == 0) ? rowZ - 0.4f : rowZ + 0.4f;  // keep clear of cross streets
+    if (std::abs(rowZ - park) < 8) continue;
+    for (int c = -5; c <= 5; ++c) {
+      const float x = ColumnX(c);
+      if (NearGolden(golden, x, rowZ)) continue;
+      if (!rng.Chance(std::abs(c) <= 1 ? 0.92f : 0.8f)) continue;
+      BuildingSpec s;
+      const float r = rng.Value();
+      s.style = r < 0.45f ? BuildingStyle::Tower : r < 0.75f ? BuildingStyle::Stepped : BuildingStyle::Block;
+      s.footprint = {rng.Range(4.2f, 5.6f), rng.Range(4.2f, 5.4f)};
+      // Taller away from the wave's lane, so the camera keeps its view down the middle.
+      const float spread = std::min(1.0f, std::abs(x) / 30.0f);
+      s.height = std::round((rng.Range(4.0f, 9.0f) + spread * rng.Range(2.0f, 9.0f)) / Buildings::kFloorHeight) *
+                 Buildings::kFloorHeight;
+      if (s.style == BuildingStyle::Block) s.height = std::min(s.height, 6.25f);
+      s.position = {x + rng.Range(-0.4f, 0.4f), 0, blockZ};
+      s.wall = rng.Range(0, Palette::kWallCount);
+      s.coins = 1 + static_cast<int>(s.height / 6);
+      s.variant = rng.Next();
+      Buildings::Get().Build(s, zone);
+    }
+  }
+  AddLandStrip(zone, {0, 0, park}, {2 * kCityHalfWidth + 8, 9}, Palette::kGrass);
+  for (int i = 0; i < 8; ++i) AddTree(zone, {rng.Range(-30.0f, 30.0f), 0.35f, park + rng.Range(-3.0f, 3.0f)}, i);
+  // Parked cars on the streets.
+  for (int i = 0; i < 10; ++i) {
+    const float x = ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f;
+    AddCar(zone, {x, 0, rng.Range(kEntryClear, ZoneTemplates::kZoneLength - 10)}, rng.Range(0, Palette::kWallCount),
+           true);
+  }
+}
+
+void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
+  AddGround(zone, SuburbGround());
+  AddGolden(zone, rng, marker, 14);
+  const Vector3 golden = marker.goldenBuilding->GetLocalPosition();
+  for (float rowZ = kEntryClear + kRowPitch * 0.5f; rowZ < ZoneTemplates::kZoneLength - 4; rowZ += kRowPitch) {
+    for (int c = -5; c <= 5; ++c) {
+      const float x = ColumnX(c);
+      if (NearGolden(golden, x, rowZ)) continue;
+      const float r = rng.Value();
+      const Vector3 at{x + rng.Range(-0.8f, 0.8f), 0, rowZ + rng.Range(-0.6f, 0.6f)};
+      if (r < 0.55f) {
+        BuildingSpec s;
+        s.style = BuildingStyle::House;
+        s.footprint = {rng.Range(3.0f, 4.2f), rng.Range(3.0f, 3.8f)};
+        s.height = rng.Range(2.2f, 2.8f);
+        s.position = at;
+        s.wall = rng.Range(0, Palette::kWallCount);
+        s.variant = rng.Next();
+        Buildings::Get().Build(s, zone);
+      } else if (r < 0.7f) {
+        BuildingSpec s;
+        s.style = BuildingStyle::Shop;
+        s.footprint = {rng.Range(4.5f, 5.8f), rng.Range(3.0f, 4.0f)};
+        s.height = rng.Range(2.4f, 3.0f);
+        s.position = at;
+        s.wall = rng.Range(0, Palette::kWallCount);
+        s.coins = 2;
+        s.variant = rng.Next();
+        Buildings::Get().Build(s, zone);
+      } else if (r < 0.9f) {
+        AddTree(zone, at, rng.Range(0, 2));
+        if (rng.Chance(0.5f)) AddTree(zone, at + Vector3(rng.Range(-2.0f, 2.0f), 0, 2.2f), rng.Range(0, 2));
+      }
+    }
+  }
+  // Barriers across the streets near the lane: steer round them.
+  for (int i = 0; i < 7; ++i) {
+    const float z = kEntryClear + 12 + static_cast<float>(i) * 17 + rng.Range(-3.0f, 3.0f);
+    if (z > ZoneTemplates::kZoneLength - 15) break;
+    const float x = ColumnX(rng.Range(-2, 3)) + (rng.Chance(0.5f) ? 0.5f : -0.5f) * kColumnPitch;
+    AddBarrier(zone, {x, 0, std::floor(z / kCrossStreet) * kCrossStreet});
+  }
+  AddLandStrip(zone, {rng.Range(-8.0f, 8.0f), 0, 75}, {20, 6}, Shade(Palette::kGrass, 1.1f));
+  for (int i = 0; i < 8; ++i) {
+    AddCar(zone, {ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f, 0, rng.Range(kEntryClear, 130.0f)},
+           rng.Range(0, Palette::kWallCount), true);
+  }
+}
+
+void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
+  AddGround(zone, HarbourGround());
+  AddGolden(zone, rng, marker, 16);
+  // The golden building stands on a pier in the basin.
+  AddLandStrip(zone, marker.goldenBuilding->GetLocalPosition() + Vector3(0, 0, 0), {8, 8}, Palette::kWood);
+  const float quay = 22;
+  // Warehouses and containers on the quays.
+  for (float z = kEntryClear; z < ZoneTemplates::kZoneLength - 6; z += kRowPitch) {
+    for (int side = -1; side <= 1; side += 2) {
+      for (int k = 0; k < 3; ++k) {
+        const float x = static_cast<float>(side) * (quay + 4 + static_cast<float>(k) * kColumnPitch);
+        if (!rng.Chance(0.75f)) continue;
+        BuildingSpec s;
+        s.style = rng.Chance(0.6f) ? BuildingStyle::Block : BuildingStyle::Tower;
+        s.footprint = {rng.Range(4.5f, 6.0f), rng.Range(4.0f, 5.5f)};
+        s.height = s.style == BuildingStyle::Block ? rng.Range(3.0f, 5.0f) : rng.Range(6.0f, 12.0f);
+        s.position = {x, 0, z + 3};
+        s.wall = rng.Range(0, Palette::kWallCount);
+        s.coins = 2;
+        s.variant = rng.Next();
+        Buildings::Get().Build(s, zone);
+      }
+    }
+  }
+  // In the basin: boats to smash, swimmers to catch, rocks and tentacles to avoid, sand bars.
+  for (int i = 0; i < 9; ++i) {
+    const Vector3 at{rng.Range(-16.0f, 16.0f), 0, kEntryClear + 6 + static_cast<float>(i) * 13 + rng.Range(-2.0f, 2.0f)};
+    if (at.z > 128) break;
+    const int colour = rng.Range(0, Palette::kWallCount);
+    GameObject* boat = AddBreakableProp("Boat", zone, at, BoatMesh(colour), {2.3f, 2.2f, 5.6f}, 8);
+    boat->transform().SetLocalEulerAngles({0, rng.Range(-25.0f, 25.0f), 0});
+  }
+  for (int i = 0; i < 12; ++i) {
+    AddSwimmer(zone, {rng.Range(-18.0f, 18.0f), 0, rng.Range(kEntryClear + 4, 128.0f)}, rng.Range(0, Palette::kWallCount),
+               rng.Chance(0.4f));
+  }
+  for (int i = 0; i < 4; ++i) {
+    AddRock(zone, {rng.Range(-18.0f, 18.0f), 0, kEntryClear + 20 + static_cast<float>(i) * 28 + rng.Range(-4.0f, 4.0f)},
+            rng.Next());
+  }
+  for (int i = 0; i < 3; ++i) {
+    AddTentacle(zone, {rng.Range(-14.0f, 14.0f), 0, 40 + static_cast<float>(i) * 30 + rng.Range(-5.0f, 5.0f)},
+                rng.Range(-30.0f, 30.0f));
+  }
+  AddLandStrip(zone, {rng.Range(-6.0f, 6.0f), 0, 62}, {14, 5}, Palette::kSand);
+  AddLandStrip(zone, {rng.Range(-6.0f, 6.0f), 0, 104}, {10, 5}, Palette::kSand);
+}
+
+const char* KindName(ZoneKind kind) {
+  switch (kind) {
+    case ZoneKind::Downtown: return "Zone Downtown";
+    case ZoneKind::Suburbs: return "Zone Suburbs";
+    case ZoneKind::Harbour: return "Zone Harbour";
+  }
+  return "Zone";
+}
+
+}  // namespace
+
+GameObject* ZoneTemplates::Build(ZoneKind kind, uint32_t seed, Transform* parent, float z) {
+  GameObject* root = GameObject::Create(KindName(kind), parent);
+  root->transform().SetLocalPosition({0, 0, z});
+  Zone* marker = root->AddComponent<Zone>();
+  SeededRandom rng(seed * 31u + static_cast<uint32_t>(kind) * 977u + 1u);
+  switch (kind) {
+    case ZoneKind::Downtown: BuildDowntown(&root->transform(), rng, *marker); break;
+    case ZoneKind::Suburbs: BuildSuburbs(&root->transform(), rng, *marker); break;
+    case ZoneKind::Harbour: BuildHarbour(&root->transform(), rng, *marker); break;
+  }
+  return root;
+}
+
+std::vector<GameObject*> ZoneTemplates::BuildTemplates(uint32_t seed) {
+  std::vector<GameObject*> templates;
+  const ZoneKind kinds[] = {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour};
+  for (int copy = 0; copy < 2; ++copy) {
+    for (ZoneKind kind : kinds) {
+      GameObject* t = Build(kind, seed + 1000u * static_cast<uint32_t>(copy + 1), nullptr, 0);
+      t->name += " Template";
+      t->SetActive(false);
+      templates.push_back(t);
+    }
+  }
+  return templates;
+}
+
+}  // namespace content

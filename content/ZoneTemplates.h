@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace content {
+
+// The kinds of zone the city is made of. Every zone is 150 units long along +z (the spacing of
+// the level's streaming), starts with a clear strip for the wave to enter, and has its golden
+// building near its far end.
+enum class ZoneKind {
+  Downtown,  // dense blocks of towers on a street grid, a park strip
+  Suburbs,   // low houses, shops and trees on lawns, concrete barriers on the roads
+  Harbour,   // open water with quays, boats and warehouses, swimmers, rocks and tentacles
+};
+
+// Physics layers the zones use (numbers fixed by the game code).
+struct WorldLayers {
+  static constexpr int kGrouping = 0, kWave = 7, kDestroyable = 8, kObstacle = 9, kLand = 10;
+};
+
+class ZoneTemplates {
+ public:
+  static constexpr float kZoneLength = 150;
+  static constexpr float kEntryClear = 14;  // the first units of a zone keep the wave's lane free
+
+  // One zone, built under `parent` at local z `z` (a root "Zone <kind>" with a Zone component and
+  // its golden building). The same kind and seed always give the same zone.
+  static engine::GameObject* Build(ZoneKind kind, uint32_t seed, engine::Transform* parent, float z);
+
+  // The zone templates a level spawns from: two of each kind, inactive at the scene root.
+  static std::vector<engine::GameObject*> BuildTemplates(uint32_t seed);
+};
+
+}  // namespace content

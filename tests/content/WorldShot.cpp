@@ -1,0 +1,44 @@
+// Renders the world content offscreen and writes PNGs for looking at it:
+//   world_shot OUT_PREFIX [LEVEL] [SECONDS_MOVING]
+// One picture at the start and one after the wave has moved (with every building near the lane
+// prepared so that it breaks).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/fracture/Fracture.h"
+#include "tests/content/WorldScene.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: world_shot OUT_PREFIX [LEVEL] [SECONDS]\n");
+    return 2;
+  }
+  const std::string prefix = argv[1];
+  const int level = argc > 2 ? std::atoi(argv[2]) : 0;
+  const float seconds = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 3.0f;
+  content::WorldScene scene;
+  std::string error;
+  if (!scene.Start(true, 540, 960, &error)) {
+    std::fprintf(stderr, "no GL: %s\n", error.c_str());
+    return 1;
+  }
+  scene.Build(level);
+  scene.Step(3);
+  scene.render->SaveScreenshot(prefix + "_start.png");
+  std::vector<engine::Fracture*> all;
+  scene.runtime.FindObjectsOfType(all);
+  for (engine::Fracture* f : all) {
+    const engine::Vector3 p = f->transform().GetPosition();
+    if (p.z < 60 && std::abs(p.x) < 12) f->Prepare();
+  }
+  scene.wave->OnGameStarting();
+  scene.wave->speedBaseMultiplier = 10;
+  scene.Step(static_cast<int>(seconds * 60));
+  scene.render->SaveScreenshot(prefix + "_moving.png");
+  std::printf("drawn %d culled %d draws %d tris %lld\n", scene.render->Stats().renderersDrawn,
+              scene.render->Stats().renderersCulled, scene.render->Stats().drawCalls,
+              static_cast<long long>(scene.render->Stats().triangles));
+  return 0;
+}

@@ -1,0 +1,202 @@
+// The world content as the game relies on it: level and zone templates with the layers, golden
+// buildings and components the streaming and the contacts need; the same seed the same city; a
+// wave the controller can drive.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/LevelTemplates.h"
+#include "content/ZoneTemplates.h"
+#include "engine/fracture/Fracture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/Obstacle.h"
+#include "game/Tentacles.h"
+#include "game/Zone.h"
+#include "tests/content/WorldScene.h"
+
+namespace content {
+namespace {
+
+struct LayerCount {
+  int destroyable = 0, obstacle = 0, land = 0, grouping = 0, swimmers = 0, tentacles = 0;
+};
+
+LayerCount CountChildren(const engine::Transform& zone) {
+  LayerCount c;
+  for (int i = 0; i < zone.ChildCount(); ++i) {
+    const engine::GameObject& o = zone.GetChild(i)->gameObject();
+    switch (o.layer) {
+      case WorldLayers::kDestroyable: ++c.destroyable; break;
+      case WorldLayers::kObstacle: ++c.obstacle; break;
+      case WorldLayers::kLand: ++c.land; break;
+      case WorldLayers::kGrouping: ++c.grouping; break;
+      default: ADD_FAILURE() << o.name << " on layer " << o.layer; break;
+    }
+    if (o.name == "Swimmer") ++c.swimmers;
+    if (o.GetComponent<Tentacles>()) ++c.tentacles;
+  }
+  return c;
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(scene.Start(false, 0, 0, &error)) << error;
+    scene.Build(0);
+  }
+  WorldScene scene;
+};
+
+TEST_F(WorldTest, EveryLevelHasThreeZonesEachWithItsGoldenBuildingAtItsFarEnd) {
+  ASSERT_EQ(scene.levels.levels.size(), static_cast<size_t>(LevelTemplates::kLevelCount));
+  for (const auto& levelRef : scene.levels.levels) {
+    const engine::GameObject& level = *levelRef;
+    EXPECT_FALSE(level.activeSelf()) << level.name << " is a template";
+    const Level* component = level.GetComponent<Level>();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->currentInGameZones.size(), 3u);
+    EXPECT_EQ(component->zones.size(), scene.levels.zoneTemplates.size());
+    for (size_t z = 0; z < 3; ++z) {
+      const engine::Transform& zone = *component->currentInGameZones[z];
+      EXPECT_EQ(zone.GetParent(), &level.transform()) << "zones belong to the level so that copies keep them";
+      EXPECT_FLOAT_EQ(zone.GetLocalPosition().z, 150.0f * static_cast<float>(z));
+      const Zone* marker = zone.gameObject().GetComponent<Zone>();
+      ASSERT_NE(marker, nullptr);
+      ASSERT_TRUE(marker->goldenBuilding) << zone.gameObject().name;
+      const engine::Transform& golden = *marker->goldenBuilding;
+      EXPECT_EQ(golden.GetParent(), &zone);
+      EXPECT_EQ(golden.gameObject().layer, WorldLayers::kDestroyable);
+      EXPECT_NE(golden.gameObject().GetComponent<engine::Fracture>(), nullptr);
+      const float localZ = golden.GetLocalPosition().z;
+      EXPECT_GT(localZ, 100.0f);
+      EXPECT_LT(localZ, ZoneTemplates::kZoneLength);
+    }
+  }
+}
+
+TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
+  struct Case {
+    ZoneKind kind;
+    bool obstacles, swimmers, tentacles;
+  };
+  const Case cases[] = {
+      {ZoneKind::Downtown, false, false, false},
+      {ZoneKind::Suburbs, true, false, false},
+      {ZoneKind::Harbour, true, true, true},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* zone = ZoneTemplates::Build(c.kind, 5, nullptr, 0);
+    const LayerCount n = CountChildren(zone->transform());
+    SCOPED_TRACE(zone->name);
+    EXPECT_GT(n.destroyable, 20);
+    EXPECT_GT(n.land, 0) << "every zone has land strips";
+    EXPECT_GT(n.grouping, 0) << "ground pieces";
+    EXPECT_EQ(n.obstacle > 0, c.obstacles);
+    EXPECT_EQ(n.swimmers > 0, c.swimmers);
+    EXPECT_EQ(n.tentacles > 0, c.tentacles);
+    // Everything the wave touches has a solid collider; what it breaks is ready to be prepared,
+    // what hurts says how much, and a tentacle can lash.
+    for (int i = 0; i < zone->transform().ChildCount(); ++i) {
+      const engine::GameObject& o = zone->transform().GetChild(i)->gameObject();
+      if (o.layer == WorldLayers::kGrouping) continue;
+      const auto* box = o.GetComponent<engine::BoxCollider>();
+      ASSERT_NE(box, nullptr) << o.name;
+      EXPECT_FALSE(box->IsTrigger()) << o.name;
+      if (o.layer == WorldLayers::kDestroyable && o.name != "Swimmer") {
+        const auto* fracture = o.GetComponent<engine::Fracture>();
+        ASSERT_NE(fracture, nullptr) << o.name;
+        EXPECT_FALSE(fracture->IsPrepared()) << o.name << ": prepared near the wave, not at load";
+      }
+      if (o.layer == WorldLayers::kObstacle) {
+        EXPECT_NE(o.GetComponent<Obstacle>(), nullptr) << o.name;
+      }
+      if (o.GetComponent<Tentacles>()) {
+        const auto* animator = o.GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        bool lashes = false;
+        for (const auto& m : animator->Motions()) lashes |= m.parameter == "Collision";
+        EXPECT_TRUE(lashes);
+      }
+    }
+  }
+}
+
+std::vector<engine::Vector3> Layout(const engine::GameObject& zone) {
+  std::vector<engine::Vector3> out;
+  for (int i = 0; i < zone.transform().ChildCount(); ++i) out.push_back(zone.transform().GetChild(i)->GetLocalPosition());
+  return out;
+}
+
+TEST_F(WorldTest, TheSameSeedGivesTheSameZoneAndAnotherSeedAnother) {
+  for (ZoneKind kind : {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour}) {
+    const auto a = Layout(*ZoneTemplates::Build(kind, 11, nullptr, 0));
+    const auto b = Layout(*ZoneTemplates::Build(kind, 11, nullptr, 0));
+    const auto c = Layout(*ZoneTemplates::Build(kind, 12, nullptr, 0));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+  }
+}
+
+TEST_F(WorldTest, TheWaveIsReadyForTheController) {
+  PlayerController& wave = *scene.wave;
+  EXPECT_EQ(wave.gameObject().layer, WorldLayers::kWave);
+  ASSERT_TRUE(wave.skinnedMeshRenderer);
+  const engine::Mesh& mesh = *wave.skinnedMeshRenderer->GetSharedMesh();
+  ASSERT_EQ(mesh.BlendShapeCount(), 1);
+  EXPECT_EQ(mesh.BlendShapes()[0].deltaVertices.size(), mesh.VertexCount());
+  // The size shape grows the wave: at weight 100 it is taller than at 0.
+  float small = 0, large = 0;
+  for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+    small = std::max(small, mesh.Vertices()[i].y);
+    large = std::max(large, mesh.Vertices()[i].y + mesh.BlendShapes()[0].deltaVertices[i].y);
+  }
+  EXPECT_GT(large, small * 2);
+  ASSERT_TRUE(wave.boxColliderTrigger);
+  EXPECT_TRUE(wave.boxColliderTrigger->IsTrigger());
+  EXPECT_GT(wave.maxColliderSize.y, wave.boxColliderTrigger->GetSize().y);
+  ASSERT_TRUE(wave.topOfWaveTransform);
+  EXPECT_GT(wave.maxTopOfWavePosition.y, wave.topOfWaveTransform->GetLocalPosition().y);
+  ASSERT_TRUE(wave.speedlines);
+  EXPECT_FALSE(wave.speedlines->playOnAwake) << "speed lines wait for a rush";
+  ASSERT_TRUE(wave.rainbowTexture);
+  ASSERT_TRUE(wave.emissionMap);
+  const engine::Material& material = *wave.skinnedMeshRenderer->GetSharedMaterial();
+  EXPECT_NE(material.GetTexture(engine::Material::kBaseMap), nullptr);
+  EXPECT_NE(material.GetTexture(engine::Material::kBaseMap), wave.rainbowTexture);
+  EXPECT_TRUE(material.IsKeywordEnabled("_EMISSION"));
+  // Completion reads the base texture as the normal one and sizes the wave.
+  scene.Step(2);
+  EXPECT_EQ(wave.normalTexture, material.GetTexture(engine::Material::kBaseMap));
+  EXPECT_FLOAT_EQ(wave.skinnedMeshRenderer->GetBlendShapeWeight(0), 100.0f);
+}
+
+TEST_F(WorldTest, TheLevelStreamsItsZonesAheadOfTheWave) {
+  scene.Step(30);  // the visibility checker has run
+  const Level& level = *scene.level->GetComponent<Level>();
+  ASSERT_EQ(level.mainBuildingsTransform.size(), 3u);
+  EXPECT_FALSE(level.allObjectsTransform.empty()) << "the far zones wait hidden";
+  // Zone 1 starts 150 ahead: its first objects (within 175 of the wave) are shown already.
+  const engine::Transform& zone1 = *level.currentInGameZones[1];
+  int shown = 0, hidden = 0;
+  for (int i = 0; i < zone1.ChildCount(); ++i) {
+    const engine::Transform& child = *zone1.GetChild(i);
+    const bool near = child.GetPosition().z < 175;
+    if (child.gameObject().activeSelf()) {
+      ++shown;
+      EXPECT_TRUE(near) << child.gameObject().name << " at " << child.GetPosition().z;
+    } else {
+      ++hidden;
+    }
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(hidden, 0);
+}
+
+}  // namespace
+}  // namespace content

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "game/Destroyable.h"
 
 namespace content {
 
@@ -21,8 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kGoldWall = -1;
-
 // The texture coordinates of a plain wall pixel of the window grid (roofs and trims sample it).
 Vector2 CapUV() {
   const float n = static_cast<float>(ProceduralTextures::kCellPixels * ProceduralTextures::kWindowBays);
@@ -30,7 +29,8 @@ Vector2 CapUV() {
 }
 
 Vector2 WindowUnit() {
-  return {Buildings::kBayWidth * ProceduralTextures::kWindowBays, Buildings::kFloorHeight * ProceduralTextures::kWindowFloors};
+  return {Buildings::kBayWidth * ProceduralTextures::kWindowBays,
+          Buildings::kFloorHeight * ProceduralTextures::kWindowFloors};
 }
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -139,8 +139,8 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
       const float inset = std::min(w, d) * 0.18f;
       b.Box({min.x + inset, baseH, min.z + inset}, {w - 2 * inset, h - baseH, d - 2 * inset}, white,
             Palette::kRoofShade, unit, cap);
-      if (v >= 2) b.Pyramid({min.x + inset, h, min.z + inset}, {w - 2 * inset, 0, d - 2 * inset}, 1.4f,
-                            Palette::kRoofShade, cap);
+      if (v >= 2)
+        b.Pyramid({min.x + inset, h, min.z + inset}, {w - 2 * inset, 0, d - 2 * inset}, 1.4f, Palette::kRoofShade, cap);
       break;
     }
     case BuildingStyle::Block: {
@@ -151,7 +151,8 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
     case BuildingStyle::House: {
       const Color wall = Palette::kWalls[static_cast<size_t>(spec.wall % Palette::kWallCount)];
       PlainWalls(b, min, {w, h, d}, wall, 2, h / 2, 0.5f);
-      const Color roof = v % 2 ? Palette::kRoofTile : Shade(Palette::kWalls[(spec.wall + 3) % Palette::kWallCount], 0.8f);
+      const Color roof =
+          v % 2 ? Palette::kRoofTile : Shade(Palette::kWalls[(spec.wall + 3) % Palette::kWallCount], 0.8f);
       b.GableRoof({min.x - 0.15f, h, min.z - 0.15f}, {w + 0.3f, 0, d + 0.3f}, h * 0.55f, roof, wall, {0, 0});
       // A chimney.
       b.Box({min.x + w * 0.65f, h, min.z + d * 0.6f}, {0.35f, h * 0.6f, 0.35f}, Palette::kRoofTile, Palette::kRock,
@@ -205,7 +206,13 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   fracture->impactVelocityScale = 0.9f;
   fracture->spinSpeed = 4.0f;
   fracture->totalMass = volume * 0.5f;
-  (void)kGoldWall;
+  auto* destroyable = o->AddComponent<Destroyable>();
+  destroyable->amountCoinsRewarded = spec.coins;
+  // Tall buildings and the checkpoint are felt: a shake, and the checkpoint goes up in flames.
+  destroyable->makeCameraShake = golden || spec.height > 12;
+  destroyable->shouldExplode = golden;
+  destroyable->explosionID = 1;
+  destroyable->explosionYOffset = spec.height * 0.5f;
   return o;
 }
 

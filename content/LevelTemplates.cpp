@@ -22,8 +22,9 @@ std::vector<engine::GameObject*> LevelTemplates::Build(const std::vector<engine:
     Level* level = root->AddComponent<Level>();
     for (engine::GameObject* t : zoneTemplates) level->zones.emplace_back(&t->transform());
     for (int z = 0; z < kZonesPerLevel; ++z) {
-      engine::GameObject* zone = ZoneTemplates::Build(kLevelZones[l][z], seed + static_cast<uint32_t>(l * 10 + z),
-                                                      &root->transform(), ZoneTemplates::kZoneLength * static_cast<float>(z));
+      engine::GameObject* zone =
+          ZoneTemplates::Build(kLevelZones[l][z], seed + static_cast<uint32_t>(l * 10 + z), &root->transform(),
+                               ZoneTemplates::kZoneLength * static_cast<float>(z));
       level->currentInGameZones.emplace_back(&zone->transform());
     }
     root->SetActive(false);

@@ -27,7 +27,8 @@ void MeshBuilder::Quad(const Vector3& bl, const Vector3& tl, const Vector3& tr, 
   triangles_.insert(triangles_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector2& uv, const Color& color) {
+void MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector2& uv,
+                           const Color& color) {
   const auto base = static_cast<uint32_t>(positions_.size());
   const Vector3 n = FaceNormal(a, b, c);
   positions_.insert(positions_.end(), {a, b, c});

@@ -143,8 +143,8 @@ void AddSurface(const Vector3& dims, std::vector<Vector3>& positions, std::vecto
       const float v0 = static_cast<float>(j) / (kPoints - 1), v1 = static_cast<float>(j + 1) / (kPoints - 1);
       uv.insert(uv.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
       const auto foam = [](float f) { return Color(f, 1, 1, 1); };
-      colors.insert(colors.end(), {foam(FoamAt(i, j)), foam(FoamAt(i, j + 1)), foam(FoamAt(i + 1, j + 1)),
-                                   foam(FoamAt(i + 1, j))});
+      colors.insert(colors.end(),
+                    {foam(FoamAt(i, j)), foam(FoamAt(i, j + 1)), foam(FoamAt(i + 1, j + 1)), foam(FoamAt(i + 1, j))});
       if (triangles) triangles->insert(triangles->end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
   }

@@ -28,8 +28,8 @@ class World {
   static engine::GameObject* BuildEnvironment();
 
   struct Levels {
-    std::vector<engine::Ref<engine::GameObject>> levels;          // "Level 1".."Level 3", inactive
-    std::vector<engine::Ref<engine::Transform>> zoneTemplates;    // what the levels spawn from
+    std::vector<engine::Ref<engine::GameObject>> levels;        // "Level 1".."Level 3", inactive
+    std::vector<engine::Ref<engine::Transform>> zoneTemplates;  // what the levels spawn from
   };
   // The zone templates and the level templates (three zones each, the first at z 0 with the
   // wave's lane clear for its first units), all inactive at the scene root. When `manager` is

@@ -16,7 +16,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "game/Destroyable.h"
 #include "game/Obstacle.h"
+#include "game/SwimingCharacter.h"
 #include "game/Tentacles.h"
 #include "game/Zone.h"
 
@@ -30,11 +32,11 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSegment = 30;       // ground is streamed in pieces of this length
-constexpr float kColumnPitch = 8;    // building columns along x, one centred on the wave's lane
-constexpr float kRowPitch = 7.5f;    // building rows along z
-constexpr float kCrossStreet = 15;   // a cross street every two rows
-constexpr float kCityHalfWidth = 44; // buildings stand within this |x|
+constexpr float kSegment = 30;        // ground is streamed in pieces of this length
+constexpr float kColumnPitch = 8;     // building columns along x, one centred on the wave's lane
+constexpr float kRowPitch = 7.5f;     // building rows along z
+constexpr float kCrossStreet = 15;    // a cross street every two rows
+constexpr float kCityHalfWidth = 44;  // buildings stand within this |x|
 constexpr float kGroundHalfWidth = 70;
 constexpr float kStreet = 2.2f;
 constexpr float kEntryClear = ZoneTemplates::kEntryClear;
@@ -135,7 +137,8 @@ const std::shared_ptr<engine::Mesh>& TreeMesh(int variant) {
 
 GameObject* AddBreakableProp(const char* name, Transform* parent, const Vector3& position,
                              const std::shared_ptr<engine::Mesh>& mesh, const Vector3& size, int cells) {
-  GameObject* o = AddRendered(name, WorldLayers::kDestroyable, parent, position, mesh, Buildings::Get().PlainMaterial());
+  GameObject* o =
+      AddRendered(name, WorldLayers::kDestroyable, parent, position, mesh, Buildings::Get().PlainMaterial());
   auto* box = o->AddComponent<engine::BoxCollider>();
   box->SetSize(size);
   box->SetCenter({0, size.y * 0.5f, 0});
@@ -144,6 +147,7 @@ GameObject* AddBreakableProp(const char* name, Transform* parent, const Vector3&
   fracture->pieceLifetime = 2.0f;
   fracture->fadeDuration = 0.8f;
   fracture->totalMass = size.x * size.y * size.z;
+  o->AddComponent<Destroyable>();
   return o;
 }
 
@@ -170,6 +174,11 @@ const std::shared_ptr<engine::Mesh>& CarMesh(int colour) {
 
 void AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ) {
   GameObject* car = AddBreakableProp("Car", parent, position, CarMesh(colour), {1.3f, 1.2f, 2.3f}, 4);
+  // Cars go up in a fireball.
+  auto* destroyable = car->GetComponent<Destroyable>();
+  destroyable->amountCoinsRewarded = 2;
+  destroyable->shouldExplode = true;
+  destroyable->explosionYOffset = 0.8f;
   if (!alongZ) car->transform().SetLocalEulerAngles({0, 90, 0});
 }
 
@@ -268,11 +277,23 @@ void AddTentacle(Transform* parent, const Vector3& position, float yaw) {
   box->SetSize({1.8f, 5.5f, 1.8f});
   box->SetCenter({0, 2.5f, 0});
   auto* animator = o->AddComponent<engine::Animator>();
-  animator->AddMotion({"Idle", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Swing,
-                       {0, 0, 1}, 10, 0.45f, 1, "Arm"});
+  animator->AddMotion({"Idle",
+                       engine::AnimatorMotion::When::WhileBool,
+                       engine::AnimatorMotion::Kind::Swing,
+                       {0, 0, 1},
+                       10,
+                       0.45f,
+                       1,
+                       "Arm"});
   // The lash at the first contact: it bends over towards the wave and stays down.
-  animator->AddMotion({"Collision", engine::AnimatorMotion::When::OnTrigger, engine::AnimatorMotion::Kind::Turn,
-                       {1, 0, 0}, -55, 1, 0.35f, "Arm"});
+  animator->AddMotion({"Collision",
+                       engine::AnimatorMotion::When::OnTrigger,
+                       engine::AnimatorMotion::Kind::Turn,
+                       {1, 0, 0},
+                       -55,
+                       1,
+                       0.35f,
+                       "Arm"});
   animator->SetBool("Idle", true);
   o->AddComponent<Tentacles>();
   GameObject* arm = AddRendered("Arm", WorldLayers::kObstacle, &o->transform(), {0, 0, 0}, TentacleMesh(),
@@ -305,13 +326,34 @@ void AddSwimmer(Transform* parent, const Vector3& position, int colour, bool mov
   box->SetSize({1.6f, 1.4f, 1.6f});
   box->SetCenter({0, 0.4f, 0});
   auto* animator = o->AddComponent<engine::Animator>();
-  animator->AddMotion({"Idle", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Bob,
-                       {0, 1, 0}, 0.08f, 0.7f, 1, "Body"});
-  animator->AddMotion({"IsMoving", engine::AnimatorMotion::When::WhileBool, engine::AnimatorMotion::Kind::Swing,
-                       {0, 0, 1}, 8, 1.4f, 1, "Body"});
-  animator->AddMotion({"Drowning", engine::AnimatorMotion::When::OnTrigger, engine::AnimatorMotion::Kind::Turn,
-                       {1, 0, 0}, 720, 1, 1.2f, "Body"});
+  animator->AddMotion({"Idle",
+                       engine::AnimatorMotion::When::WhileBool,
+                       engine::AnimatorMotion::Kind::Bob,
+                       {0, 1, 0},
+                       0.08f,
+                       0.7f,
+                       1,
+                       "Body"});
+  animator->AddMotion({"IsMoving",
+                       engine::AnimatorMotion::When::WhileBool,
+                       engine::AnimatorMotion::Kind::Swing,
+                       {0, 0, 1},
+                       8,
+                       1.4f,
+                       1,
+                       "Body"});
+  animator->AddMotion({"Drowning",
+                       engine::AnimatorMotion::When::OnTrigger,
+                       engine::AnimatorMotion::Kind::Turn,
+                       {1, 0, 0},
+                       720,
+                       1,
+                       1.2f,
+                       "Body"});
   animator->SetBool("Idle", true);
+  auto* swimmer = o->AddComponent<SwimingCharacter>();
+  swimmer->shouldMove = moving;
+  swimmer->amountCoinsRewarded = 3;
   AddRendered("Body", WorldLayers::kDestroyable, &o->transform(), {0, 0, 0}, SwimmerMesh(colour),
               Buildings::Get().PlainMaterial());
 }
@@ -339,8 +381,8 @@ void AddLandStrip(Transform* parent, const Vector3& position, const Vector2& siz
   MeshBuilder b;
   const float h = 0.35f;
   b.Box({-size.x * 0.5f, -0.6f, -size.y * 0.5f}, {size.x, h + 0.6f, size.y}, Shade(top, 0.8f), top, {1, 1}, {0, 0});
-  GameObject* o = AddRendered("Land", WorldLayers::kLand, parent, position, b.Build("Land"),
-                              Buildings::Get().PlainMaterial());
+  GameObject* o =
+      AddRendered("Land", WorldLayers::kLand, parent, position, b.Build("Land"), Buildings::Get().PlainMaterial());
   auto* box = o->AddComponent<engine::BoxCollider>();
   box->SetSize({size.x, h + 0.6f, size.y});
   box->SetCenter({0, (h - 0.6f) * 0.5f, 0});
@@ -361,7 +403,9 @@ void AddGolden(Transform* zone, SeededRandom& rng, Zone& marker, float height) {
   marker.goldenBuilding = &Buildings::Get().Build(spec, zone)->transform();
 }
 
-bool NearGolden(const Vector3& golden, float x, float z) { return std::abs(golden.x - x) < 6 && std::abs(golden.z - z) < 9; }
+bool NearGolden(const Vector3& golden, float x, float z) {
+  return std::abs(golden.x - x) < 6 && std::abs(golden.z - z) < 9;
+}
 
 void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
   AddGround(zone, CityGround());
@@ -477,15 +521,17 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
   }
   // In the basin: boats to smash, swimmers to catch, rocks and tentacles to avoid, sand bars.
   for (int i = 0; i < 9; ++i) {
-    const Vector3 at{rng.Range(-16.0f, 16.0f), 0, kEntryClear + 6 + static_cast<float>(i) * 13 + rng.Range(-2.0f, 2.0f)};
+    const Vector3 at{rng.Range(-16.0f, 16.0f), 0,
+                     kEntryClear + 6 + static_cast<float>(i) * 13 + rng.Range(-2.0f, 2.0f)};
     if (at.z > 128) break;
     const int colour = rng.Range(0, Palette::kWallCount);
     GameObject* boat = AddBreakableProp("Boat", zone, at, BoatMesh(colour), {2.3f, 2.2f, 5.6f}, 8);
     boat->transform().SetLocalEulerAngles({0, rng.Range(-25.0f, 25.0f), 0});
+    boat->GetComponent<Destroyable>()->amountCoinsRewarded = 3;
   }
   for (int i = 0; i < 12; ++i) {
-    AddSwimmer(zone, {rng.Range(-18.0f, 18.0f), 0, rng.Range(kEntryClear + 4, 128.0f)}, rng.Range(0, Palette::kWallCount),
-               rng.Chance(0.4f));
+    AddSwimmer(zone, {rng.Range(-18.0f, 18.0f), 0, rng.Range(kEntryClear + 4, 128.0f)},
+               rng.Range(0, Palette::kWallCount), rng.Chance(0.4f));
   }
   for (int i = 0; i < 4; ++i) {
     AddRock(zone, {rng.Range(-18.0f, 18.0f), 0, kEntryClear + 20 + static_cast<float>(i) * 28 + rng.Range(-4.0f, 4.0f)},
@@ -501,9 +547,12 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
 
 const char* KindName(ZoneKind kind) {
   switch (kind) {
-    case ZoneKind::Downtown: return "Zone Downtown";
-    case ZoneKind::Suburbs: return "Zone Suburbs";
-    case ZoneKind::Harbour: return "Zone Harbour";
+    case ZoneKind::Downtown:
+      return "Zone Downtown";
+    case ZoneKind::Suburbs:
+      return "Zone Suburbs";
+    case ZoneKind::Harbour:
+      return "Zone Harbour";
   }
   return "Zone";
 }
@@ -516,9 +565,15 @@ GameObject* ZoneTemplates::Build(ZoneKind kind, uint32_t seed, Transform* parent
   Zone* marker = root->AddComponent<Zone>();
   SeededRandom rng(seed * 31u + static_cast<uint32_t>(kind) * 977u + 1u);
   switch (kind) {
-    case ZoneKind::Downtown: BuildDowntown(&root->transform(), rng, *marker); break;
-    case ZoneKind::Suburbs: BuildSuburbs(&root->transform(), rng, *marker); break;
-    case ZoneKind::Harbour: BuildHarbour(&root->transform(), rng, *marker); break;
+    case ZoneKind::Downtown:
+      BuildDowntown(&root->transform(), rng, *marker);
+      break;
+    case ZoneKind::Suburbs:
+      BuildSuburbs(&root->transform(), rng, *marker);
+      break;
+    case ZoneKind::Harbour:
+      BuildHarbour(&root->transform(), rng, *marker);
+      break;
   }
   return root;
 }

@@ -81,7 +81,8 @@ TEST_F(WorldRenderTest, TheWaveReadsAsBlueGreenWaterWithAWhiteCrest) {
     if (b > r + 40 && g > r + 30) ++water;
     if (r > 215 && g > 225 && b > 225) ++foam;
   }
-  if (const char* dir = std::getenv("TIDEBREAK_SHOT_DIR")) scene.render->SaveScreenshot(std::string(dir) + "/world_wave.png");
+  if (const char* dir = std::getenv("TIDEBREAK_SHOT_DIR"))
+    scene.render->SaveScreenshot(std::string(dir) + "/world_wave.png");
   const int pixels = width * height;
   EXPECT_GT(water, pixels / 20);
   EXPECT_GT(foam, pixels / 200);

@@ -14,7 +14,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/Destroyable.h"
 #include "game/Obstacle.h"
+#include "game/SwimingCharacter.h"
 #include "game/Tentacles.h"
 #include "game/Zone.h"
 #include "tests/content/WorldScene.h"
@@ -31,11 +33,21 @@ LayerCount CountChildren(const engine::Transform& zone) {
   for (int i = 0; i < zone.ChildCount(); ++i) {
     const engine::GameObject& o = zone.GetChild(i)->gameObject();
     switch (o.layer) {
-      case WorldLayers::kDestroyable: ++c.destroyable; break;
-      case WorldLayers::kObstacle: ++c.obstacle; break;
-      case WorldLayers::kLand: ++c.land; break;
-      case WorldLayers::kGrouping: ++c.grouping; break;
-      default: ADD_FAILURE() << o.name << " on layer " << o.layer; break;
+      case WorldLayers::kDestroyable:
+        ++c.destroyable;
+        break;
+      case WorldLayers::kObstacle:
+        ++c.obstacle;
+        break;
+      case WorldLayers::kLand:
+        ++c.land;
+        break;
+      case WorldLayers::kGrouping:
+        ++c.grouping;
+        break;
+      default:
+        ADD_FAILURE() << o.name << " on layer " << o.layer;
+        break;
     }
     if (o.name == "Swimmer") ++c.swimmers;
     if (o.GetComponent<Tentacles>()) ++c.tentacles;
@@ -108,6 +120,12 @@ TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
       const auto* box = o.GetComponent<engine::BoxCollider>();
       ASSERT_NE(box, nullptr) << o.name;
       EXPECT_FALSE(box->IsTrigger()) << o.name;
+      if (o.layer == WorldLayers::kDestroyable) {
+        const auto* destroyable = o.GetComponent<Destroyable>();
+        ASSERT_NE(destroyable, nullptr) << o.name;
+        EXPECT_GT(destroyable->amountCoinsRewarded, 0) << o.name;
+        EXPECT_EQ(o.name == "Swimmer", o.GetComponent<SwimingCharacter>() != nullptr) << o.name;
+      }
       if (o.layer == WorldLayers::kDestroyable && o.name != "Swimmer") {
         const auto* fracture = o.GetComponent<engine::Fracture>();
         ASSERT_NE(fracture, nullptr) << o.name;
@@ -129,7 +147,8 @@ TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
 
 std::vector<engine::Vector3> Layout(const engine::GameObject& zone) {
   std::vector<engine::Vector3> out;
-  for (int i = 0; i < zone.transform().ChildCount(); ++i) out.push_back(zone.transform().GetChild(i)->GetLocalPosition());
+  for (int i = 0; i < zone.transform().ChildCount(); ++i)
+    out.push_back(zone.transform().GetChild(i)->GetLocalPosition());
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ConsoleContent.h"
 #include "content/CreativeContent.h"
 #include "content/PerformanceContent.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +9,7 @@ namespace content {
 
 void RegisterScenes() {
   engine::SceneManager::Register(0, "Game", &BuildGameScene);
+  RegisterConsoleContent();
   InstallPerformanceOverlay();
   RegisterCreativeContent();
 }

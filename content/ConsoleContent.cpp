@@ -1,0 +1,280 @@
+#include "content/ConsoleContent.h"
+
+#include <memory>
+#include <string>
+
+#include "console/core/Activator.h"
+#include "console/core/LiveDebugModule.h"
+#include "console/core/LogsModule.h"
+#include "console/core/ModuleLink.h"
+#include "console/core/PerformanceModule.h"
+#include "console/core/ReflectionCore.h"
+#include "console/core/SafeAreaFitter.h"
+#include "console/core/SystemInfo.h"
+#include "console/core/SystemInfoModule.h"
+#include "console/core/ToviConsole.h"
+#include "console/core/ToviConsoleSettings.h"
+#include "console/core/ToviConsoleStartup.h"
+#include "console/core/ToviConsoleTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "content/CreativeContent.h"
+#include "content/PerformanceContent.h"
+#include "meta/MetaDebuggables.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+
+// The console draws above the HUD and above the performance overlay's canvas (kPerformanceCanvasSortOrder).
+constexpr int kConsoleSortOrder = kPerformanceCanvasSortOrder + 100;
+constexpr float kHeaderHeight = 140;
+
+const Color kWindow{0.07f, 0.08f, 0.11f, 0.94f};
+const Color kBar{0.12f, 0.14f, 0.19f, 1};
+const Color kMenu{0.10f, 0.11f, 0.15f, 0.98f};
+const Color kTab{0.17f, 0.19f, 0.25f, 1};
+const Color kAccent{0.26f, 0.72f, 0.96f, 1};
+const Color kText{0.93f, 0.95f, 0.98f, 1};
+const Color kDim{0.62f, 0.67f, 0.75f, 1};
+
+std::vector<ConsoleBuildStep>& Steps() {
+  static std::vector<ConsoleBuildStep> steps;
+  return steps;
+}
+
+RectTransform* Node(const std::string& name, engine::Transform* parent) {
+  return static_cast<RectTransform*>(&engine::GameObject::CreateWith<RectTransform>(name, parent)->transform());
+}
+
+// A rectangle spanning the anchors, inset by the offsets (lower-left and upper-right corners).
+RectTransform* Span(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                    Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
+  RectTransform* r = Node(name, parent);
+  r->SetAnchors(anchorMin, anchorMax);
+  r->SetOffsetMin(offsetMin);
+  r->SetOffsetMax(offsetMax);
+  return r;
+}
+
+RectTransform* Fill(const std::string& name, engine::Transform* parent) { return Span(name, parent, {0, 0}, {1, 1}); }
+
+engine::Image* Paint(RectTransform* r, Color color) {
+  auto* image = r->gameObject().AddComponent<engine::Image>();
+  image->color = color;
+  return image;
+}
+
+engine::Text* Label(RectTransform* r, const std::string& text, float size, engine::TextAnchor alignment,
+                    Color color = kText) {
+  auto* label = r->gameObject().AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = size;
+  label->alignment = alignment;
+  label->color = color;
+  return label;
+}
+
+engine::Button* IconButton(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 pivot,
+                           const std::string& glyph) {
+  RectTransform* r = Node(name, parent);
+  r->SetAnchors(anchor, anchor);
+  r->SetPivot(pivot);
+  r->SetSizeDelta({kHeaderHeight, kHeaderHeight});
+  r->SetAnchoredPosition({0, 0});
+  Paint(r, kBar);
+  Label(Fill("Icon", r), glyph, 72, engine::TextAnchor::MiddleCenter);
+  return r->gameObject().AddComponent<engine::Button>();
+}
+
+// A tab: a button-like toggle with an accent stripe while selected and the module's caption.
+ModuleLink* BuildTabTemplate(RectTransform* parent) {
+  RectTransform* r = Node("ModuleLink", parent);
+  r->SetSizeDelta({360, 120});
+  Paint(r, kTab);
+  auto* toggle = r->gameObject().AddComponent<engine::Toggle>();
+  RectTransform* stripe = Span("Selected", r, {0, 0}, {0, 1}, {0, 0}, {14, 0});
+  toggle->graphic = engine::Ref<engine::Graphic>(Paint(stripe, kAccent));
+  auto* title = Label(Span("Title", r, {0, 0}, {1, 1}, {40, 0}, {-16, 0}), "", 44, engine::TextAnchor::MiddleLeft);
+  auto* link = r->gameObject().AddComponent<ModuleLink>();
+  link->toggle = engine::Ref<engine::Toggle>(toggle);
+  link->title = engine::Ref<engine::Text>(title);
+  return link;
+}
+
+// The device information page: a column of lines on the module's root.
+void BuildSystemInfo(RectTransform* root, RectTransform* templates) {
+  RectTransform* content = Span("Content", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column->padding = {48, 48, 36, 36};
+  column->spacing = 14;
+  column->childControlWidth = true;
+  column->childControlHeight = true;
+  column->childForceExpandHeight = false;
+
+  auto* header = Label(Node("Header", templates), "", 54, engine::TextAnchor::LowerLeft, kAccent);
+  auto* item = Label(Node("Item", templates), "", 40, engine::TextAnchor::UpperLeft, kText);
+  auto* info = root->gameObject().AddComponent<SystemInfo>();
+  info->contentRoot = engine::Ref<RectTransform>(content);
+  info->headerTemplate = engine::Ref<engine::Text>(header);
+  info->itemTemplate = engine::Ref<engine::Text>(item);
+}
+
+template <class TModule>
+TModule* Module(const std::string& name, const std::string& caption, RectTransform* area) {
+  RectTransform* root = Fill(name, area);
+  auto* module = root->gameObject().AddComponent<TModule>();
+  module->moduleName = caption;
+  return module;
+}
+
+ToviConsole* BuildConsole() {
+  ConsoleParts parts;
+  RectTransform* canvasRect = Node("Tovi Console", nullptr);
+  parts.canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
+  parts.canvas->sortOrder = kConsoleSortOrder;
+  ToviConsole* console = canvasRect->gameObject().AddComponent<ToviConsole>();
+  parts.console = console;
+
+  RectTransform* safe = Fill("SafeArea", canvasRect);
+  safe->gameObject().AddComponent<SafeAreaFitter>();
+  parts.safeArea = safe;
+
+  // Pinned modules sit here while the console is closed; empty rectangles take no taps.
+  RectTransform* inGame = Fill("InGame", safe);
+  parts.liveDebugInGame = Span("LiveDebugInGame", inGame, {0, 0}, {1, 0.45f});
+  parts.performanceInGame = Fill("PerformanceInGame", inGame);
+  parts.logsInGame = Fill("LogsInGame", inGame);
+
+  RectTransform* window = Fill("ConsoleRoot", safe);
+  Paint(window, kWindow);
+  console->consoleRoot = engine::Ref<RectTransform>(window);
+
+  RectTransform* templates = Fill("Templates", window);
+  templates->gameObject().SetActive(false);
+
+  // The tab column hangs left of the window: the menu slide moves the window right to show it.
+  RectTransform* menu = Node("Menu", window);
+  menu->SetAnchors({0, 0}, {0, 1});
+  menu->SetPivot({1, 0.5f});
+  menu->SetSizeDelta({ToviConsole::kMenuOffset, 0});
+  menu->SetAnchoredPosition({0, 0});
+  Paint(menu, kMenu);
+  RectTransform* links = Span("ModuleLinks", menu, {0, 0}, {1, 1}, {0, 110}, {0, -kHeaderHeight - 20});
+  auto* linkColumn = links->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  linkColumn->padding = {20, 20, 0, 0};
+  linkColumn->spacing = 14;
+  linkColumn->childControlWidth = true;
+  linkColumn->childForceExpandHeight = false;
+  console->moduleLinksRoot = engine::Ref<RectTransform>(links);
+  console->moduleLinksToggleGroup =
+      engine::Ref<engine::ToggleGroup>(links->gameObject().AddComponent<engine::ToggleGroup>());
+  auto* version =
+      Label(Span("Version", menu, {0, 0}, {1, 0}, {0, 20}, {0, 100}), "", 36, engine::TextAnchor::MiddleCenter, kDim);
+  console->versionFooter = engine::Ref<engine::Text>(version);
+  console->moduleLinkTemplate = engine::Ref<ModuleLink>(BuildTabTemplate(templates));
+
+  RectTransform* header = Span("Header", window, {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
+  Paint(header, kBar);
+  IconButton("MenuButton", header, {0, 0.5f}, {0, 0.5f}, "\u2261")
+      ->onClick.AddListener(console, &ToviConsole::ToggleMenu);
+  IconButton("CloseButton", header, {1, 0.5f}, {1, 0.5f}, "\u00d7")
+      ->onClick.AddListener(console, &ToviConsole::ToggleConsole);
+  auto* title = Label(Span("ModuleHeader", header, {0, 0}, {1, 1}, {kHeaderHeight + 24, 0}, {-kHeaderHeight - 250, 0}),
+                      "", 56, engine::TextAnchor::MiddleLeft);
+  console->moduleHeader = engine::Ref<engine::Text>(title);
+
+  RectTransform* pin = Node("PinToggle", header);
+  pin->SetAnchors({1, 0.5f}, {1, 0.5f});
+  pin->SetPivot({1, 0.5f});
+  pin->SetSizeDelta({220, 96});
+  pin->SetAnchoredPosition({-kHeaderHeight - 20, 0});
+  Paint(pin, kTab);
+  auto* pinToggle = pin->gameObject().AddComponent<engine::Toggle>();
+  RectTransform* box = Span("Box", pin, {0, 0.5f}, {0, 0.5f}, {18, -26}, {70, 26});
+  Paint(box, kWindow);
+  pinToggle->graphic =
+      engine::Ref<engine::Graphic>(Paint(Span("Checkmark", box, {0, 0}, {1, 1}, {9, 9}, {-9, -9}), kAccent));
+  Label(Span("Label", pin, {0, 0}, {1, 1}, {88, 0}, {-10, 0}), "Pin", 42, engine::TextAnchor::MiddleLeft);
+  console->modulePinToggle = engine::Ref<engine::Toggle>(pinToggle);
+
+  RectTransform* area = Span("Modules", window, {0, 0}, {1, 1}, {0, 0}, {0, -kHeaderHeight});
+  parts.moduleArea = area;
+
+  parts.liveDebug = Module<LiveDebugModule>("LiveDebug", "Live Debug", area);
+  parts.liveDebug->inGameRoot = engine::Ref<RectTransform>(parts.liveDebugInGame);
+  parts.liveDebug->inConsoleRoot = engine::Ref<RectTransform>(area);
+
+  parts.systemInfo = Module<SystemInfoModule>("SystemInfo", "System Info", area);
+  BuildSystemInfo(parts.systemInfo->rectTransform(), templates);
+
+  parts.performance = Module<PerformanceModule>("Performance", "Performance", area);
+  parts.performance->inGameRoot = engine::Ref<RectTransform>(parts.performanceInGame);
+  parts.performance->inConsoleRoot = engine::Ref<RectTransform>(parts.performance->rectTransform());
+
+  parts.logs = Module<LogsModule>("Logs", "Logs", area);
+  parts.logs->inGameRoot = engine::Ref<RectTransform>(parts.logsInGame);
+  parts.logs->inConsoleRoot = engine::Ref<RectTransform>(parts.logs->rectTransform());
+
+  for (ToviConsoleModule* module :
+       std::initializer_list<ToviConsoleModule*>{parts.liveDebug, parts.systemInfo, parts.performance, parts.logs}) {
+    console->modules.emplace_back(module);
+    module->gameObject().SetActive(false);
+  }
+
+  // The hidden corner button, above the window so it also closes it.
+  RectTransform* corner = Node("Activator", safe);
+  corner->SetSizeDelta({100, 100});
+  Paint(corner, Color::Clear());
+  auto* activator = corner->gameObject().AddComponent<Activator>();
+  activator->button = engine::Ref<engine::Button>(corner->gameObject().AddComponent<engine::Button>());
+  activator->OnActivated.AddListener(console, &ToviConsole::ToggleConsole);
+  activator->SetMode(AnchorMode::TopLeft);
+
+  for (const ConsoleBuildStep& step : Steps()) step(parts);
+  return console;
+}
+
+}  // namespace
+
+void AddConsoleBuildStep(ConsoleBuildStep step) { Steps().push_back(std::move(step)); }
+
+std::vector<DebuggableModule> ConsoleScanModules() {
+  // Load order of the build: the console's own libraries, then the game's.
+  return {CreativeDebuggableModule(), MetaDebuggables()};
+}
+
+void RegisterConsoleContent() {
+  auto settings = std::make_shared<ToviConsoleSettings>();
+  settings->name = "ToviConsoleSettings";
+  settings->activatorMode = AnchorMode::TopLeft;
+  settings->activatorSize = 100;
+  settings->deviceIdKey = "tidebreak.console.device-id.v1";
+  engine::Resources::Register(ToviConsoleSettings::kPath, settings);
+
+  auto consoleTemplate = std::make_shared<ToviConsoleTemplate>();
+  consoleTemplate->name = "ToviConsole";
+  consoleTemplate->build = &BuildConsole;
+  engine::Resources::Register("Tovi Console/ToviConsole", consoleTemplate);
+
+  // The scan's module list is fixed for the process on first use; hand it in once.
+  static const bool modulesHandedIn = [] {
+    ReflectionCore::SetModules(ConsoleScanModules());
+    return true;
+  }();
+  (void)modulesHandedIn;
+  ToviConsoleStartup::Install();
+}
+
+}  // namespace content

@@ -1,0 +1,96 @@
+// The console in the running game: a triple tap on its hidden corner, pushed into the platform's
+// real event queue, opens it over the game; the rendered frame shows it.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/EngineHost.h"
+#include "console/core/ToviConsole.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+
+// Mesa keeps driver memory to the end of the process; the headless tests check for leaks.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  unsigned char* pixels = nullptr;
+  explicit Picture(const std::string& path) {
+    int channels = 0;
+    pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  }
+  ~Picture() { stbi_image_free(pixels); }
+  // Brightness at (x, y) from the top-left corner.
+  int Brightness(int x, int y) const {
+    const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+    return (p[0] + p[1] + p[2]) / 3;
+  }
+};
+
+TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::Runtime runtime;
+  app::Options options;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->HasGraphics());
+  engine::SceneManager::Clear();
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  const float dt = 1.0f / 60;
+  for (int i = 0; i < 5; ++i) runtime.Step(dt);
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  ASSERT_FALSE(ToviConsole::IsOpen());
+  const std::string closedShot = std::string(CONSOLE_SCREENSHOT_DIR) + "/console-closed.png";
+  ASSERT_TRUE(host->SaveScreenshot(closedShot, &error)) << error;
+
+  // The activator is the top-left 100 units of a 1080-wide canvas: 50 pixels of a 540 window.
+  const engine::Vector2 corner{20, static_cast<float>(options.height) - 20};
+  for (int tap = 0; tap < 3; ++tap) {
+    ASSERT_TRUE(engine::Input::InjectPointerDown(corner));
+    runtime.Step(dt);
+    ASSERT_TRUE(engine::Input::InjectPointerUp(corner));
+    runtime.Step(dt);
+  }
+  EXPECT_TRUE(ToviConsole::IsOpen());
+  EXPECT_EQ(console->moduleHeader->GetText(), "Live Debug");
+  for (int i = 0; i < 3; ++i) runtime.Step(dt);
+  const std::string openShot = std::string(CONSOLE_SCREENSHOT_DIR) + "/console-open.png";
+  ASSERT_TRUE(host->SaveScreenshot(openShot, &error)) << error;
+
+  // The window's dark body now covers the middle of the game view; the header bar spans the top.
+  Picture closed(closedShot), open(openShot);
+  ASSERT_TRUE(closed.pixels && open.pixels);
+  const int cx = open.width / 2, cy = open.height / 2;
+  EXPECT_LT(open.Brightness(cx, cy), 40);
+  EXPECT_NE(open.Brightness(cx, cy), closed.Brightness(cx, cy));
+
+  // Two taps and a third after more than a second close nothing; a quick triple tap closes.
+  for (int tap = 0; tap < 3; ++tap) {
+    engine::Input::InjectPointerDown(corner);
+    runtime.Step(dt);
+    engine::Input::InjectPointerUp(corner);
+    for (int frame = 0; frame < (tap == 1 ? 72 : 1); ++frame) runtime.Step(dt);  // 1.2 s after the second
+  }
+  EXPECT_TRUE(ToviConsole::IsOpen());
+  for (int frame = 0; frame < 72; ++frame) runtime.Step(dt);  // the last tap expires too
+  for (int tap = 0; tap < 3; ++tap) {
+    engine::Input::InjectPointerDown(corner);
+    runtime.Step(dt);
+    engine::Input::InjectPointerUp(corner);
+    runtime.Step(dt);
+  }
+  EXPECT_FALSE(ToviConsole::IsOpen());
+  engine::SceneManager::Clear();
+}
+
+}  // namespace

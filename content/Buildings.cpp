@@ -198,7 +198,7 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   auto* fracture = o->AddComponent<engine::Fracture>();
   // More pieces for bigger buildings, within what a frame can prepare.
   const float volume = spec.footprint.x * spec.footprint.y * spec.height;
-  fracture->cellCount = std::clamp(static_cast<int>(volume / 14.0f), 6, golden ? 24 : 16);
+  fracture->cellCount = std::clamp(static_cast<int>(volume / 9.0f), 8, golden ? 32 : 24);
   fracture->seed = spec.variant * 7919u + 17u;
   fracture->pieceLifetime = 2.6f;
   fracture->fadeDuration = 0.9f;

@@ -25,10 +25,10 @@ struct Palette {
   static constexpr engine::Color kRoofTile{0.86f, 0.36f, 0.30f, 1};   // suburban roofs
   static constexpr engine::Color kGold{1.00f, 0.80f, 0.22f, 1};
   static constexpr engine::Color kGoldGlow{0.55f, 0.36f, 0.02f, 1};
-  static constexpr engine::Color kPavement{0.86f, 0.87f, 0.89f, 1};
+  static constexpr engine::Color kPavement{0.70f, 0.72f, 0.75f, 1};
   static constexpr engine::Color kRoad{0.38f, 0.40f, 0.47f, 1};
   static constexpr engine::Color kRoadMark{0.98f, 0.96f, 0.88f, 1};
-  static constexpr engine::Color kGrass{0.47f, 0.80f, 0.36f, 1};
+  static constexpr engine::Color kGrass{0.42f, 0.72f, 0.33f, 1};
   static constexpr engine::Color kTreeLeaves{0.28f, 0.68f, 0.34f, 1};
   static constexpr engine::Color kTrunk{0.55f, 0.38f, 0.26f, 1};
   static constexpr engine::Color kSand{0.97f, 0.87f, 0.62f, 1};
@@ -46,7 +46,7 @@ struct Palette {
   static constexpr engine::Color kSkyTop{0.36f, 0.64f, 0.96f, 1};
   static constexpr engine::Color kSkyHorizon{0.86f, 0.93f, 0.99f, 1};
   static constexpr engine::Color kSun{1.00f, 0.96f, 0.88f, 1};
-  static constexpr engine::Color kAmbient{0.52f, 0.57f, 0.68f, 1};
+  static constexpr engine::Color kAmbient{0.44f, 0.48f, 0.58f, 1};
 };
 
 }  // namespace content

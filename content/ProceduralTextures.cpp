@@ -204,7 +204,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::SeaRipples() {
       const float cell = 0.5f + 0.5f * std::sin(kTau * (u * 6 + 0.3f * std::sin(kTau * v * 3))) *
                                     std::sin(kTau * (v * 6 + 0.3f * std::sin(kTau * u * 2)));
       Color c = Mix(Palette::kWaterDeep, Palette::kWaterShallow, 0.25f + 0.5f * r);
-      if (cell > 0.93f) c = Mix(c, Color(0.85f, 0.98f, 1, 1), (cell - 0.93f) / 0.07f * 0.6f);
+      if (cell > 0.975f) c = Mix(c, Color(0.85f, 0.98f, 1, 1), (cell - 0.975f) / 0.025f * 0.35f);
       t->SetPixel(x, y, c);
     }
   }

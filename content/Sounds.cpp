@@ -3,13 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/DataProvider.h"
-#include "data/Datakeys.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
-#include "engine/core/Time.h"
-#include "engine/fracture/FractureBase.h"
-#include "game/PlayerController.h"
 
 namespace content {
 
@@ -82,55 +76,6 @@ const std::shared_ptr<engine::AudioClip>& Sounds::Rush() {
     return Clip("Rush", std::move(s));
   }();
   return clip;
-}
-
-void GameAudio::Awake() {
-  const std::shared_ptr<engine::AudioClip>* clips[kKinds] = {&Sounds::Break(), &Sounds::Hit(), &Sounds::Coin(),
-                                                             &Sounds::Rush()};
-  const float volumes[kKinds] = {breakVolume, hitVolume, coinVolume, rushVolume};
-  for (int k = 0; k < kKinds; ++k) {
-    engine::AudioSource* source = gameObject().AddComponent<engine::AudioSource>();
-    source->clip = *clips[k];
-    source->SetVolume(volumes[k]);
-    sources_[k] = source;
-  }
-}
-
-void GameAudio::OnEnable() {
-  if (listener_ == 0) {
-    listener_ = engine::FractureBase::OnObjectBroken.AddListener([this](engine::GameObject&) { Play(kBreak); });
-  }
-}
-
-void GameAudio::OnDisable() {
-  if (listener_ != 0) engine::FractureBase::OnObjectBroken.RemoveListener(listener_);
-  listener_ = 0;
-}
-
-void GameAudio::OnDestroy() { OnDisable(); }
-
-void GameAudio::Play(Kind kind) {
-  const double now = engine::Time::TimeSinceStart();
-  if (last_[kind] >= 0 && now - last_[kind] < minimumGap) return;
-  last_[kind] = now;
-  if (engine::AudioSource* source = sources_[kind]) source->PlayOneShot(source->clip);
-  int* counters[kKinds] = {&breaksPlayed, &hitsPlayed, &coinsPlayed, &rushesPlayed};
-  ++*counters[kind];
-}
-
-void GameAudio::Update() {
-  // Looked up each frame (a map lookup, no allocation): the store may be reset under us.
-  if (const auto* entry = DataProvider<int>::Find(KeyName(Datakeys::CoinsInLevel))) {
-    // A new level starts from zero: only a rise is a payment.
-    if (lastCoins_ >= 0 && entry->value > lastCoins_) Play(kCoin);
-    lastCoins_ = entry->value;
-  }
-  if (const PlayerController* wave = PlayerController::Instance.Get()) {
-    if (wave->isDamageBlinking && !wasBlinking_) Play(kHit);
-    if (wave->isInRushMode && !wasRushing_) Play(kRush);
-    wasBlinking_ = wave->isDamageBlinking;
-    wasRushing_ = wave->isInRushMode;
-  }
 }
 
 }  // namespace content

@@ -5,7 +5,9 @@
 
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
+#include "content/Sounds.h"
 #include "content/ZoneTemplates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,9 +25,10 @@ using engine::Vector3;
 namespace {
 
 // The wave's shader: the water texture (or the rainbow in a rush) under a foam crest carried by
-// the vertex colour's red channel, wrapped diffuse so water never turns black, a tight highlight
-// and a bright rim towards grazing angles for the gloss, and translucency that the foam and the
-// rim make opaque. A slow ripple moves the surface so the wave looks alive while it waits.
+// the vertex colour's red channel, darker at the foot and lit through towards the crest (the
+// look of light in translucent water, drawn opaque so the curl never shows through itself),
+// wrapped diffuse so water never turns black, a tight highlight and a bright rim towards grazing
+// angles for the gloss. A slow ripple moves the surface so the wave looks alive while it waits.
 constexpr const char* kWaveVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -81,38 +84,40 @@ void main() {
   vec3 v = normalize(uCameraPosition - vWorldPos);
   vec3 l = -uLightDirection;
   float foam = smoothstep(0.38, 0.72, vColor.r + (tex.g - 0.65) * 0.55);
-  vec3 albedo = mix(tex.rgb * _BaseColor.rgb, _FoamColor.rgb, foam);
-  float diffuse = max(dot(n, l), 0.0) * 0.55 + 0.45;
+  // Deep at the foot, lit through near the crest: the body's depth, whatever the texture.
+  float depth = mix(0.5, 1.15, smoothstep(0.0, 0.45, vUV.y) * (1.0 - 0.35 * smoothstep(0.6, 1.0, vUV.y)));
+  vec3 albedo = mix(tex.rgb * _BaseColor.rgb * depth, _FoamColor.rgb, foam);
+  float diffuse = max(dot(n, l), 0.0) * 0.5 + 0.5;
   float spec = pow(max(dot(n, normalize(l + v)), 0.0), 60.0) * (1.0 - foam * 0.8);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-  vec3 color = albedo * (uAmbient * 0.6 + uLightColor * diffuse) + uLightColor * spec * 0.9 + vec3(0.75, 0.95, 1.0) * rim * 0.3;
+  vec3 color = albedo * (uAmbient * 0.5 + uLightColor * diffuse) + uLightColor * spec * 0.9 + vec3(0.75, 0.95, 1.0) * rim * 0.25;
   if (_EMISSION != 0) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
   if (uFogOn != 0) {
     float d = distance(vWorldPos, uCameraPosition);
     float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     color = mix(uFogColor, color, f);
   }
-  fragColor = vec4(color, clamp(mix(_BaseColor.a, 1.0, max(foam, rim)), 0.0, 1.0));
+  fragColor = vec4(color, 1.0);
 }
 )";
 
-constexpr int kColumns = 14;
+constexpr int kColumns = 16;
 // The profile from the back foot over the crest, round the curl and down the front face: (z, y)
 // in units of the depth and height, with the foam weight of each point.
 struct ProfilePoint {
   float z, y, foam;
 };
 constexpr ProfilePoint kProfile[] = {
-    {-1.00f, 0.00f, 0.15f}, {-0.72f, 0.16f, 0.0f}, {-0.40f, 0.42f, 0.0f}, {-0.08f, 0.72f, 0.1f},
-    {0.20f, 0.92f, 0.45f},  {0.42f, 1.00f, 0.9f},  {0.62f, 0.96f, 1.0f},  {0.80f, 0.80f, 1.0f},
-    {0.74f, 0.62f, 0.85f},  {0.58f, 0.47f, 0.35f}, {0.56f, 0.25f, 0.1f},  {0.72f, 0.00f, 0.6f},
+    {-1.00f, 0.00f, 0.5f}, {-0.72f, 0.16f, 0.05f}, {-0.40f, 0.42f, 0.0f}, {-0.08f, 0.72f, 0.25f},
+    {0.20f, 0.92f, 0.7f},  {0.42f, 1.00f, 1.0f},   {0.62f, 0.96f, 1.0f},  {0.80f, 0.80f, 1.0f},
+    {0.74f, 0.62f, 0.85f}, {0.58f, 0.47f, 0.35f},  {0.56f, 0.25f, 0.1f},  {0.72f, 0.00f, 0.6f},
 };
 constexpr int kPoints = static_cast<int>(sizeof(kProfile) / sizeof(kProfile[0]));
 
 Vector3 SurfacePoint(const Vector3& dims, int column, int point) {
   const float x01 = static_cast<float>(column) / kColumns;  // 0..1 across
   const float xs = x01 * 2 - 1;
-  const float taper = 1.0f - std::pow(std::abs(xs), 2.6f);
+  const float taper = 1.0f - std::pow(std::abs(xs), 2.4f);
   const ProfilePoint& p = kProfile[point];
   // The ends fall back and down, so the wave reads as a mound curling forward in the middle.
   const float y = p.y * dims.y * std::pow(taper, 0.55f);
@@ -179,7 +184,7 @@ std::shared_ptr<engine::Mesh> WaveVisuals::CreateMesh() {
 
 const std::shared_ptr<engine::Shader>& WaveVisuals::Shader() {
   static const std::shared_ptr<engine::Shader> shader =
-      engine::Shader::Create("Tidebreak/Wave", kWaveVertex, kWaveFragment, engine::Shader::kTransparentQueue);
+      engine::Shader::Create("Tidebreak/Wave", kWaveVertex, kWaveFragment);
   return shader;
 }
 
@@ -199,8 +204,7 @@ const std::shared_ptr<engine::Texture2D>& WaveVisuals::EmissionTexture() {
 std::shared_ptr<engine::Material> WaveVisuals::CreateMaterial() {
   auto m = std::make_shared<engine::Material>(Shader());
   m->name = "Wave";
-  m->renderQueue = engine::Shader::kTransparentQueue;
-  m->SetColor(engine::Material::kBaseColor, Color(1, 1, 1, 0.82f));
+  m->SetColor(engine::Material::kBaseColor, Color(0.85f, 0.95f, 1, 0.93f));
   m->SetColor("_FoamColor", Palette::kFoam);
   m->SetTexture(engine::Material::kBaseMap, WaterTexture());
   m->SetTextureScale(engine::Material::kBaseMap, {1, 2});
@@ -236,13 +240,13 @@ PlayerController* WaveVisuals::Build(const Vector3& position, engine::Transform*
   engine::GameObject* sprayObject = engine::GameObject::Create("Spray", &crest->transform());
   sprayObject->transform().SetLocalEulerAngles({-55, 0, 0});
   auto* spray = sprayObject->AddComponent<engine::ParticleSystem>();
-  spray->rateOverTime = 30;
-  spray->startLifetime = 0.7f;
-  spray->startSpeed = 2.2f;
-  spray->startSize = 0.55f;
+  spray->rateOverTime = 45;
+  spray->startLifetime = 0.8f;
+  spray->startSpeed = 2.6f;
+  spray->startSize = 0.9f;
   spray->gravityModifier = 0.5f;
   spray->shapeAngle = 30;
-  spray->shapeRadius = 1.0f;
+  spray->shapeRadius = 1.6f;
   spray->maxParticles = 64;
   spray->startColor = Color(1, 1, 1, 0.85f);
   spray->colorOverLifetimeEnd = Color(1, 1, 1, 0);
@@ -279,6 +283,13 @@ PlayerController* WaveVisuals::Build(const Vector3& position, engine::Transform*
   controller->maxColliderPosition = {0, kLarge.y * 0.5f, kLarge.z * 0.15f};
   controller->topOfWaveTransform = &crest->transform();
   controller->maxTopOfWavePosition = {0, kLarge.y, 0.42f * kLarge.z};
+  auto* voice = wave->AddComponent<engine::AudioSource>();
+  voice->SetVolume(0.8f);
+  controller->audioSource = voice;
+  controller->breakSound = Sounds::Break();
+  controller->hitSound = Sounds::Hit();
+  controller->coinSound = Sounds::Coin();
+  controller->rushStartSound = Sounds::Rush();
   return controller;
 }
 

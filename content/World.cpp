@@ -3,7 +3,6 @@
 #include "content/Effects.h"
 #include "content/Environment.h"
 #include "content/LevelTemplates.h"
-#include "content/Sounds.h"
 #include "content/WaveVisuals.h"
 #include "content/ZoneTemplates.h"
 #include "game/LevelManager.h"
@@ -30,7 +29,6 @@ void World::BuildConfetti(Confettis& confettis) { Effects::BuildConfetti(confett
 engine::GameObject* World::BuildFeedback() {
   engine::GameObject* o = engine::GameObject::Create("World Feedback");
   o->AddComponent<BreakEffects>();
-  o->AddComponent<GameAudio>();
   return o;
 }
 

@@ -36,16 +36,16 @@ class World {
   // given its `levels` are set to them. The same seed always gives the same city.
   static Levels BuildLevels(LevelManager* manager, uint32_t seed = kDefaultSeed);
 
-  // The wave at `position` (see WaveVisuals): a PlayerController with every visual field set; the
-  // scene sets its upgrade records and wires its handlers.
+  // The wave at `position` (see WaveVisuals): a PlayerController with every visual field set and
+  // its sounds (break, hit, coin, rush) on an AudioSource of its own; the scene sets its upgrade
+  // records and wires its handlers, and needs an AudioListener for the sounds to be heard.
   static PlayerController* BuildWave(const engine::Vector3& position = {0, 0, 0});
 
   // The pooled effects ("Fire_explosion_1", "Upgrade", "Dust", "CoinBurst") into `pool`'s items.
   static void AddEffects(Pool& pool);
   // Confetti bursts under `confettis`' object, added to its list.
   static void BuildConfetti(Confettis& confettis);
-  // "World Feedback": a dust puff and coins popping at every break (from Pool::Instance), and the
-  // game's sounds. The scene needs an AudioListener of its own for them to be heard.
+  // "World Feedback": a dust puff and coins popping at every break (from Pool::Instance).
   static engine::GameObject* BuildFeedback();
 };
 

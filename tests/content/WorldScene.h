@@ -2,6 +2,7 @@
 
 // A scene built from the world content alone, with a camera behind the wave the way the game
 // films it, for the content's rendered checks and for looking at the content while working on it.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -104,19 +105,21 @@ struct WorldScene {
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     camera = cam->AddComponent<engine::Camera>();
     camera->isMainCamera = true;
-    camera->fieldOfView = 60;
+    camera->fieldOfView = 55;
     runtime.EndBuild();
     level = engine::Instantiate(*levels.levels[static_cast<size_t>(index)]);
     level->SetActive(true);
     Follow();
   }
 
-  // Where the game's camera sits for a wave of this size: behind and above, looking ahead.
+  // Where the game's camera sits for a wave of this size: behind and above, looking at the wave,
+  // leaning back from (0, 9, -14) past a size ratio of 0.3 to (0, 17, -24) at 1.
   void Follow() {
     const engine::Vector3 w = wave->transform().GetPosition();
-    const float ratio = wave->GetSizeRatio();
-    camera->transform().SetPosition(w + engine::Vector3(0, 11 + 7 * ratio, -13 - 8 * ratio));
-    camera->transform().LookAt(w + engine::Vector3(0, 2, 16));
+    const float t = std::max(0.0f, (wave->GetSizeRatio() - 0.3f) / 0.7f);
+    const engine::Vector3 near{0, 9, -14}, far{0, 17, -24};
+    camera->transform().SetPosition(w + near + (far - near) * t);
+    camera->transform().LookAt(w);
   }
 
   void Step(int frames, float dt = 1.0f / 60.0f) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/fracture/Fracture.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "tests/content/WorldScene.h"
 
 int main(int argc, char** argv) {
@@ -31,12 +33,21 @@ int main(int argc, char** argv) {
   scene.runtime.FindObjectsOfType(all);
   for (engine::Fracture* f : all) {
     const engine::Vector3 p = f->transform().GetPosition();
-    if (p.z < 60 && std::abs(p.x) < 12) f->Prepare();
+    if (p.z < 90 && std::abs(p.x) < 14) f->Prepare();
   }
   scene.wave->OnGameStarting();
   scene.wave->speedBaseMultiplier = 10;
   scene.Step(static_cast<int>(seconds * 60));
   scene.render->SaveScreenshot(prefix + "_moving.png");
+  // A rush as the wave starts one (this scene has no HUD for the combo step to show itself on).
+  PlayerController& w = *scene.wave;
+  w.isInRushMode = true;
+  w.ownMaterial->DisableKeyword("_EMISSION");
+  w.ownMaterial->SetTexture(engine::Material::kBaseMap, w.rainbowTexture);
+  w.ownMaterial->SetTextureScale(engine::Material::kBaseMap, {4, 4});
+  w.speedlines->Play();
+  scene.Step(40);
+  scene.render->SaveScreenshot(prefix + "_rush.png");
   std::printf("drawn %d culled %d draws %d tris %lld\n", scene.render->Stats().renderersDrawn,
               scene.render->Stats().renderersCulled, scene.render->Stats().drawCalls,
               static_cast<long long>(scene.render->Stats().triangles));

@@ -1,10 +1,60 @@
 #include "engine/core/Coroutine.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "engine/core/CoroutineScheduler.h"
 
 namespace engine {
+
+namespace {
+// Address sanitizer builds take every frame from the heap, so a frame used after its end is still
+// caught there instead of being hidden by reuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB; larger ones use the heap
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+// Plain pointers with no destructor: a frame released during process exit still finds its list.
+thread_local FreeFrame* t_freeFrames[kPooledClasses];
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule; }
+}  // namespace
+
+void* Coroutine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c == 0 || c > kPooledClasses) return ::operator new(size);
+  FreeFrame*& head = t_freeFrames[c - 1];
+  if (FreeFrame* frame = head) {
+    head = frame->next;
+    return frame;
+  }
+  return ::operator new(c* kFrameGranule);
+}
+
+void Coroutine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c == 0 || c > kPooledClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* free = static_cast<FreeFrame*>(frame);
+  free->next = t_freeFrames[c - 1];
+  t_freeFrames[c - 1] = free;
+}
 
 void Coroutine::promise_type::unhandled_exception() {
   const char* what = "unknown failure";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -27,6 +28,11 @@ class Coroutine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Frames come from per-thread free lists by size class, so a sequence started again and again
+    // (a damage blink, a money count-up, a popup's show) costs no heap once its size was seen.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Coroutine(Coroutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

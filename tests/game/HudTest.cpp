@@ -172,7 +172,7 @@ TEST_F(Hud, AfterASceneReloadOnlyTheNewHudHearsTheMoney) {
   Steps(3);
   ASSERT_FALSE(old);
   ASSERT_FALSE(oldDisplay);
-  ASSERT_NE(hud, old.Get());
+  ASSERT_TRUE(Ref<UIManager>(hud));  // the reload built a new HUD
   // The old HUD left the store's listeners when it went.
   EXPECT_FALSE(moneyListeners.Contains(oldListener));
   EXPECT_TRUE(moneyListeners.Contains(Delegate<int>(hud, &UIManager::SetPlayerCoinsMainMenu)));

@@ -25,8 +25,10 @@ void Destroyable::Destroy() {
   Extensions::Set(Datakeys::CoinsInLevel, static_cast<int>(std::clamp<int64_t>(coins, INT_MIN, INT_MAX)));
   Singleton<UIManager>::Instance()->PopCoin(amountCoinsRewarded);
 
-  // The "+1" popup is placed over the building but left inactive, so its show does not play.
-  if (engine::GameObject* plusOne = UIPool::Instance->GetPooledObject("PlusOne")) {
+  // The "+1" popup is placed over the building but left inactive, so its show does not play. A
+  // scene without an interface pool has no popup to place; the destruction goes on.
+  UIPool* interfacePool = UIPool::Instance.Get();
+  if (engine::GameObject* plusOne = interfacePool ? interfacePool->GetPooledObject("PlusOne") : nullptr) {
     plusOne->transform().SetPosition(transform().GetPosition() + engine::kUp);
   }
 

@@ -76,7 +76,9 @@ void UIManager::PopCoin(int amountCoins) {
     currentCoin->UpdateValue(amountCoins);
     return;
   }
-  engine::GameObject* pop = UIPool::Instance->GetPooledObject("AddedCoin");
+  // No interface pool is a pool with nothing to give: no pop, and the displays catch up later.
+  UIPool* interfacePool = UIPool::Instance.Get();
+  engine::GameObject* pop = interfacePool ? interfacePool->GetPooledObject("AddedCoin") : nullptr;
   if (!pop) return;
   pop->SetActive(true);
   currentCoin = pop->GetComponent<Coin>();

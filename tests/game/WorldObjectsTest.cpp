@@ -77,6 +77,19 @@ TEST_F(WorldObjects, DestructionPaysCoinsTimesTheCoinValueAndExplodesAtItsHeight
   Break(*second);
   EXPECT_EQ(CoinsInLevel(), 8);
   EXPECT_EQ(Haptics::PulseCount(HapticPulse::Light), 2);
+
+  // A scene without an interface pool shows no pop and no popup, but still pays and explodes.
+  effect->SetActive(false);
+  DestroyImmediate(&uiPool->gameObject());
+  GameObject* third = Building({70, 0, 0});
+  third->GetComponent<Destroyable>()->shouldExplode = true;
+  third->GetComponent<Destroyable>()->explosionID = 4;
+  Steps(200);  // the running count-up settles
+  Break(*third);
+  EXPECT_TRUE(third->GetComponent<Destroyable>()->IsDestroyed());
+  EXPECT_EQ(CoinsInLevel(), 10);
+  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_EQ(Haptics::PulseCount(HapticPulse::Light), 3);
 }
 
 TEST_F(WorldObjects, WithoutVibrationsDestructionGivesNoPulse) {

@@ -22,6 +22,7 @@ void CreativeCamera::Awake() {
   if (Camera* game = FindGameCamera(own)) {
     gameCamera_ = game;
     CopyFrom(*game);
+    placed_ = true;
   }
   SetActive(false);
 }
@@ -98,6 +99,12 @@ void CreativeCamera::SetActive(bool active) {
       return;
     }
     gameCamera_ = game;
+    // Created before the game had its camera: start the flight where the game's view is, not at the
+    // world's origin.
+    if (!placed_) {
+      CopyFrom(*game);
+      placed_ = true;
+    }
     own->SetEnabled(true);
     Camera::SetCurrent(own);
   } else {

@@ -57,6 +57,7 @@ class CreativeCamera : public engine::Component {
   engine::Ref<engine::Camera> gameCamera_;
   engine::Vector3 lastGamePosition_{0, 0, 0};
   bool hasLastGamePosition_ = false;
+  bool placed_ = false;  // took the game camera's place at least once
   engine::CameraClearFlags savedClearFlags_ = engine::CameraClearFlags::Skybox;
   engine::Color savedBackgroundColor_ = kChromaGreen;
 };

@@ -203,6 +203,11 @@ TEST_F(CreativeCameraTest, CreatedWithoutAGameCameraItComesUpAndWorksOnceOneExis
   tool->SetIsActive(true);
   EXPECT_TRUE(tool->GetIsActive());
   EXPECT_EQ(Camera::Current(), tool->OwnCamera());
+  ExpectNear(tool->GetAbsolutePosition(), {3, 3, 3});  // the first flight starts at the game's view
+  tool->SetAbsolutePosition({0, 0, 0});
+  tool->SetIsActive(false);
+  tool->SetIsActive(true);
+  ExpectNear(tool->GetAbsolutePosition(), {0, 0, 0});  // later activations keep where it flew to
   tool->Reset();
   ExpectNear(tool->GetAbsolutePosition(), {3, 3, 3});
   EXPECT_EQ(tool->PreviousCamera(), game);

@@ -1,0 +1,251 @@
+#include "content/LogsContent.h"
+
+#include <string>
+
+#include "console/logs/BugReport.h"
+#include "console/logs/BuiltinCommands.h"
+#include "console/logs/CommandRegistry.h"
+#include "console/logs/LogList.h"
+#include "console/logs/LogViewer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vector2;
+
+constexpr float kToolbarRow = 84;
+constexpr float kGap = 8;
+constexpr float kDetailHeight = 150;
+constexpr float kCommandHeight = 84;
+constexpr float kRowHeight = 40;
+constexpr int kPooledRows = 64;  // a whole 1920-unit screen of rows, and some
+
+const Color kWindowColor{0.05f, 0.06f, 0.08f, 0.94f};
+const Color kListColor{0.09f, 0.1f, 0.13f, 1};
+const Color kControlColor{0.2f, 0.23f, 0.29f, 1};
+const Color kTextColor{0.92f, 0.94f, 0.96f, 1};
+
+RectTransform* Node(const std::string& name, engine::Transform* parent) {
+  GameObject* o = GameObject::CreateWith<RectTransform>(name, parent);
+  return static_cast<RectTransform*>(&o->transform());
+}
+
+// A rectangle spanning the parent between two anchor corners with pixel insets.
+RectTransform* Span(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                    Vector2 offsetMin, Vector2 offsetMax) {
+  RectTransform* r = Node(name, parent);
+  r->SetAnchors(anchorMin, anchorMax);
+  r->SetPivot({0.5f, 0.5f});
+  r->SetOffsetMin(offsetMin);
+  r->SetOffsetMax(offsetMax);
+  return r;
+}
+
+Image* Fill(RectTransform* r, Color color) {
+  Image* i = r->gameObject().AddComponent<Image>();
+  i->color = color;
+  return i;
+}
+
+Text* Label(RectTransform* parent, const std::string& name, const std::string& text, float size, TextAnchor align,
+            Vector2 insetMin = {12, 0}, Vector2 insetMax = {-12, 0}) {
+  RectTransform* r = Span(name, parent, {0, 0}, {1, 1}, insetMin, insetMax);
+  Text* t = r->gameObject().AddComponent<Text>();
+  t->SetText(text);
+  t->fontSize = size;
+  t->alignment = align;
+  t->wrap = false;
+  t->color = kTextColor;
+  return t;
+}
+
+// A box of a toolbar row: x from the left edge and width, in units; the row's full height.
+RectTransform* Cell(const std::string& name, RectTransform* row, float x, float width) {
+  RectTransform* r = Node(name, row);
+  r->SetAnchors({0, 0}, {0, 1});
+  r->SetPivot({0, 0.5f});
+  r->SetOffsetMin({x, 0});
+  r->SetOffsetMax({x + width, 0});
+  return r;
+}
+
+// A toggle showing a caption and a count; lit while on.
+engine::Toggle* ToggleCell(const std::string& name, RectTransform* row, float x, float width,
+                           const std::string& caption, Color tint, engine::Ref<Text>* count) {
+  RectTransform* r = Cell(name, row, x, width);
+  Fill(r, kControlColor);
+  RectTransform* lit = Span("On", r, {0, 0}, {1, 0}, {0, 0}, {0, 8});
+  Image* mark = Fill(lit, tint);
+  Text* label = Label(r, "Label", caption, 30, TextAnchor::MiddleLeft, {12, 4}, {-8, 0});
+  label->color = tint;
+  if (count) {
+    Text* number = Label(r, "Count", "0", 30, TextAnchor::MiddleRight, {12, 4}, {-12, 0});
+    *count = number;
+  }
+  auto* toggle = r->gameObject().AddComponent<engine::Toggle>();
+  toggle->graphic = mark;
+  toggle->SetIsOnWithoutNotify(true);
+  return toggle;
+}
+
+engine::InputField* Field(const std::string& name, RectTransform* r, const std::string& hint, float size) {
+  Fill(r, Color{0.14f, 0.16f, 0.2f, 1});
+  Text* text = Label(r, "Text", "", size, TextAnchor::MiddleLeft, {16, 0}, {-16, 0});
+  Text* placeholder = Label(r, "Placeholder", hint, size, TextAnchor::MiddleLeft, {16, 0}, {-16, 0});
+  placeholder->color = {0.55f, 0.58f, 0.64f, 1};
+  auto* field = r->gameObject().AddComponent<engine::InputField>();
+  field->name = name;
+  field->textComponent = text;
+  field->placeholder = placeholder;
+  field->caretColor = kTextColor;
+  return field;
+}
+
+void BuildToolbar(LogViewer& viewer, RectTransform* window) {
+  const float top = -kGap;
+  RectTransform* first = Span("Filters", window, {0, 1}, {1, 1}, {kGap, top - kToolbarRow}, {-kGap, top});
+  viewer.infoToggle = ToggleCell("Info", first, 0, 230, "Info", {0.75f, 0.8f, 0.88f, 1}, &viewer.infoCount);
+  viewer.warningToggle = ToggleCell("Warnings", first, 238, 260, "Warn", {1, 0.82f, 0.3f, 1}, &viewer.warningCount);
+  viewer.errorToggle = ToggleCell("Errors", first, 506, 240, "Error", {1, 0.42f, 0.38f, 1}, &viewer.errorCount);
+  engine::Toggle* collapse = ToggleCell("Collapse", first, 754, 200, "Collapse", {0.5f, 0.85f, 1, 1}, nullptr);
+  collapse->SetIsOnWithoutNotify(false);
+  viewer.collapseToggle = collapse;
+  // What is left of the row, right-aligned: clear.
+  RectTransform* clear = Node("Clear", first);
+  clear->SetAnchors({1, 0}, {1, 1});
+  clear->SetPivot({1, 0.5f});
+  clear->SetOffsetMin({-96, 0});
+  clear->SetOffsetMax({0, 0});
+  Fill(clear, kControlColor);
+  Label(clear, "Label", "Clear", 30, TextAnchor::MiddleCenter, {4, 0}, {-4, 0});
+  viewer.clearButton = clear->gameObject().AddComponent<engine::Button>();
+
+  const float second = top - kToolbarRow - kGap;
+  RectTransform* row = Span("Actions", window, {0, 1}, {1, 1}, {kGap, second - kToolbarRow}, {-kGap, second});
+  RectTransform* search = Span("Search", row, {0, 0}, {1, 1}, {0, 0}, {-3 * 150 - 3 * kGap, 0});
+  viewer.searchField = Field("Search", search, "Search the log", 32);
+  for (auto [name, text, slot, ref] :
+       {std::tuple{"Copy", "Copy", 2, &viewer.copyButton}, std::tuple{"Export", "Export", 1, &viewer.exportButton},
+        std::tuple{"Report", "Report", 0, &viewer.reportButton}}) {
+    RectTransform* r = Node(name, row);
+    r->SetAnchors({1, 0}, {1, 1});
+    r->SetPivot({1, 0.5f});
+    const float right = -static_cast<float>(slot) * (150 + kGap);
+    r->SetOffsetMin({right - 150, 0});
+    r->SetOffsetMax({right, 0});
+    Fill(r, kControlColor);
+    Label(r, "Label", text, 30, TextAnchor::MiddleCenter, {4, 0}, {-4, 0});
+    *ref = r->gameObject().AddComponent<engine::Button>();
+  }
+}
+
+LogList* BuildList(RectTransform* window) {
+  const float top = -kGap - 2 * (kToolbarRow + kGap);
+  const float bottom = kGap + kCommandHeight + kGap + kDetailHeight + kGap;
+  RectTransform* r = Span("Log List", window, {0, 0}, {1, 1}, {kGap, bottom}, {-kGap, top});
+  Fill(r, kListColor);
+  r->gameObject().AddComponent<engine::RectMask2D>();
+  auto* list = r->gameObject().AddComponent<LogList>();
+  list->rowHeight = kRowHeight;
+  RectTransform* mark = Node("Selection", r);
+  mark->SetAnchors({0, 1}, {1, 1});
+  mark->SetPivot({0.5f, 1});
+  mark->SetSizeDelta({0, kRowHeight});
+  Image* selection = Fill(mark, Color{0.25f, 0.35f, 0.55f, 0.6f});
+  selection->raycastTarget = false;
+  list->selectionMark = selection;
+  for (int i = 0; i < kPooledRows; ++i) {
+    RectTransform* row = Node("Row", r);
+    row->SetAnchors({0, 1}, {1, 1});
+    row->SetPivot({0.5f, 1});
+    row->SetOffsetMin({12, -kRowHeight});
+    row->SetOffsetMax({-12, 0});
+    Text* t = row->gameObject().AddComponent<Text>();
+    t->fontSize = 27;
+    t->wrap = false;
+    t->alignment = TextAnchor::MiddleLeft;
+    t->SetEnabled(false);
+    list->rows.emplace_back(t);
+  }
+  return list;
+}
+
+void BuildPopup(LogViewer& viewer, RectTransform* root) {
+  // Top left, under the HUD's progress bar: a thumb-sized red tab.
+  RectTransform* r = Node("Log Popup", root);
+  r->SetAnchors({0, 1}, {0, 1});
+  r->SetPivot({0, 1});
+  r->SetSizeDelta({330, 84});
+  r->SetAnchoredPosition({24, -220});
+  Fill(r, Color{0.78f, 0.16f, 0.14f, 0.92f});
+  viewer.popupText = Label(r, "Label", "", 32, TextAnchor::MiddleCenter, {8, 0}, {-8, 0});
+  viewer.popupButton = r->gameObject().AddComponent<engine::Button>();
+  viewer.popup = &r->gameObject();
+  r->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+void RegisterConsoleCommandsOnce() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  CommandRegistry& r = CommandRegistry::Instance();
+  RegisterBuiltinCommands(r);
+  RegisterConsoleCommands(r);
+  r.Register(
+      {"report", {}, "writes a bug report folder (screenshot, log, device, settings, input)", [](const CommandArgs&) {
+         std::string folder, error;
+         if (!BugReport::Write(engine::Application::PersistentDataPath(), &folder, &error)) {
+           return CommandResult::Fail("Bug report failed: " + error);
+         }
+         return CommandResult::Ok();  // the report logs its folder
+       }});
+}
+
+LogViewer* BuildLogViewer(engine::Transform* parent) {
+  RegisterConsoleCommandsOnce();
+  engine::Runtime& runtime = engine::Runtime::Current();
+  runtime.BeginBuild();
+  RectTransform* root = Span("Log Manager", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* viewer = root->gameObject().AddComponent<LogViewer>();
+
+  RectTransform* window = Span("Log Window", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Fill(window, kWindowColor);
+  viewer->logWindow = window;
+  BuildToolbar(*viewer, window);
+  viewer->list = BuildList(window);
+
+  RectTransform* detail = Span("Detail", window, {0, 0}, {1, 0}, {kGap, kGap + kCommandHeight + kGap},
+                               {-kGap, kGap + kCommandHeight + kGap + kDetailHeight});
+  Fill(detail, Color{0.12f, 0.13f, 0.17f, 1});
+  Text* detailText = Label(detail, "Text", "", 28, TextAnchor::UpperLeft, {14, 10}, {-14, -10});
+  detailText->wrap = true;
+  detail->gameObject().AddComponent<engine::RectMask2D>();
+  viewer->detailText = detailText;
+
+  RectTransform* command = Span("Command", window, {0, 0}, {1, 0}, {kGap, kGap}, {-kGap, kGap + kCommandHeight});
+  viewer->commandField = Field("Command", command, "> type a command (help, Tab completes)", 32);
+
+  BuildPopup(*viewer, root);
+  runtime.EndBuild();
+  return viewer;
+}
+
+}  // namespace content

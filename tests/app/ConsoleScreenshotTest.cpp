@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/EngineHost.h"
+#include "console/creatives/CreativeCamera.h"
+#include "console/logs/LogList.h"
+#include "console/logs/LogViewer.h"
+#include "content/Content.h"
+#include "content/LogsContent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+// Offscreen renders of the console's tools in the running game, written next to the test binary
+// for a person to look at, and checked where a pixel can say whether it worked.
+namespace {
+
+class ConsoleScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    host = app::EngineHost::Create(runtime, options, &error);
+    ASSERT_TRUE(host) << error;
+    engine::PinGlDriver();
+    ASSERT_TRUE(host->HasGraphics()) << "needs SDL_VIDEODRIVER=offscreen";
+  }
+  void TearDown() override {
+    engine::SceneManager::Clear();
+    engine::Log::SetEcho(true);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  }
+  static engine::Color Pixel(int x, int y) {
+    engine::Color c;
+    EXPECT_TRUE(engine::RenderSystem::Current()->ReadPixel(x, y, c));
+    return c;
+  }
+  void Save(const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(host->SaveScreenshot(std::string(CONSOLE_SCREENSHOT_DIR) + "/" + name, &error)) << error;
+  }
+
+  engine::Runtime runtime;
+  app::Options options;
+  std::unique_ptr<app::EngineHost> host;
+};
+
+TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  Step(30);
+  auto* tool = runtime.FindFirstObjectOfType<CreativeCamera>();
+  ASSERT_NE(tool, nullptr) << "the creative tools come up with the first scene";
+  tool->SetIsActive(true);
+  ASSERT_TRUE(tool->GetIsActive());
+  tool->SetGreenBackground(true);
+  // Up and back from the game's view, looking down the street, tilted up a little over the roofs.
+  tool->offset.value = {0, 1};
+  tool->zoom.value = -1;
+  Step(30);
+  tool->offset.value = {0, 0};
+  tool->zoom.value = 0;
+  tool->pitch.value = -0.5f;
+  Step(20);
+  tool->pitch.value = 0;
+  Step(2);
+  Save("creative_green_screen.png");
+  // The sky is gone: the top corners show the plain green.
+  for (const int x : {2, 537}) {
+    const engine::Color c = Pixel(x, 957);
+    EXPECT_LT(c.r, 0.05f);
+    EXPECT_GT(c.g, 0.95f);
+    EXPECT_LT(c.b, 0.05f);
+  }
+  tool->SetGreenBackground(false);
+  Step(1);
+  const engine::Color sky = Pixel(2, 957);
+  EXPECT_FALSE(sky.r < 0.05f && sky.g > 0.95f && sky.b < 0.05f) << "switching off brings the sky back";
+}
+
+TEST_F(ConsoleScreenshot, TheLogViewerListsTheLog) {
+  auto* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("Console Canvas");
+  canvasObject->AddComponent<engine::Canvas>()->sortOrder = 1000;
+  LogViewer* viewer = content::BuildLogViewer(&canvasObject->transform());
+  viewer->ShowLogWindow();
+  engine::Log::Info("graphics: OpenGL 4.5 core on llvmpipe");
+  for (int i = 0; i < 40; ++i) engine::Log::Info("zone " + std::to_string(i) + " streamed in 150 units ahead");
+  engine::Log::Warning("Not enough capacity in pool to instantiate : Fire_explosion_2");
+  engine::Log::Error("MissingReferenceError in Destroyable.Destroy on Building_17");
+  for (int i = 0; i < 3; ++i) engine::Log::Warning("Not enough capacity in pool to instantiate : Fire_explosion_2");
+  Step(2);
+  viewer->list->Select(viewer->list->View().Row(viewer->list->View().RowCount() - 4).last);
+  Step(2);
+  Save("log_viewer.png");
+  EXPECT_EQ(viewer->warningCount->GetText(), "4");
+  EXPECT_EQ(viewer->errorCount->GetText(), "1");
+  EXPECT_NE(viewer->detailText->GetText().find("MissingReferenceError"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/EngineHost.h"
+#include "console/logs/LogList.h"
+#include "console/logs/LogViewer.h"
+#include "content/LogsContent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogHistory.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+// The log viewer as the game builds it, driven through the platform's event queue: taps, typed
+// text and keys take the same road as a player's.
+class LogViewerEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Time::SetTimeScale(1);
+    options.headless = std::getenv("TIDEBREAK_RENDER_TEST") == nullptr;
+    std::string error;
+    host = app::EngineHost::Create(runtime, options, &error);
+    ASSERT_TRUE(host) << error;
+    auto* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("Console Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->sortOrder = 1000;
+    viewer = content::BuildLogViewer(&canvasObject->transform());
+    viewer->ShowLogWindow();
+    Step();
+  }
+  void TearDown() override {
+    engine::Time::SetTimeScale(1);
+    engine::Log::SetEcho(true);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  }
+  static engine::Vector2 CenterOf(engine::Component& c) {
+    return static_cast<engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
+  }
+  void Tap(engine::Vector2 at) {
+    engine::Input::InjectPointerDown(at);
+    Step();
+    engine::Input::InjectPointerUp(at);
+    Step();
+  }
+  void Press(engine::Key key) {
+    engine::Input::InjectKey(key, true);
+    Step();
+    engine::Input::InjectKey(key, false);
+    Step();
+  }
+  void Type(const std::string& line) {
+    engine::Input::InjectText(line);
+    Step();
+  }
+  // The texts of the rows the list shows now, top to bottom.
+  std::vector<std::string> ShownRows() {
+    std::vector<std::string> out;
+    for (const auto& row : viewer->list->rows) {
+      if (row && row->enabled()) out.push_back(row->GetText());
+    }
+    return out;
+  }
+  static bool AnyContains(const std::vector<std::string>& rows, const std::string& part) {
+    for (const std::string& r : rows) {
+      if (r.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  engine::Runtime runtime;
+  app::Options options;
+  std::unique_ptr<app::EngineHost> host;
+  LogViewer* viewer = nullptr;
+};
+
+TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
+  Tap(CenterOf(*viewer->commandField));
+  ASSERT_TRUE(viewer->commandField->IsFocused());
+  Type("time scale 0.25");
+  EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.25");
+  Press(engine::Key::Return);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
+  EXPECT_EQ(viewer->commandField->GetText(), "") << "the field empties for the next command";
+  EXPECT_TRUE(viewer->commandField->IsFocused()) << "and keeps the focus";
+  const auto rows = ShownRows();
+  EXPECT_TRUE(AnyContains(rows, "> time scale 0.25"));
+  EXPECT_TRUE(AnyContains(rows, "Time scale 0.25"));
+
+  // A bad number gives the usage and changes nothing; Up brings the last line back.
+  Type("time scale fast");
+  Press(engine::Key::Return);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
+  EXPECT_TRUE(AnyContains(ShownRows(), "Usage: time scale [scale]"));
+  EXPECT_TRUE(AnyContains(ShownRows(), "'fast' is not a finite number"));
+  Press(engine::Key::UpArrow);
+  EXPECT_EQ(viewer->commandField->GetText(), "time scale fast");
+  Press(engine::Key::UpArrow);
+  EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.25");
+
+  // Tab completes a command's name.
+  viewer->commandField->SetText("pre");
+  Press(engine::Key::Tab);
+  EXPECT_EQ(viewer->commandField->GetText(), "prefs ");
+}
+
+TEST_F(LogViewerEndToEnd, FiltersSearchAndTheInGamePopup) {
+  engine::Log::Warning("zone Harbour has no swimmers");
+  engine::Log::Error("Harbour mesh missing");
+  engine::Log::Info("Loaded zone Harbour");
+  Step();
+  EXPECT_TRUE(AnyContains(ShownRows(), "Loaded zone Harbour"));
+
+  Tap(CenterOf(*viewer->infoToggle));
+  EXPECT_FALSE(viewer->infoToggle->IsOn());
+  EXPECT_FALSE(AnyContains(ShownRows(), "Loaded zone Harbour"));
+  EXPECT_TRUE(AnyContains(ShownRows(), "Harbour mesh missing"));
+
+  Tap(CenterOf(*viewer->searchField));
+  Type("mesh");
+  EXPECT_EQ(ShownRows().size(), 1u);
+  EXPECT_TRUE(AnyContains(ShownRows(), "Harbour mesh missing"));
+
+  // In game: hidden window, pop-up on; a new warning shows it, a tap on it asks for the logs tab.
+  int opened = 0;
+  viewer->onPopupClicked.AddListener([&] { ++opened; });
+  viewer->HideLogWindow();
+  viewer->SetPopupEnabled(true);
+  Step();
+  EXPECT_FALSE(viewer->popup->activeSelf()) << "nothing new since the window was shown";
+  engine::Log::Warning("pool capacity reached");
+  engine::Log::Error("boom");
+  Step();
+  ASSERT_TRUE(viewer->popup->activeSelf());
+  EXPECT_EQ(viewer->popupText->GetText(), "2 new problems");
+  Tap(CenterOf(*viewer->popupButton));
+  EXPECT_EQ(opened, 1);
+  viewer->ShowLogWindow();
+  Step();
+  EXPECT_FALSE(viewer->popup->activeSelf());
+}
+
+}  // namespace

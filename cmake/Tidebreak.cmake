@@ -2,6 +2,11 @@
 
 function(tidebreak_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12's -Wrestrict misfires inside libstdc++'s string concatenation at -O3 (it reports
+  # overlaps of 2^63 bytes in plain `"text" + std::string`), which -Werror turns into a failed build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TIDEBREAK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

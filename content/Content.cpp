@@ -2,6 +2,7 @@
 
 #include "content/ConsoleContent.h"
 #include "content/CreativeContent.h"
+#include "content/LogsContent.h"
 #include "content/PerformanceContent.h"
 #include "engine/core/SceneManager.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
   RegisterConsoleContent();
   InstallPerformanceOverlay();
   RegisterCreativeContent();
+  RegisterLogsContent();
 }
 
 }  // namespace content

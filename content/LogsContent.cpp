@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "console/core/LogsModule.h"
+#include "console/core/ModuleLink.h"
+#include "console/core/ToviConsole.h"
 #include "console/logs/BugReport.h"
 #include "console/logs/BuiltinCommands.h"
 #include "console/logs/CommandRegistry.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
+#include "content/ConsoleContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -186,18 +190,38 @@ LogList* BuildList(RectTransform* window) {
   return list;
 }
 
-void BuildPopup(LogViewer& viewer, RectTransform* root) {
-  // Top left, under the HUD's progress bar: a thumb-sized red tab.
-  RectTransform* r = Node("Log Popup", root);
+engine::Button* SquareButton(const std::string& name, RectTransform* group, float x, const std::string& glyph) {
+  RectTransform* r = Node(name, group);
   r->SetAnchors({0, 1}, {0, 1});
   r->SetPivot({0, 1});
-  r->SetSizeDelta({330, 84});
-  r->SetAnchoredPosition({24, -220});
-  Fill(r, Color{0.78f, 0.16f, 0.14f, 0.92f});
-  viewer.popupText = Label(r, "Label", "", 32, TextAnchor::MiddleCenter, {8, 0}, {-8, 0});
-  viewer.popupButton = r->gameObject().AddComponent<engine::Button>();
-  viewer.popup = &r->gameObject();
-  r->gameObject().SetActive(false);
+  r->SetSizeDelta({96, 96});
+  r->SetAnchoredPosition({x, 0});
+  Fill(r, Color{0.16f, 0.18f, 0.23f, 0.94f});
+  Label(r, "Label", glyph, 52, TextAnchor::MiddleCenter, {0, 0}, {0, 0});
+  return r->gameObject().AddComponent<engine::Button>();
+}
+
+// In game, just under where the compact list sits (the top fifth): the counter of new warnings and
+// errors (a tap opens the logs tab), the button that shows the compact list and the one that
+// dismisses both. Thumb-sized.
+void BuildPopup(LogViewer& viewer, RectTransform* root) {
+  RectTransform* group = Node("Log Popup", root);
+  group->SetAnchors({0, 0.8f}, {0, 0.8f});
+  group->SetPivot({0, 1});
+  group->SetSizeDelta({600, 96});
+  group->SetAnchoredPosition({24, -16});
+  RectTransform* counter = Node("Counter", group);
+  counter->SetAnchors({0, 1}, {0, 1});
+  counter->SetPivot({0, 1});
+  counter->SetSizeDelta({340, 96});
+  counter->SetAnchoredPosition({0, 0});
+  Fill(counter, Color{0.78f, 0.16f, 0.14f, 0.94f});
+  viewer.popupText = Label(counter, "Label", "", 34, TextAnchor::MiddleCenter, {8, 0}, {-8, 0});
+  viewer.popupButton = counter->gameObject().AddComponent<engine::Button>();
+  viewer.resizeButton = SquareButton("Resize", group, 352, "\u2195");
+  viewer.closeButton = SquareButton("Close", group, 460, "\u00d7");
+  viewer.popup = &group->gameObject();
+  group->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -243,9 +267,40 @@ LogViewer* BuildLogViewer(engine::Transform* parent) {
   RectTransform* command = Span("Command", window, {0, 0}, {1, 0}, {kGap, kGap}, {-kGap, kGap + kCommandHeight});
   viewer->commandField = Field("Command", command, "> type a command (help, Tab completes)", 32);
 
+  for (const char* part : {"Filters", "Actions", "Detail", "Command"}) {
+    if (engine::Transform* t = window->Find(part)) viewer->fullWindowOnly.emplace_back(&t->gameObject());
+  }
   BuildPopup(*viewer, root);
   runtime.EndBuild();
   return viewer;
+}
+
+}  // namespace content
+
+namespace content {
+
+void RegisterLogsContent() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  AddConsoleBuildStep([](const ConsoleParts& parts) {
+    LogsModule* module = parts.logs;
+    LogViewer* viewer = BuildLogViewer(module->rectTransform());
+    module->logManager = engine::Ref<engine::Component>(viewer);
+    module->logManagerRect = engine::Ref<RectTransform>(static_cast<RectTransform*>(&viewer->transform()));
+    module->resizeButton = engine::Ref<GameObject>(&viewer->resizeButton->gameObject());
+    module->closeButton = engine::Ref<GameObject>(&viewer->closeButton->gameObject());
+    // The in-game counter opens the console on the logs tab.
+    const engine::Ref<ToviConsole> console(parts.console);
+    const engine::Ref<LogsModule> logs(module);
+    viewer->onPopupClicked.AddListener([console, logs] {
+      ToviConsole* c = console.Get();
+      LogsModule* m = logs.Get();
+      if (!c || !m) return;
+      if (ModuleLink* link = c->LinkOf(*m); link && link->toggle) link->toggle->SetIsOn(true);
+      c->SetIsOpen(true);
+    });
+  });
 }
 
 }  // namespace content

@@ -12,6 +12,9 @@ namespace content {
 // under `parent`, filling it, and registers the console's commands. Opens its own build scope.
 LogViewer* BuildLogViewer(engine::Transform* parent);
 
+// Puts the log viewer into the console's logs module each time the console is built.
+void RegisterLogsContent();
+
 // Registers every console command once per process (help, clear, prefs, scene, time, debug,
 // overlay and report).
 void RegisterConsoleCommandsOnce();

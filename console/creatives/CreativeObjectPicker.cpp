@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "console/core/LiveDebugModule.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -19,7 +20,10 @@ void CreativeObjectPicker::SetObjectPicker(bool armed) {
 
 void CreativeObjectPicker::Update() {
   if (!objectPickerActive) return;
-  if (!liveDebugVisible || !liveDebugVisible()) return;
+  // The panel is on screen inside the open console or pinned in game. The console always makes the
+  // module; without it there is no panel to edit a pick with, so taps pick nothing.
+  const LiveDebugModule* panel = LiveDebugModule::Instance();
+  if (!panel || !panel->IsVisible()) return;
   if (!engine::Input::PointerDown()) return;
   if (IsPointerOverUIObject()) return;
   Pick(engine::Input::PointerPosition());
@@ -52,7 +56,9 @@ bool CreativeObjectPicker::IsPointerOverUIObject() {
   static std::vector<engine::RaycastResult> hits;
   events->RaycastAll(engine::Input::PointerPosition(), hits);
   for (const engine::RaycastResult& r : hits) {
-    if (r.gameObject && r.gameObject->name == "LiveDebug") return true;
+    for (const engine::Transform* t = r.gameObject ? &r.gameObject->transform() : nullptr; t; t = t->GetParent()) {
+      if (t->gameObject().name == "LiveDebug") return true;
+    }
   }
   return false;
 }

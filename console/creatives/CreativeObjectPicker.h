@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,16 +37,13 @@ class CreativeObjectPicker : public engine::Component {
   bool GetPickedObjectVisible() const;
   void SetPickedObjectVisible(bool visible);
 
-  // Whether the pointer is over an interface element named "LiveDebug".
+  // Whether the pointer is over the interface element named "LiveDebug" (the property panel) or one
+  // of the controls inside it.
   static bool IsPointerOverUIObject();
   // The renderers of the object and of its active descendants, the object's own first.
   static void AllRenderers(engine::GameObject& object, std::vector<engine::Renderer*>& out);
   // Whether any of them was drawn in the last frame.
   static bool IsDrawn(engine::GameObject& object);
-
-  // Whether the property panel is on screen (in the open console or pinned in game); the console
-  // answers it. Until it does, taps pick nothing.
-  static inline std::function<bool()> liveDebugVisible;
 
   static engine::GameObject* CurrentlyPicked() { return currentlyPicked.Get(); }
   // Tests: forget the pick and its renderers.

@@ -67,8 +67,22 @@ void LogViewer::Awake() {
   if (popupButton)
     popupButton->onClick.AddListener(this,
                                      std::function<void(LogViewer&)>([](LogViewer& v) { v.onPopupClicked.Invoke(); }));
+  if (resizeButton)
+    resizeButton->onClick.AddListener(this, std::function<void(LogViewer&)>([](LogViewer& v) {
+                                        if (v.IsLogWindowShown()) {
+                                          v.HideLogWindow();
+                                        } else {
+                                          v.ShowLogWindow();
+                                        }
+                                      }));
+  if (closeButton)
+    closeButton->onClick.AddListener(this, std::function<void(LogViewer&)>([](LogViewer& v) {
+                                       v.seenProblems_ = Problems();
+                                       v.HideLogWindow();
+                                     }));
   if (commandField) commandField->onEndEdit.AddListener(this, &LogViewer::OnCommandEndEdit);
   if (list) list->onRowSelected.AddListener(this, &LogViewer::ShowDetail);
+  ApplyLayout();
 }
 
 void LogViewer::Start() {
@@ -92,7 +106,25 @@ bool LogViewer::IsLogWindowShown() const {
 
 void LogViewer::SetPopupEnabled(bool enabled) {
   popupEnabled_ = enabled;
+  ApplyLayout();
   RefreshPopup();
+}
+
+void LogViewer::ApplyLayout() {
+  engine::RectTransform* listRect = list ? static_cast<engine::RectTransform*>(&list->transform()) : nullptr;
+  if (listRect && !layoutKnown_) {
+    listOffsetMin_ = listRect->GetOffsetMin();
+    listOffsetMax_ = listRect->GetOffsetMax();
+    layoutKnown_ = true;
+  }
+  const bool compact = popupEnabled_;
+  for (const auto& o : fullWindowOnly) {
+    if (engine::GameObject* g = o.Get(); g && g->activeSelf() == compact) g->SetActive(!compact);
+  }
+  if (listRect) {
+    listRect->SetOffsetMin(compact ? engine::Vector2(8, 8) : listOffsetMin_);
+    listRect->SetOffsetMax(compact ? engine::Vector2(-8, -8) : listOffsetMax_);
+  }
 }
 
 void LogViewer::ShowLogWindow() {
@@ -147,7 +179,8 @@ void LogViewer::RefreshPopup() {
   engine::GameObject* p = popup.Get();
   if (!p) return;
   const uint64_t unseen = UnseenProblems();
-  const bool show = popupEnabled_ && !IsLogWindowShown() && unseen > 0;
+  // In game: while something new waits, and while the compact list is up (to close it again).
+  const bool show = popupEnabled_ && (unseen > 0 || IsLogWindowShown());
   if (p->activeSelf() != show) p->SetActive(show);
   if (show && unseen != shownUnseen_) {
     shownUnseen_ = unseen;
@@ -156,6 +189,7 @@ void LogViewer::RefreshPopup() {
       const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, unseen);
       number_.assign(buffer, end);
       number_ += unseen == 1 ? " new problem" : " new problems";
+      if (unseen == 0) number_ = "Logs";
       text->SetText(number_);
     }
   }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "console/core/ILogWindow.h"
 #include "console/logs/CommandRegistry.h"
 #include "console/logs/LogList.h"
 #include "engine/core/Component.h"
@@ -20,7 +22,7 @@
 // command line under the list, and the in-game pop-up that counts the warnings and errors logged
 // since the window was last shown (a tap on it raises onPopupClicked, which opens the logs tab).
 // Every reference is set by the template that builds it.
-class LogViewer : public engine::Component {
+class LogViewer : public engine::Component, public ILogWindow {
  public:
   engine::Ref<engine::RectTransform> logWindow;  // everything but the pop-up
   engine::Ref<LogList> list;
@@ -31,9 +33,13 @@ class LogViewer : public engine::Component {
   engine::Ref<engine::Button> clearButton, copyButton, exportButton, reportButton;
   engine::Ref<engine::Text> detailText;
   engine::Ref<engine::InputField> commandField;
-  engine::Ref<engine::GameObject> popup;
+  engine::Ref<engine::GameObject> popup;  // the in-game group: counter, resize and close
   engine::Ref<engine::Text> popupText;
   engine::Ref<engine::Button> popupButton;
+  engine::Ref<engine::Button> resizeButton;  // in game: shows or hides the compact list
+  engine::Ref<engine::Button> closeButton;   // in game: dismisses what is new and the compact list
+  // Shown only in the full window: in game the window is a compact list at the top of the screen.
+  std::vector<engine::Ref<engine::GameObject>> fullWindowOnly;
 
   engine::SceneEvent<> onPopupClicked;
 
@@ -42,11 +48,12 @@ class LogViewer : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  // The in-game pop-up is offered only while enabled (the logs module turns it on in game).
+  // The in-game pop-up is offered only while enabled: the logs module turns it on in game, where the
+  // window becomes a compact list, and off in the console.
   bool GetPopupEnabled() const { return popupEnabled_; }
-  void SetPopupEnabled(bool enabled);
-  void ShowLogWindow();
-  void HideLogWindow();
+  void SetPopupEnabled(bool enabled) override;
+  void ShowLogWindow() override;
+  void HideLogWindow() override;
   bool IsLogWindowShown() const;
 
   // Warnings and errors logged since the window was last shown.
@@ -62,6 +69,7 @@ class LogViewer : public engine::Component {
   CommandHistory& History() { return history_; }
 
  private:
+  void ApplyLayout();
   void RefreshCounts();
   void RefreshPopup();
   void ShowDetail(uint64_t sequence);
@@ -69,6 +77,8 @@ class LogViewer : public engine::Component {
   void CompleteCommand();
 
   bool popupEnabled_ = false;
+  bool layoutKnown_ = false;
+  engine::Vector2 listOffsetMin_{0, 0}, listOffsetMax_{0, 0};  // the list's place in the full window
   uint64_t seenProblems_ = 0;  // warnings + errors counted when the window was last shown
   uint64_t shownCounts_[3] = {UINT64_MAX, UINT64_MAX, UINT64_MAX};
   uint64_t shownUnseen_ = UINT64_MAX;

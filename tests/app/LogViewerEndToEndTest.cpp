@@ -4,14 +4,21 @@
 #include <string>
 
 #include "app/EngineHost.h"
+#include "console/core/LogsModule.h"
+#include "console/core/ModuleLink.h"
+#include "console/core/ToviConsole.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
+#include "content/Content.h"
 #include "content/LogsContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogHistory.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -143,9 +150,102 @@ TEST_F(LogViewerEndToEnd, FiltersSearchAndTheInGamePopup) {
   EXPECT_EQ(viewer->popupText->GetText(), "2 new problems");
   Tap(CenterOf(*viewer->popupButton));
   EXPECT_EQ(opened, 1);
+
+  // The resize button shows the compact list (the toolbar, detail and command line stay away) and
+  // the counter reads plainly; close dismisses both.
+  Tap(CenterOf(*viewer->resizeButton));
+  EXPECT_TRUE(viewer->IsLogWindowShown());
+  EXPECT_FALSE(viewer->commandField->gameObject().activeInHierarchy());
+  EXPECT_TRUE(viewer->popup->activeSelf());
+  EXPECT_EQ(viewer->popupText->GetText(), "Logs");
+  Tap(CenterOf(*viewer->closeButton));
+  EXPECT_FALSE(viewer->IsLogWindowShown());
+  EXPECT_FALSE(viewer->popup->activeSelf());
+
+  // Inside the console: the full window, no pop-up.
+  viewer->SetPopupEnabled(false);
   viewer->ShowLogWindow();
+  engine::Log::Error("seen in the console");
   Step();
   EXPECT_FALSE(viewer->popup->activeSelf());
+  EXPECT_TRUE(viewer->commandField->gameObject().activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road in the running game: a triple tap opens the console, the menu shows the tabs, the
+// logs tab shows the viewer, and a command typed into its field changes the game.
+TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
+  engine::Log::SetEcho(false);
+  engine::Runtime runtime;
+  app::Options options;
+  options.headless = true;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  ASSERT_TRUE(host) << error;
+  engine::SceneManager::Clear();
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  const auto step = [&runtime](int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  };
+  const auto tap = [&step](engine::Vector2 at) {
+    engine::Input::InjectPointerDown(at);
+    step();
+    engine::Input::InjectPointerUp(at);
+    step();
+  };
+  const auto center = [](engine::Component& c) {
+    return static_cast<engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
+  };
+  step(5);
+  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  for (int i = 0; i < 3; ++i) tap({20, static_cast<float>(options.height) - 20});
+  ASSERT_TRUE(ToviConsole::IsOpen());
+
+  // The menu button's lower right: the hidden activator covers its upper left corner.
+  const auto menuButton = [&runtime] {
+    const engine::Rect r =
+        static_cast<engine::RectTransform&>(runtime.FindGameObject("MenuButton")->transform()).GetWorldBounds();
+    return r.min + r.size * 0.85f * engine::Vector2(1, 0) + r.size * 0.15f * engine::Vector2(0, 1);
+  };
+  tap(menuButton());
+  step(12);  // the menu slides out in 0.1 s
+  LogsModule* logs = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* l = dynamic_cast<LogsModule*>(m.Get())) logs = l;
+  }
+  ASSERT_NE(logs, nullptr);
+  ASSERT_TRUE(console->IsMenuOpen());
+  tap(center(*console->LinkOf(*logs)->toggle));
+  EXPECT_EQ(console->CurrentModule(), logs);
+  EXPECT_EQ(console->moduleHeader->GetText(), "Logs");
+  auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(viewer->IsLogWindowShown());
+  tap(menuButton());
+  step(12);
+
+  tap(center(*viewer->commandField));
+  ASSERT_TRUE(viewer->commandField->IsFocused());
+  engine::Input::InjectText("prefs set LevelSeen 7");
+  step();
+  engine::Input::InjectKey(engine::Key::Return, true);
+  step();
+  engine::Input::InjectKey(engine::Key::Return, false);
+  step();
+  EXPECT_EQ(engine::Settings::GetInt("LevelSeen", 0), 7);
+  bool answered = false;
+  for (const auto& row : viewer->list->rows) {
+    if (row && row->enabled() && row->GetText().find("LevelSeen = 7 (int)") != std::string::npos) answered = true;
+  }
+  EXPECT_TRUE(answered) << "the answer is listed under the command";
+  engine::Settings::DeleteKey("LevelSeen");
+  engine::SceneManager::Clear();
+  engine::Log::SetEcho(true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/core/LiveDebugModule.h"
 #include "console/creatives/CreativeObjectPicker.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -40,13 +41,13 @@ class ObjectPickerTest : public ::testing::Test {
     cam->AddComponent<engine::Camera>()->isMainCamera = true;
     picker = GameObject::Create("Tovi Creative Object Picker")->AddComponent<CreativeObjectPicker>();
     CreativeObjectPicker::ForgetPickForTests();
-    CreativeObjectPicker::liveDebugVisible = [this] { return panelShown; };
+    panel = GameObject::CreateWith<engine::RectTransform>("Panel Module")->AddComponent<LiveDebugModule>();
+    panel->SetIsVisible(true);
     picker->SetObjectPicker(true);
     shared = engine::Material::Create("Lit");
     shared->SetMainColor({0.5f, 0.5f, 0.5f, 1});
   }
   void TearDown() override {
-    CreativeObjectPicker::liveDebugVisible = nullptr;
     CreativeObjectPicker::ForgetPickForTests();
     engine::Input::Reset();
   }
@@ -59,13 +60,20 @@ class ObjectPickerTest : public ::testing::Test {
     o->AddComponent<engine::BoxCollider>();
     return o;
   }
-  // A full-screen interface element with the given name, over everything.
-  void Overlay(const char* name) {
+  // A full-screen interface element with the given name (and, when given, a full-size control
+  // inside it that takes the hit), over everything.
+  void Overlay(const char* name, const char* control) {
     GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
     canvas->AddComponent<engine::Canvas>();
     GameObject* o = GameObject::CreateWith<engine::RectTransform>(name, &canvas->transform());
     static_cast<engine::RectTransform&>(o->transform()).SetAnchors({0, 0}, {1, 1});
-    o->AddComponent<engine::Image>();
+    if (!control) {
+      o->AddComponent<engine::Image>();
+      return;
+    }
+    GameObject* c = GameObject::CreateWith<engine::RectTransform>(control, &o->transform());
+    static_cast<engine::RectTransform&>(c->transform()).SetAnchors({0, 0}, {1, 1});
+    c->AddComponent<engine::Image>();
   }
   void Step() { runtime.Step(1.0f / 60); }
   void Tap(engine::Vector2 at = {270, 480}) {
@@ -84,7 +92,7 @@ class ObjectPickerTest : public ::testing::Test {
   engine::UiSystem ui{runtime};
   CreativeObjectPicker* picker = nullptr;
   std::shared_ptr<engine::Material> shared;
-  bool panelShown = true;
+  LiveDebugModule* panel = nullptr;
 };
 
 TEST_F(ObjectPickerTest, TapsPickOnlyWhenArmedWithThePanelShownAndNotOnThePanel) {
@@ -94,24 +102,26 @@ TEST_F(ObjectPickerTest, TapsPickOnlyWhenArmedWithThePanelShownAndNotOnThePanel)
     bool armed;
     bool panel;
     const char* overlay;  // interface element under the pointer, if any
+    const char* control;  // the control inside it that takes the hit, if any
     bool picks;
   };
   const Case cases[] = {
-      {"disarmed", false, true, nullptr, false},
-      {"console closed, panel not pinned", true, false, nullptr, false},
-      {"on the panel", true, true, "LiveDebug", false},
-      {"on another interface element", true, true, "HUD", true},
-      {"armed with the panel shown", true, true, nullptr, true},
+      {"disarmed", false, true, nullptr, nullptr, false},
+      {"console closed, panel not pinned", true, false, nullptr, nullptr, false},
+      {"on the panel", true, true, "LiveDebug", nullptr, false},
+      {"on a slider inside the panel", true, true, "LiveDebug", "Slider", false},
+      {"on another interface element", true, true, "HUD", "Button", true},
+      {"armed with the panel shown", true, true, nullptr, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameObject* overlayCanvas = nullptr;
     if (c.overlay) {
-      Overlay(c.overlay);
+      Overlay(c.overlay, c.control);
       overlayCanvas = runtime.FindGameObject("Canvas");
     }
     picker->SetObjectPicker(c.armed);
-    panelShown = c.panel;
+    panel->SetIsVisible(c.panel);
     Tap();
     EXPECT_EQ(picker->GetPickedObjectName(), c.picks ? "Building" : "");
     picker->SetObjectPicker(false);

@@ -117,7 +117,7 @@ constexpr int kPoints = static_cast<int>(sizeof(kProfile) / sizeof(kProfile[0]))
 Vector3 SurfacePoint(const Vector3& dims, int column, int point) {
   const float x01 = static_cast<float>(column) / kColumns;  // 0..1 across
   const float xs = x01 * 2 - 1;
-  const float taper = 1.0f - std::pow(std::abs(xs), 2.4f);
+  const float taper = 1.0f - std::pow(std::abs(xs), 4.0f);
   const ProfilePoint& p = kProfile[point];
   // The ends fall back and down, so the wave reads as a mound curling forward in the middle.
   const float y = p.y * dims.y * std::pow(taper, 0.55f);

@@ -19,13 +19,13 @@ namespace content {
 // white foam crest, built so that PlayerController's size model drives it.
 //
 // Size model the numbers below are made for: the controller scales the wave by 1 + 2 x size ratio
-// and blends shape 0 ("Size") in with the clamped size, so the wave is about 3 x 0.9 units at
-// size 0 and about 13 wide and 7 tall at size 100.
+// and blends shape 0 ("Size") in with the clamped size, so the wave is about 2.4 x 0.6 units at
+// size 0 and about 11 wide and 5 tall at size 100: half the view of the game's camera.
 class WaveVisuals {
  public:
   // Profile of the wave at blend weight 0 and at weight 100 (width, height, depth), in local units.
-  static constexpr engine::Vector3 kSmall{3.0f, 0.9f, 1.4f};
-  static constexpr engine::Vector3 kLarge{4.4f, 2.4f, 2.2f};
+  static constexpr engine::Vector3 kSmall{2.4f, 0.6f, 1.1f};
+  static constexpr engine::Vector3 kLarge{3.6f, 1.7f, 1.8f};
 
   // The "Wave" object on layer 7 at `position`: skinned mesh with the size blend shape and the
   // wave material (its "_BaseMap" the scrolling water, "_EmissionMap" for the damage blink), a

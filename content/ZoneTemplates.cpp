@@ -76,7 +76,7 @@ std::shared_ptr<engine::Mesh> GroundMesh(bool streets, float openHalfWidth, cons
   }
   if (!streets) return b.Build("Ground");
   const float e = 0.02f;
-  for (float cx = -kCityHalfWidth - kColumnPitch * 0.5f; cx <= kCityHalfWidth + kColumnPitch; cx += kColumnPitch) {
+  for (float cx = -kColumnPitch * 5.5f; cx <= kColumnPitch * 5.5f; cx += kColumnPitch) {
     if (openHalfWidth > 0 && std::abs(cx) < openHalfWidth + 1) continue;
     const float x0 = cx - kStreet * 0.5f, x1 = cx + kStreet * 0.5f;
     b.Quad({x0, e, 0}, {x0, e, kSegment}, {x1, e, kSegment}, {x1, e, 0}, {0, 0}, {0, 0}, Palette::kRoad);

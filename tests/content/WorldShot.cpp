@@ -2,6 +2,7 @@
 //   world_shot OUT_PREFIX [LEVEL] [SECONDS_MOVING]
 // One picture at the start and one after the wave has moved (with every building near the lane
 // prepared so that it breaks).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
   }
   scene.wave->OnGameStarting();
   scene.wave->speedBaseMultiplier = 10;
-  scene.Step(static_cast<int>(seconds * 60));
+  const auto t0 = std::chrono::steady_clock::now();
+  const int frames = static_cast<int>(seconds * 60);
+  scene.Step(frames);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("moving: %d frames in %.3f s = %.1f frames/s\n", frames, wall, frames / wall);
   scene.render->SaveScreenshot(prefix + "_moving.png");
   // A rush as the wave starts one (this scene has no HUD for the combo step to show itself on).
   PlayerController& w = *scene.wave;

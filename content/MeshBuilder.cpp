@@ -1,5 +1,6 @@
 #include "content/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -86,6 +87,55 @@ void MeshBuilder::Prism(const Vector3& base, float radius, float height, int sid
     Quad(base + p, pt, qt, base + q, capUV, capUV, color);
     Triangle(topCentre, qt, pt, capUV, color);
     Triangle(base, base + p, base + q, capUV, color);
+  }
+}
+
+void MeshBuilder::Tube(const std::vector<Vector3>& path, const std::vector<float>& radii, int sides, const Color& color,
+                       const Vector3& underside, const Color& undersideColor) {
+  const size_t n = std::min(path.size(), radii.size());
+  if (n < 2 || sides < 3) return;
+  // A frame per ring, carried along the path so the rings do not twist.
+  std::vector<std::vector<Vector3>> rings(n);
+  std::vector<Vector3> sideDirections(n);
+  Vector3 normal{1, 0, 0};
+  for (size_t k = 0; k < n; ++k) {
+    const Vector3 tangent = glm::normalize(k + 1 < n ? path[k + 1] - path[k] : path[k] - path[k - 1]);
+    normal = glm::normalize(normal - tangent * glm::dot(normal, tangent));
+    const Vector3 binormal = glm::cross(tangent, normal);
+    Vector3 under = underside - tangent * glm::dot(underside, tangent);
+    sideDirections[k] = glm::length(under) > 1e-6f ? glm::normalize(under) : normal;
+    for (int i = 0; i < sides; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+      rings[k].push_back(path[k] + (normal * std::cos(a) + binormal * std::sin(a)) * radii[k]);
+    }
+  }
+  for (size_t k = 0; k + 1 < n; ++k) {
+    for (int i = 0; i < sides; ++i) {
+      const int j = (i + 1) % sides;
+      const Vector3 &a = rings[k][static_cast<size_t>(i)], &b = rings[k + 1][static_cast<size_t>(i)];
+      const Vector3 &c = rings[k + 1][static_cast<size_t>(j)], &d = rings[k][static_cast<size_t>(j)];
+      const Vector3 mid = (a + b + c + d) * 0.25f - (path[k] + path[k + 1]) * 0.5f;
+      const bool sucker = glm::dot(glm::normalize(mid), sideDirections[k]) > 0.5f;
+      // Wound so the outward side is the front; checked against the ring's centre.
+      const Vector3 faceNormal = glm::cross(b - a, c - a);
+      if (glm::dot(faceNormal, mid) >= 0) {
+        Quad(a, b, c, d, {0, 0}, {0, 0}, sucker ? undersideColor : color);
+      } else {
+        Quad(d, c, b, a, {0, 0}, {0, 0}, sucker ? undersideColor : color);
+      }
+    }
+  }
+  // The tip.
+  const Vector3 tip = path[n - 1];
+  for (int i = 0; i < sides; ++i) {
+    const int j = (i + 1) % sides;
+    const Vector3 &a = rings[n - 1][static_cast<size_t>(i)], &b = rings[n - 1][static_cast<size_t>(j)];
+    const Vector3 out = glm::normalize(tip - path[n - 2]);
+    if (glm::dot(glm::cross(a - tip, b - tip), out) >= 0) {
+      Triangle(tip, a, b, {0, 0}, color);
+    } else {
+      Triangle(tip, b, a, {0, 0}, color);
+    }
   }
 }
 

@@ -36,6 +36,12 @@ class MeshBuilder {
   void Prism(const engine::Vector3& base, float radius, float height, int sides, const engine::Color& color,
              const engine::Vector2& capUV, float topRadiusScale = 1.0f);
 
+  // A tube along `path` with a radius per point, `sides` around, closed at the last point. Faces
+  // whose outward direction is within 60 degrees of `underside` (in the plane of each ring) take
+  // `undersideColor` (a tentacle's suckers).
+  void Tube(const std::vector<engine::Vector3>& path, const std::vector<float>& radii, int sides,
+            const engine::Color& color, const engine::Vector3& underside, const engine::Color& undersideColor);
+
   bool Empty() const { return positions_.empty(); }
   std::shared_ptr<engine::Mesh> Build(const std::string& name) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Buildings.h"
 #include "content/MeshBuilder.h"
@@ -245,24 +246,18 @@ void AddRock(Transform* parent, const Vector3& position, uint32_t seed) {
   rock->transform().SetLocalEulerAngles({0, static_cast<float>(seed % 360), 0});
 }
 
-// A tentacle rising from the water: stacked tapering prisms that lean, with pale spots. The arm
-// is a child so that its animator can sway and lash it while the collider stays put.
+// A tentacle rising from the water and curling over towards the oncoming wave, suckers on the
+// inside of the curl. The arm is a child so that its animator can sway and lash it while the
+// collider stays put.
 const std::shared_ptr<engine::Mesh>& TentacleMesh() {
   static std::shared_ptr<engine::Mesh> mesh;
   if (!mesh) {
     MeshBuilder b;
-    float r = 0.75f, y = -0.5f, x = 0;
-    for (int i = 0; i < 6; ++i) {
-      const float h = 1.0f, next = r * 0.78f;
-      const Color c = i % 2 ? Palette::kTentacle : Shade(Palette::kTentacle, 1.1f);
-      b.Prism({x, y, 0}, r, h, 7, c, {0, 0}, next / r);
-      // A suction spot on the inner side.
-      b.Box({x - r * 0.95f - 0.05f, y + 0.35f, -0.18f}, {0.1f, 0.3f, 0.36f}, Palette::kTentacleSpots,
-            Palette::kTentacleSpots, {1, 1}, {0, 0});
-      y += h;
-      x += 0.12f * static_cast<float>(i);
-      r = next;
-    }
+    const std::vector<Vector3> path = {{0, -0.6f, 0},    {0, 0.8f, 0.25f},   {0, 2.0f, 0.35f},
+                                       {0, 3.1f, 0.1f},  {0, 3.9f, -0.5f},   {0, 4.3f, -1.3f},
+                                       {0, 4.1f, -2.0f}, {0, 3.55f, -2.25f}, {0, 3.1f, -1.9f}};
+    const std::vector<float> radii = {0.95f, 0.82f, 0.7f, 0.58f, 0.47f, 0.37f, 0.28f, 0.2f, 0.12f};
+    b.Tube(path, radii, 8, Palette::kTentacle, {0, -0.4f, -1}, Palette::kTentacleSpots);
     mesh = b.Build("Tentacle");
   }
   return mesh;
@@ -274,8 +269,8 @@ void AddTentacle(Transform* parent, const Vector3& position, float yaw) {
   o->transform().SetLocalPosition(position);
   o->transform().SetLocalEulerAngles({0, yaw, 0});
   auto* box = o->AddComponent<engine::BoxCollider>();
-  box->SetSize({1.8f, 5.5f, 1.8f});
-  box->SetCenter({0, 2.5f, 0});
+  box->SetSize({2.0f, 5.0f, 3.0f});
+  box->SetCenter({0, 2.2f, -0.8f});
   auto* animator = o->AddComponent<engine::Animator>();
   animator->AddMotion({"Idle",
                        engine::AnimatorMotion::When::WhileBool,

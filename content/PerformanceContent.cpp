@@ -1,7 +1,11 @@
 #include "content/PerformanceContent.h"
 
+#include "content/ConsoleContent.h"
+
 #include <string>
 
+#include "console/core/PerformanceModule.h"
+#include "console/core/ToviConsole.h"
 #include "console/performance/PerformanceManager.h"
 #include "console/performance/Performance_AudioGraph.h"
 #include "console/performance/Performance_AudioManager.h"
@@ -194,7 +198,39 @@ engine::Ref<PerformanceManager>& Installed() {
   return overlay;
 }
 
+engine::Ref<PerformanceModule>& Host() {
+  static engine::Ref<PerformanceModule> module;
+  return module;
+}
+
+// Gives the overlay to the console's performance module once both exist, whichever came first.
+void HandOver() {
+  PerformanceModule* module = Host().Get();
+  PerformanceManager* overlay = Installed().Get();
+  if (!module || !overlay) return;
+  auto* rect = dynamic_cast<RectTransform*>(&overlay->transform());
+  if (!rect || module->managerRect.Get() == rect) return;
+  module->managerRect = engine::Ref<RectTransform>(rect);
+  // In its place at once; a console that has not had its first frame yet places it again then.
+  module->SetDisplayMode(ToviConsole::IsOpen() ? DisplayMode::InConsole : DisplayMode::InGame);
+  // No longer a screen canvas of its own: it stretches over its host, whose offsets the module
+  // zeroes, at the host's scale (a root canvas had the screen's anchors and scale).
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetLocalScale(engine::Vector3(1, 1, 1));
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+}
+
 }  // namespace
+
+void HostPerformanceOverlay(PerformanceModule& module) {
+  // Pinned from the start: the overlay is part of the running game, and the console's pin toggle
+  // takes it out (or back) while its tab is shown.
+  module.KeepInGame = true;
+  Host() = engine::Ref<PerformanceModule>(&module);
+  HandOver();
+}
 
 PerformanceManager* BuildPerformanceOverlay() {
   engine::Runtime& runtime = engine::Runtime::Current();
@@ -213,9 +249,13 @@ PerformanceManager* BuildPerformanceOverlay() {
 }
 
 void InstallPerformanceOverlay() {
+  AddConsoleBuildStep([](const ConsoleParts& parts) {
+    if (parts.performance) HostPerformanceOverlay(*parts.performance);
+  });
   engine::SceneManager::AddSceneLoadedListener([](int) {
     if (Installed()) return;
     Installed() = BuildPerformanceOverlay();
+    HandOver();
   });
 }
 

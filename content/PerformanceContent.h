@@ -1,6 +1,7 @@
 #pragma once
 
 class PerformanceManager;
+class PerformanceModule;
 
 namespace engine {
 class Transform;
@@ -18,8 +19,12 @@ constexpr int kPerformanceCanvasSortOrder = 900;
 PerformanceManager* BuildPerformanceOverlay();
 
 // Creates the overlay once per process, after the first scene has loaded; it survives scene
-// changes from then on (Ctrl+G cycles its presets, Ctrl+H shows and hides it).
+// changes from then on (Ctrl+G cycles its presets, Ctrl+H shows and hides it). The console's
+// performance tab hosts it: pinned in game while the console is closed, in the tab while open.
 void InstallPerformanceOverlay();
+
+// Hands the overlay (now, or once it exists) to the console's performance module and pins it.
+void HostPerformanceOverlay(PerformanceModule& module);
 
 // The overlay of this process, or null before it exists.
 PerformanceManager* PerformanceOverlay();

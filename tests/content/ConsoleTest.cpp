@@ -34,6 +34,8 @@ class ConsoleTest : public testing::Test {
     engine::SceneManager::LoadSceneNow(0);
     Step(2);
     console = engine::FindFirstObjectOfType<ToviConsole>();
+    // The performance overlay comes pinned in game; these cases start with nothing pinned.
+    if (parts.performance) parts.performance->KeepInGame = false;
     opened = ToviConsoleEvents::OnConsoleVisibilityChanged.Subscribe(
         Delegate<bool>::Make(nullptr, &opened, [this](bool v) { consoleEvents.push_back(v); }));
     ToviConsoleEvents::OnModuleVisibilityChanged.Subscribe(

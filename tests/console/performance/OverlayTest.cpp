@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/core/ModuleLink.h"
+#include "console/core/PerformanceModule.h"
+#include "console/core/ToviConsole.h"
 #include "console/performance/PerformanceManager.h"
 #include "console/performance/Performance_AudioGraph.h"
 #include "console/performance/Performance_AudioManager.h"
@@ -26,6 +29,7 @@
 #include "console/performance/Performance_RamManager.h"
 #include "console/performance/Performance_RamMonitor.h"
 #include "console/performance/Performance_RamText.h"
+#include "content/ConsoleContent.h"
 #include "content/PerformanceContent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -36,6 +40,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiMaterial.h"
 
 namespace {
@@ -607,3 +612,72 @@ TEST_F(AudioOverlay, NoListenerInModeNeverMeansNoReadings) {
 }
 
 }  // namespace
+
+// --- hosting in the console -----------------------------------------------------------------------
+
+class HostedOverlay : public Overlay {
+ protected:
+  void SetUp() override {
+    Overlay::SetUp();
+    engine::SceneManager::Register(0, "Empty", [] {});
+    content::RegisterConsoleContent();
+    content::InstallPerformanceOverlay();
+    engine::SceneManager::LoadSceneNow(0);
+    Step(2);
+    manager = content::PerformanceOverlay();
+    console = runtime.FindFirstObjectOfType<ToviConsole>();
+  }
+  void TearDown() override {
+    if (ToviConsole* c = console.Get()) c->SetIsOpen(false);
+    Overlay::TearDown();
+  }
+  std::string ParentName() const { return manager->transform().GetParent()->gameObject().name; }
+  PerformanceModule* Module() const {
+    for (const auto& m : console->modules) {
+      if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) return p;
+    }
+    return nullptr;
+  }
+  engine::Ref<ToviConsole> console;
+};
+
+TEST_F(HostedOverlay, PinnedInGameAndShownInThePerformanceTab) {
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(console);
+  PerformanceModule* module = Module();
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(module->KeepInGame);
+  EXPECT_EQ(ParentName(), "PerformanceInGame");
+  EXPECT_TRUE(manager->gameObject().activeInHierarchy()) << "on screen while the console is closed";
+  auto bounds = [](engine::Transform& t) { return static_cast<engine::RectTransform&>(t).GetWorldBounds(); };
+  EXPECT_EQ(bounds(manager->transform()), bounds(*manager->transform().GetParent())) << "fills its host";
+  const engine::Rect fps = bounds(manager->FpsManager()->transform());
+  EXPECT_GT(fps.size.x, 0);
+  EXPECT_TRUE(bounds(manager->transform()).Contains(fps.min) && bounds(manager->transform()).Contains(fps.Max()));
+  EXPECT_TRUE(manager->FpsManager()->gameObject().activeInHierarchy());
+  Press({Key::LeftControl}, Key::H);
+  EXPECT_FALSE(manager->IsActive()) << "the shortcuts work in game";
+  Press({Key::LeftControl}, Key::H);
+
+  console->SetIsOpen(true);
+  EXPECT_FALSE(manager->gameObject().activeInHierarchy()) << "another tab is selected";
+  console->LinkOf(*module)->toggle->SetIsOn(true);
+  EXPECT_TRUE(manager->gameObject().activeInHierarchy());
+  EXPECT_EQ(manager->transform().GetParent(), &module->transform()) << "inside the tab";
+  auto* rect = static_cast<engine::RectTransform*>(&manager->transform());
+  EXPECT_EQ(rect->GetOffsetMin(), Vector2(0, 0));
+  EXPECT_EQ(rect->GetOffsetMax(), Vector2(0, 0)) << "fills the tab";
+  EXPECT_EQ(bounds(manager->transform()), bounds(module->transform()));
+  Step(3);
+  EXPECT_GT(manager->CurrentFPS(), 0) << "measuring in the tab";
+
+  console->SetIsOpen(false);
+  EXPECT_EQ(ParentName(), "PerformanceInGame");
+  EXPECT_TRUE(manager->gameObject().activeInHierarchy());
+
+  // Unpinned, it leaves the game with the console.
+  console->SetIsOpen(true);
+  console->OnModulePinToggle(false);
+  console->SetIsOpen(false);
+  EXPECT_FALSE(manager->gameObject().activeInHierarchy());
+}

@@ -128,6 +128,21 @@ std::shared_ptr<engine::UiTexture> DiscTexture() {
   return texture;
 }
 
+// Square checks along a long, low strip (the alpha slider), about as tall as two checks.
+std::shared_ptr<engine::UiTexture> StripCheckerTexture() {
+  constexpr int kWide = 80, kHigh = 8, kCheck = 4;
+  auto texture = std::make_shared<engine::UiTexture>(kWide, kHigh);
+  for (int y = 0; y < kHigh; ++y) {
+    for (int x = 0; x < kWide; ++x) {
+      const uint8_t shade = ((x / kCheck + y / kCheck) % 2) ? 255 : 190;
+      texture->SetPixel(x, y, shade, shade, shade);
+    }
+  }
+  texture->smooth = false;
+  texture->MarkChanged();
+  return texture;
+}
+
 // The root of a widget template: its size wish for the group's flow layout, the input-blocking
 // group, and the label on the left part.
 RectTransform* WidgetRoot(const char* name, engine::Transform* templates, Vector2 preferred) {
@@ -260,11 +275,12 @@ DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
     const float top = -static_cast<float>(i) * 68;
     Write(At("Channel", pickerRect, {0, 1}, {0, 1}, {40, 56}, {362, top}), kNames[i], 32, TextAnchor::MiddleCenter,
           kDimText);
-    RectTransform* r = Span("Slider", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top});
     if (i == 4) {
-      // Alpha runs over a checkerboard, so its transparent end looks transparent.
-      Fill(Span("Checker", r, {0, 0}, {1, 1}), Color::White(), false)->sprite = ColorPicker::MakeCheckerboardTexture();
+      // Alpha runs over a checkerboard drawn before it, so its transparent end looks transparent.
+      Fill(Span("Checker", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top}), Color::White(), false)->sprite =
+          StripCheckerTexture();
     }
+    RectTransform* r = Span("Slider", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top});
     engine::Image* track = nullptr;
     engine::Slider* slider = MakeSlider(r, Color::White(), &track);
     r->gameObject().AddComponent<ColorPickerCommit>()->picker = picker;

@@ -65,5 +65,8 @@ void DebuggableItemBaseGUI::OnEnable() {
 
 void DebuggableItemBaseGUI::RefreshUI() {
   if (engine::Text* t = label.Get()) t->SetText(NicifyVariableName(propertyName));
-  if (engine::CanvasGroup* blocker = inputBlocker_.Get()) blocker->blocksRaycasts = !isReadOnly;
+  if (engine::CanvasGroup* blocker = inputBlocker_.Get()) {
+    blocker->blocksRaycasts = !isReadOnly;
+    blocker->alpha = isReadOnly ? kReadOnlyAlpha : 1.0f;  // shown dimmed: it cannot be operated
+  }
 }

@@ -22,6 +22,8 @@ class Text;
 // group, so it cannot be operated, but it keeps showing live values.
 class DebuggableItemBaseGUI : public engine::Component {
  public:
+  static constexpr float kReadOnlyAlpha = 0.6f;
+
   std::string groupName;
   std::string propertyName;
   bool isReadOnly = false;

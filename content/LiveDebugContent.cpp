@@ -182,35 +182,59 @@ engine::Button* PlainButton(RectTransform* r, const std::string& caption, Color 
   return button;
 }
 
+engine::Slider* MakeSlider(RectTransform* r, Color trackColor, engine::Image** track) {
+  engine::Image* image = Fill(r, trackColor);
+  if (track) *track = image;
+  RectTransform* handle = At("Handle", r, {0, 0}, {0.5f, 0.5f}, {22, 14});
+  handle->SetAnchors({0, 0}, {0, 1});
+  Fill(handle, Color::White(), false);
+  auto* slider = r->gameObject().AddComponent<engine::Slider>();
+  slider->handleRect = handle;
+  return slider;
+}
+
 // A "-" or "+" button that steps its widget once per tap and keeps stepping, faster and faster,
 // while held.
 template <class W>
-void StepButton(RectTransform* r, W* widget, float step, float sensitivity) {
-  engine::Button* button = PlainButton(r, step < 0 ? "-" : "+");
-  button->onClick.AddListener(widget, std::function<void(W&)>([step](W& w) { w.Increment(step); }));
+void StepButton(RectTransform* r, W* widget, int direction, float sensitivity) {
+  engine::Button* button = PlainButton(r, direction < 0 ? "-" : "+");
+  button->onClick.AddListener(widget, std::function<void(W&)>([direction](W& w) { w.Step(direction); }));
   auto* repeat = r->gameObject().AddComponent<ButtonLongPress>();
   repeat->sensitivity = sensitivity;
-  const float sign = step < 0 ? -1.0f : 1.0f;
+  const float sign = static_cast<float>(direction);
   repeat->onLongPress.AddListener(
       widget, std::function<void(W&, float)>([sign](W& w, float amount) { w.Increment(sign * amount); }));
 }
 
-// Label, "-", field with drag strip, "+": the float and int widgets.
+// The float and int widgets: label, "-", field with drag strip, "+" on the top row; for an item
+// with a range, a slider on a second row under the controls.
 template <class W>
-W* NumberWidget(const char* name, engine::Transform* templates, engine::InputField::ContentType type, float step,
-                float repeatSensitivity, float dragSensibility) {
+W* NumberWidget(const char* name, engine::Transform* templates, float step, float repeatSensitivity,
+                float dragSensibility) {
+  constexpr float kRangeRow = 84;
   RectTransform* root = WidgetRoot(name, templates, {kFullWidth, kRowHeight});
   auto* widget = root->gameObject().AddComponent<W>();
-  widget->label = WidgetLabel(root);
-  StepButton(At("Minus", root, {kLabelShare, 0.5f}, {0, 0.5f}, {kStepWidth, kControlHeight}), widget, -step,
+  widget->clickStep = step;
+  widget->rangeRowHeight = kRangeRow;
+  RectTransform* top = Span("Row", root, {0, 1}, {1, 1}, {0, -kRowHeight}, {0, 0});
+  widget->label = WidgetLabel(top);
+  StepButton(At("Minus", top, {kLabelShare, 0.5f}, {0, 0.5f}, {kStepWidth, kControlHeight}), widget, -1,
              repeatSensitivity);
-  RectTransform* fieldRect = Span("Field", root, {kLabelShare, 0.5f}, {1, 0.5f}, {kStepWidth + 10, -kControlHeight / 2},
+  RectTransform* fieldRect = Span("Field", top, {kLabelShare, 0.5f}, {1, 0.5f}, {kStepWidth + 10, -kControlHeight / 2},
                                   {-kStepWidth - 10, kControlHeight / 2});
-  widget->inputField = NumberField(fieldRect, type);
+  widget->inputField =
+      NumberField(fieldRect, std::is_same_v<W, DebuggableIntGUI> ? engine::InputField::ContentType::IntegerNumber
+                                                                 : engine::InputField::ContentType::DecimalNumber);
   auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
   strip->sensibility = dragSensibility;
-  strip->onDragged.AddListener(widget, &W::OnDragged);
-  StepButton(At("Plus", root, {1, 0.5f}, {1, 0.5f}, {kStepWidth, kControlHeight}), widget, step, repeatSensitivity);
+  strip->onDragged.AddListener(widget, std::function<void(W&, float)>([](W& w, float d) { w.OnDragged(d); }));
+  StepButton(At("Plus", top, {1, 0.5f}, {1, 0.5f}, {kStepWidth, kControlHeight}), widget, 1, repeatSensitivity);
+
+  RectTransform* sliderRect = Span("Range", root, {kLabelShare, 0}, {1, 0}, {0, 10}, {0, kRangeRow - 10});
+  engine::Slider* slider = MakeSlider(sliderRect, kFieldColor, nullptr);
+  slider->handleRect->SetSizeDelta({40, -8});
+  widget->rangeSlider = slider;
+  sliderRect->gameObject().SetActive(false);
   return widget;
 }
 
@@ -236,17 +260,6 @@ W* VectorWidget(const char* name, engine::Transform* templates, engine::Ref<engi
     strip->onDragged.AddListener(widget, drags[i]);
   }
   return widget;
-}
-
-engine::Slider* MakeSlider(RectTransform* r, Color trackColor, engine::Image** track) {
-  engine::Image* image = Fill(r, trackColor);
-  if (track) *track = image;
-  RectTransform* handle = At("Handle", r, {0, 0}, {0.5f, 0.5f}, {22, 14});
-  handle->SetAnchors({0, 0}, {0, 1});
-  Fill(handle, Color::White(), false);
-  auto* slider = r->gameObject().AddComponent<engine::Slider>();
-  slider->handleRect = handle;
-  return slider;
 }
 
 DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
@@ -464,11 +477,10 @@ DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
   static void (DebuggableVector3GUI::*const kDrags3[])(float) = {
       &DebuggableVector3GUI::OnXDragged, &DebuggableVector3GUI::OnYDragged, &DebuggableVector3GUI::OnZDragged};
 
-  using Content = engine::InputField::ContentType;
   panel->debuggableItemBaseGUI = {
       BoolWidget(templates),
-      NumberWidget<DebuggableIntGUI>("Int", templates, Content::IntegerNumber, 1, 20, 0.5f),
-      NumberWidget<DebuggableFloatGUI>("Float", templates, Content::DecimalNumber, 0.1f, 0.1f, 0.05f),
+      NumberWidget<DebuggableIntGUI>("Int", templates, 1, 20, 0.5f),
+      NumberWidget<DebuggableFloatGUI>("Float", templates, 0.1f, 0.1f, 0.05f),
       StringWidget(templates),
       ColorWidget(templates),
       VectorWidget<DebuggableVector2GUI, 2>("Vector2", templates, kFields2, kDrags2),

@@ -40,6 +40,7 @@ struct PropertyMeta {
   DebugSetter Set = nullptr;      // absent when the member cannot be written
   DebugGetter Get = nullptr;      // absent when the member cannot be read (actions)
   DebugInvoker Invoke = nullptr;  // present only for actions
+  DebugRange range;               // of a float or int item whose mark gives one; empty otherwise
 
   bool IsReadOnly() const { return Set == nullptr && Get != nullptr; }
   bool operator==(const PropertyMeta&) const = default;

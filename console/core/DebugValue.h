@@ -26,6 +26,18 @@ struct ZoomSliderData {
   bool operator==(const ZoomSliderData&) const = default;
 };
 
+// An optional numeric range a mark may give a float or int item: the panel shows a slider beside
+// its field and holds edits within [min, max]; a step above 0 is the size of one step. The default,
+// an empty range, means none.
+struct DebugRange {
+  float min = 0;
+  float max = 0;
+  float step = 0;
+
+  bool IsSet() const { return max > min; }
+  bool operator==(const DebugRange&) const = default;
+};
+
 // The type identity of actions (parameterless callbacks); the action widget declares it as its data.
 struct DebugAction {};
 

@@ -46,25 +46,30 @@ class DebuggableAttribute {
   const std::vector<std::string>& Groups() const { return groups_; }
   // When not empty, the item's name instead of the member's own.
   const std::string& CustomName() const { return customName_; }
+  // The numeric range of a float or int item; empty (none) unless the mark gives one.
+  const DebugRange& Range() const { return range_; }
 
   bool operator==(const DebuggableAttribute&) const = default;
 
  protected:
-  DebuggableAttribute(std::initializer_list<std::string_view> groups, std::string_view customName)
-      : customName_(customName) {
+  DebuggableAttribute(std::initializer_list<std::string_view> groups, std::string_view customName,
+                      DebugRange range = {})
+      : customName_(customName), range_(range) {
     for (std::string_view g : groups) groups_.emplace_back(g);
   }
 
  private:
   std::vector<std::string> groups_;
   std::string customName_;
+  DebugRange range_;
 };
 
 // The mark of fields and properties; a member may carry it more than once.
 class DebuggableFieldAttribute : public DebuggableAttribute {
  public:
-  DebuggableFieldAttribute(std::initializer_list<std::string_view> groups, std::string_view customName = {})
-      : DebuggableAttribute(groups, customName) {}
+  DebuggableFieldAttribute(std::initializer_list<std::string_view> groups, std::string_view customName = {},
+                           DebugRange range = {})
+      : DebuggableAttribute(groups, customName, range) {}
 };
 
 // The mark of parameterless methods; at most one per method.
@@ -305,23 +310,32 @@ inline DebuggableTypeMarks Collect(std::initializer_list<DebuggableMember> own, 
 #define DEBUGGABLE_FIELD_NAMED(Member, CustomName, ...) \
   ::debuggable_detail::Field<&Self::Member>(#Member, ::DebuggableFieldAttribute({__VA_ARGS__}, CustomName))
 
+// A float or int field with a range: DEBUGGABLE_FIELD_RANGE(speed, 0, 20, 0.5f, "Wave").
+#define DEBUGGABLE_FIELD_RANGE(Member, Min, Max, Step, ...) \
+  ::debuggable_detail::Field<&Self::Member>(                \
+      #Member, ::DebuggableFieldAttribute({__VA_ARGS__}, "", ::DebugRange{Min, Max, Step}))
+
 #define DEBUGGABLE_PROPERTY(Name, ...) DEBUGGABLE_PROPERTY_NAMED(Name, "", __VA_ARGS__)
-#define DEBUGGABLE_PROPERTY_NAMED(Name, CustomName, ...)                                                         \
-  []<class U = Self>() {                                                                                         \
-    constexpr auto plain = DEBUGGABLE_DETAIL_FUNCTION(U, Name);                                                  \
-    constexpr auto prefixed = DEBUGGABLE_DETAIL_FUNCTION(U, Get##Name);                                          \
-    constexpr auto getter = [] {                                                                                 \
-      if constexpr (std::is_member_function_pointer_v<decltype(plain)> ||                                        \
-                    std::is_function_v<std::remove_pointer_t<decltype(plain)>>) {                                \
-        return plain;                                                                                            \
-      } else {                                                                                                   \
-        return prefixed;                                                                                         \
-      }                                                                                                          \
-    }();                                                                                                         \
-    constexpr auto setter = DEBUGGABLE_DETAIL_FUNCTION(U, Set##Name);                                            \
-    return ::debuggable_detail::Property<getter, setter>(#Name,                                                  \
-                                                         ::DebuggableFieldAttribute({__VA_ARGS__}, CustomName)); \
-  }                                                                                                              \
+#define DEBUGGABLE_PROPERTY_NAMED(Name, CustomName, ...) \
+  DEBUGGABLE_DETAIL_PROPERTY(Name, ::DebuggableFieldAttribute({__VA_ARGS__}, CustomName))
+// A float or int property with a range, as DEBUGGABLE_FIELD_RANGE.
+#define DEBUGGABLE_PROPERTY_RANGE(Name, Min, Max, Step, ...) \
+  DEBUGGABLE_DETAIL_PROPERTY(Name, ::DebuggableFieldAttribute({__VA_ARGS__}, "", ::DebugRange{Min, Max, Step}))
+#define DEBUGGABLE_DETAIL_PROPERTY(Name, Mark)                                    \
+  []<class U = Self>() {                                                          \
+    constexpr auto plain = DEBUGGABLE_DETAIL_FUNCTION(U, Name);                   \
+    constexpr auto prefixed = DEBUGGABLE_DETAIL_FUNCTION(U, Get##Name);           \
+    constexpr auto getter = [] {                                                  \
+      if constexpr (std::is_member_function_pointer_v<decltype(plain)> ||         \
+                    std::is_function_v<std::remove_pointer_t<decltype(plain)>>) { \
+        return plain;                                                             \
+      } else {                                                                    \
+        return prefixed;                                                          \
+      }                                                                           \
+    }();                                                                          \
+    constexpr auto setter = DEBUGGABLE_DETAIL_FUNCTION(U, Set##Name);             \
+    return ::debuggable_detail::Property<getter, setter>(#Name, Mark);            \
+  }                                                                               \
   ()
 
 #define DEBUGGABLE_ACTION(Method, ...) DEBUGGABLE_ACTION_NAMED(Method, "", __VA_ARGS__)

@@ -75,6 +75,7 @@ void ReflectionCore::ScanModule(const DebuggableModule& module) {
       meta.Set = member.set;
       meta.Get = member.get;
       meta.Invoke = member.invoke;
+      meta.range = member.mark.Range();
       AddDebuggableItem(member.mark, meta);
     }
   }

@@ -1,28 +1,7 @@
 #pragma once
 
-#include <string>
+#include "console/layout/DebuggableNumberGUI.h"
 
-#include "console/layout/DebuggableFieldBaseGUI.h"
-#include "engine/core/Ref.h"
-
-namespace engine {
-class InputField;
-}
-
-// A float item as a decimal field with a drag strip and step buttons. Every edit that parses as
-// a whole writes; drags and steps change the shown number, which writes through the same edit
-// notification.
-class DebuggableFloatGUI : public DebuggableFieldBaseGUI<float> {
- public:
-  engine::Ref<engine::InputField> inputField;
-
-  float GetDisplayedValue() const override;
-  void SetDisplayedValue(const float& value) override;
-  void Awake() override;
-  void OnEnable() override;
-  void RefreshUI() override;
-
-  void OnTextFieldChange(const std::string& text);
-  void OnDragged(float delta);
-  void Increment(float delta);
-};
+// A float item as a decimal field with a drag strip and step buttons (and a slider when its mark
+// gives a range). Numbers show with 7 significant digits, whatever the locale.
+class DebuggableFloatGUI : public DebuggableNumberGUI<float> {};

@@ -1,27 +1,7 @@
 #pragma once
 
-#include <string>
+#include "console/layout/DebuggableNumberGUI.h"
 
-#include "console/layout/DebuggableFieldBaseGUI.h"
-#include "engine/core/Ref.h"
-
-namespace engine {
-class InputField;
-}
-
-// An int item as an integer field with a drag strip and step buttons. Drags and steps move by the
-// delta truncated toward zero and stop at the ends of the int range instead of wrapping.
-class DebuggableIntGUI : public DebuggableFieldBaseGUI<int> {
- public:
-  engine::Ref<engine::InputField> inputField;
-
-  int GetDisplayedValue() const override;
-  void SetDisplayedValue(const int& value) override;
-  void Awake() override;
-  void OnEnable() override;
-  void RefreshUI() override;
-
-  void OnTextFieldChange(const std::string& text);
-  void OnDragged(float delta);
-  void Increment(float delta);
-};
+// An int item as an integer field with a drag strip and step buttons (and a slider when its mark
+// gives a range). Drags and steps move by whole steps and stop at the ends of the int range.
+class DebuggableIntGUI : public DebuggableNumberGUI<int> {};

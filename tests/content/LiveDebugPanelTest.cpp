@@ -56,6 +56,12 @@ struct ViewRig : Component {
   int resets = 0;
 };
 
+struct Tuned : Component {
+  float speed = 2;
+  int lanes = 3;
+  float free = 1;
+};
+
 struct Steering : Component {
   int steps = 0;
   JoystickData offset;
@@ -70,6 +76,8 @@ DEBUGGABLE_TYPE(Gate, DEBUGGABLE_FIELD(AdsEnabled, "Ads"), DEBUGGABLE_FIELD(rati
 DEBUGGABLE_TYPE(ViewRig, DEBUGGABLE_PROPERTY(FieldOfView, "Camera"), DEBUGGABLE_PROPERTY(GreenBackground, "Camera"),
                 DEBUGGABLE_PROPERTY(PickedName, "Camera"), DEBUGGABLE_PROPERTY(AbsolutePosition, "Camera"),
                 DEBUGGABLE_ACTION(Reset, "Camera"))
+DEBUGGABLE_TYPE(Tuned, DEBUGGABLE_FIELD_RANGE(speed, 0, 10, 0.5f, "Tuned"),
+                DEBUGGABLE_FIELD_RANGE(lanes, 1, 5, 0, "Tuned"), DEBUGGABLE_FIELD(free, "Tuned"))
 DEBUGGABLE_TYPE(Steering, DEBUGGABLE_FIELD(steps, "Steering"), DEBUGGABLE_FIELD(offset, "Steering"),
                 DEBUGGABLE_FIELD(zoom, "Steering"), DEBUGGABLE_FIELD(tint, "Steering"))
 
@@ -368,6 +376,42 @@ TEST_F(PanelTest, MissingTargetReadsDefaultsUntilOneAppears) {
   EXPECT_FALSE(ads->toggle->IsOn());
   Tap(Centre(*ads->toggle));
   EXPECT_TRUE(gate->AdsEnabled);
+}
+
+TEST_F(PanelTest, RangedNumbersShowASliderAndHoldEveryEditWithinTheRange) {
+  Tuned* tuned = Spawn<Tuned>("tuned");
+  Build({DebuggableTypeOf<Tuned>()});
+  auto* speed = Widget<DebuggableFloatGUI>("Tuned", "speed");
+  auto* lanes = Widget<DebuggableIntGUI>("Tuned", "lanes");
+  auto* free = Widget<DebuggableFloatGUI>("Tuned", "free");
+  ASSERT_TRUE(speed && lanes && free);
+  ASSERT_TRUE(speed->rangeSlider->gameObject().activeInHierarchy());
+  EXPECT_FALSE(free->rangeSlider->gameObject().activeInHierarchy());
+  EXPECT_GT(speed->rectTransform()->GetSize().y, free->rectTransform()->GetSize().y) << "a second row for the slider";
+  EXPECT_FLOAT_EQ(speed->rangeSlider->GetValue(), 2);
+
+  Type(*speed->inputField, "5");  // "25": beyond the top, held at 10
+  EXPECT_EQ(tuned->speed, 10);
+  Frame();
+  EXPECT_EQ(speed->inputField->GetText(), "10");
+  EXPECT_FLOAT_EQ(speed->rangeSlider->GetValue(), 10);
+  speed->Step(-1);  // a tap steps by the range's step
+  EXPECT_EQ(tuned->speed, 9.5f);
+  speed->OnDragged(-100);
+  EXPECT_EQ(tuned->speed, 0);
+
+  // The slider snaps to the step and writes through the field.
+  const engine::Rect track = speed->rangeSlider->rectTransform()->GetWorldBounds();
+  Tap({track.min.x + track.size.x * 0.37f, track.Center().y});
+  EXPECT_EQ(tuned->speed, 3.5f);
+  EXPECT_EQ(speed->inputField->GetText(), "3.5");
+
+  lanes->Increment(100);
+  EXPECT_EQ(tuned->lanes, 5);
+  lanes->inputField->SetText("-7");
+  EXPECT_EQ(tuned->lanes, 1);
+  free->inputField->SetText("-7");  // no range: written as typed
+  EXPECT_EQ(tuned->free, -7);
 }
 
 }  // namespace

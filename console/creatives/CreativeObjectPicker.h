@@ -45,6 +45,9 @@ class CreativeObjectPicker : public engine::Component {
   // Whether any of them was drawn in the last frame.
   static bool IsDrawn(engine::GameObject& object);
 
+  // What a tap at a screen point does once the checks passed (benchmarks call it directly).
+  void Pick(engine::Vector2 screenPoint);
+
   static engine::GameObject* CurrentlyPicked() { return currentlyPicked.Get(); }
   // Tests: forget the pick and its renderers.
   static void ForgetPickForTests();
@@ -54,7 +57,6 @@ class CreativeObjectPicker : public engine::Component {
  private:
   // The first renderer of the pick that still exists, or null.
   static engine::Renderer* FirstLiveRenderer();
-  void Pick(engine::Vector2 screenPoint);
 
   static inline engine::Ref<engine::GameObject> currentlyPicked;
   static inline std::vector<engine::Ref<engine::Renderer>> currentlyPickedRenderersCache;

@@ -110,23 +110,30 @@ void LogList::Bind() {
   const int first = static_cast<int>(std::floor(scroll_));
   const float shift = (scroll_ - static_cast<float>(first)) * rowHeight;
   bool selectionShown = false;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    engine::Text* text = rows[i].Get();
+  const size_t pool = rows.size();
+  if (shown_.size() != pool) shown_.assign(pool, Shown{});
+  for (size_t k = 0; k < pool; ++k) {
+    const size_t index = static_cast<size_t>(first) + k;
+    const size_t slot = index % pool;
+    engine::Text* text = rows[slot].Get();
     if (!text) continue;
-    const size_t index = static_cast<size_t>(first) + i;
     if (index >= view_.RowCount()) {
       if (text->enabled()) text->SetEnabled(false);
+      shown_[slot] = Shown{};
       continue;
     }
     const LogRow& row = view_.Row(index);
-    FormatRow(row, line_);
-    text->SetText(line_);
-    text->color = row.type == engine::LogType::Error     ? errorColor
-                  : row.type == engine::LogType::Warning ? warningColor
-                                                         : infoColor;
+    if (shown_[slot].last != row.last || shown_[slot].count != row.count) {
+      FormatRow(row, line_);
+      text->SetText(line_);
+      text->color = row.type == engine::LogType::Error     ? errorColor
+                    : row.type == engine::LogType::Warning ? warningColor
+                                                           : infoColor;
+      shown_[slot] = Shown{row.last, row.count};
+    }
     if (!text->enabled()) text->SetEnabled(true);
     auto* r = static_cast<engine::RectTransform*>(&text->transform());
-    const float y = top - static_cast<float>(i) * rowHeight + shift;  // the row's top edge
+    const float y = top - static_cast<float>(k) * rowHeight + shift;  // the row's top edge
     r->SetLocalPosition({left + r->GetSize().x * r->GetPivot().x, y - r->GetSize().y * (1 - r->GetPivot().y), 0});
     if (selectionMark && selected_ != 0 && row.first <= selected_ && selected_ <= row.last) {
       auto* mark = static_cast<engine::RectTransform*>(&selectionMark->transform());

@@ -64,6 +64,14 @@ class LogList : public engine::Component,
   void Bind();
   float LocalY(engine::Vector2 screenPoint) const;
 
+  // What each pooled row shows now (the newest entry's sequence and the count), so a scroll
+  // re-lays out only the rows that come into view: row i of the list always sits in pooled row
+  // i % pool size.
+  struct Shown {
+    uint64_t last = 0;
+    uint32_t count = 0;
+  };
+  std::vector<Shown> shown_;
   LogView view_;
   float scroll_ = 0;
   bool following_ = true;

@@ -18,8 +18,8 @@ namespace content {
 
 namespace {
 
-// The sea: two ripple layers drifting against each other, a sky reflection towards the horizon
-// and sun glints. Opaque, so it costs one pass under everything.
+// The sea: drifting ripples and the sky's reflection towards the horizon, kept to one texture read
+// because it covers much of the screen.
 constexpr const char* kSeaVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,17 +48,14 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  vec2 p = vWorldPos.xz / 16.0;
-  vec3 a = texture(_BaseMap, p + vec2(uTime * 0.02, uTime * 0.05)).rgb;
-  vec3 b = texture(_BaseMap, p * 0.6 + vec2(-uTime * 0.03, uTime * 0.02)).rgb;
-  vec3 water = (a + b) * 0.5;
-  vec3 v = normalize(uCameraPosition - vWorldPos);
-  float fresnel = pow(1.0 - max(v.y, 0.0), 4.0);
-  vec3 color = mix(water, _SkyColor.rgb, fresnel * 0.6);
-  vec3 r = reflect(-v, normalize(vec3((a.g - b.g) * 0.5, 1.0, (a.b - b.b) * 0.5)));
-  color += uLightColor * pow(max(dot(r, -uLightDirection), 0.0), 80.0) * 0.8;
+  // One texture read, drifting: the ripples' own highlights carry the sparkle.
+  vec3 water = texture(_BaseMap, vWorldPos.xz / 16.0 + vec2(uTime * 0.02, uTime * 0.05)).rgb;
+  vec3 toEye = uCameraPosition - vWorldPos;
+  float d = length(toEye);
+  float fresnel = 1.0 - toEye.y / d;
+  fresnel *= fresnel;
+  vec3 color = mix(water, _SkyColor.rgb, fresnel * fresnel * 0.6);
   if (uFogOn != 0) {
-    float d = distance(vWorldPos, uCameraPosition);
     float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     color = mix(uFogColor, color, f);
   }
@@ -108,6 +105,9 @@ engine::GameObject* Environment::Build() {
   material->name = "Sea";
   material->SetTexture(engine::Material::kBaseMap, ripples);
   material->SetColor("_SkyColor", Palette::kSkyHorizon);
+  // Drawn after the opaque city (blended at full alpha, which changes nothing), so that only the
+  // water left uncovered is shaded: under a city zone that is a small part of the screen.
+  material->renderQueue = engine::Shader::kTransparentQueue;
   engine::GameObject* sea = engine::GameObject::Create("Sea");
   sea->transform().SetPosition({0, kSeaLevel, 0});
   sea->AddComponent<engine::MeshFilter>(plane);

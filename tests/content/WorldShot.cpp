@@ -2,6 +2,8 @@
 //   world_shot OUT_PREFIX [LEVEL] [SECONDS_MOVING]
 // One picture at the start and one after the wave has moved (with every building near the lane
 // prepared so that it breaks).
+#include <epoxy/gl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,18 @@ int main(int argc, char** argv) {
   }
   scene.Build(level);
   scene.Step(3);
+  // Drawing cost alone: the same still frame again and again, then without the sea.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) scene.runtime.FindGameObject("Sea")->SetActive(false);
+    const auto s0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60; ++i) scene.render->RenderFrame();
+    glFinish();
+    const double still = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    std::printf("%s: %.1f frames/s\n", pass == 0 ? "still" : "still, no sea", 60 / still);
+  }
+  for (engine::GameObject* root : scene.runtime.RootObjects()) {
+    if (root->name == "Sea") root->SetActive(true);
+  }
   scene.render->SaveScreenshot(prefix + "_start.png");
   std::vector<engine::Fracture*> all;
   scene.runtime.FindObjectsOfType(all);

@@ -34,6 +34,8 @@ class EngineHost::InputBridge : public engine::System {
     FeedKey(engine::Key::Delete, engine::UiKey::Delete);
     FeedKey(engine::Key::LeftArrow, engine::UiKey::Left);
     FeedKey(engine::Key::RightArrow, engine::UiKey::Right);
+    FeedKey(engine::Key::Home, engine::UiKey::Home);
+    FeedKey(engine::Key::End, engine::UiKey::End);
     FeedKey(engine::Key::Return, engine::UiKey::Return);
     FeedKey(engine::Key::Escape, engine::UiKey::Escape);
     // The platform's text entry is on exactly while a text field has the focus.

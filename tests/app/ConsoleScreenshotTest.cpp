@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/EngineHost.h"
+#include "console/core/LogsModule.h"
+#include "console/core/ModuleLink.h"
+#include "console/core/ToviConsole.h"
 #include "console/creatives/CreativeCamera.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
@@ -16,6 +19,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 // Offscreen renders of the console's tools in the running game, written next to the test binary
 // for a person to look at, and checked where a pixel can say whether it worked.
@@ -104,6 +109,41 @@ TEST_F(ConsoleScreenshot, TheLogViewerListsTheLog) {
   EXPECT_EQ(viewer->warningCount->GetText(), "4");
   EXPECT_EQ(viewer->errorCount->GetText(), "1");
   EXPECT_NE(viewer->detailText->GetText().find("MissingReferenceError"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleScreenshot, TheLogsTabInTheOpenConsoleOverTheGame) {
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  Step(20);
+  engine::Log::Warning("Not enough capacity in pool to instantiate : Fire_explosion_2");
+  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  LogsModule* logs = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* l = dynamic_cast<LogsModule*>(m.Get())) logs = l;
+  }
+  ASSERT_NE(logs, nullptr);
+  console->SetIsOpen(true);
+  console->LinkOf(*logs)->toggle->SetIsOn(true);
+  Step(3);
+  Save("console_logs_tab.png");
+  auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->IsLogWindowShown());
+  EXPECT_FALSE(viewer->popup->activeSelf());
+
+  // Closed again: the viewer goes back to the game with its counter of what is new.
+  console->SetIsOpen(false);
+  engine::Log::Error("MissingReferenceError in Destroyable.Destroy on Building_17");
+  Step(3);
+  Save("console_logs_popup.png");
+  EXPECT_FALSE(viewer->IsLogWindowShown());
+  EXPECT_TRUE(viewer->popup->activeInHierarchy());
+  EXPECT_EQ(viewer->popupText->GetText(), "1 new problem");
 }
 
 }  // namespace

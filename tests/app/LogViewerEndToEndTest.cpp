@@ -113,6 +113,14 @@ TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
   Press(engine::Key::UpArrow);
   EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.25");
 
+  // Home takes the caret to the start of the line: what is typed next goes in front.
+  Press(engine::Key::Home);
+  Type("# ");
+  EXPECT_EQ(viewer->commandField->GetText(), "# time scale 0.25");
+  Press(engine::Key::End);
+  Type("!");
+  EXPECT_EQ(viewer->commandField->GetText(), "# time scale 0.25!");
+
   // Tab completes a command's name.
   viewer->commandField->SetText("pre");
   Press(engine::Key::Tab);

@@ -2,6 +2,7 @@
 
 #include "content/ConsoleContent.h"
 #include "content/CreativeContent.h"
+#include "content/LiveDebugContent.h"
 #include "content/LogsContent.h"
 #include "content/PerformanceContent.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,7 @@ namespace content {
 void RegisterScenes() {
   engine::SceneManager::Register(0, "Game", &BuildGameScene);
   RegisterConsoleContent();
+  RegisterLiveDebugContent();
   InstallPerformanceOverlay();
   RegisterCreativeContent();
   RegisterLogsContent();

@@ -8,6 +8,7 @@
 #include "console/colorpicker/ColorPicker.h"
 #include "console/colorpicker/ColorPickerCommit.h"
 #include "console/colorpicker/SaturationValueBox.h"
+#include "console/core/LiveDebugModule.h"
 #include "console/layout/ButtonLongPress.h"
 #include "console/layout/DebugPanelWindow.h"
 #include "console/layout/DebuggableActionGUI.h"
@@ -25,6 +26,7 @@
 #include "console/layout/Foldout.h"
 #include "console/layout/PointerRelease.h"
 #include "console/layout/ValueSlider.h"
+#include "content/ConsoleContent.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -492,6 +494,12 @@ DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
 
   runtime.EndBuild();
   return panel;
+}
+
+void RegisterLiveDebugContent() {
+  AddConsoleBuildStep([](const ConsoleParts& parts) {
+    if (parts.liveDebug) BuildLiveDebugPanel(*parts.liveDebug->rectTransform());
+  });
 }
 
 }  // namespace content

@@ -14,4 +14,8 @@ namespace content {
 // named "LiveDebug". Its scan runs when the panel first wakes up (when `parent` is first shown).
 DebugPanelWindow* BuildLiveDebugPanel(engine::RectTransform& parent);
 
+// Puts the panel into the console's live-debug tab when the console builds itself (once, from
+// RegisterScenes).
+void RegisterLiveDebugContent();
+
 }  // namespace content

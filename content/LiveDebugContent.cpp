@@ -64,7 +64,7 @@ constexpr float kLabelSize = 36;
 constexpr float kValueSize = 38;
 
 constexpr Color kPanelColor{0.07f, 0.08f, 0.11f, 0.96f};
-constexpr Color kBlockColor{0.13f, 0.15f, 0.2f, 1};
+constexpr Color kBlockColor{0.11f, 0.13f, 0.18f, 1};
 constexpr Color kHeaderColor{0.19f, 0.23f, 0.32f, 1};
 constexpr Color kFieldColor{0.04f, 0.05f, 0.07f, 1};
 constexpr Color kButtonColor{0.26f, 0.31f, 0.42f, 1};

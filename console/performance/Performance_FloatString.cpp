@@ -13,11 +13,13 @@ std::string Tenths(int tenths) {
   char buffer[24];
   char* p = buffer;
   if (tenths < 0) *p++ = '-';
-  const int magnitude = std::abs(tenths);
-  p = std::to_chars(p, buffer + sizeof buffer, magnitude / 10).ptr;
-  *p++ = '.';
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  return std::string(buffer, p);
+  const long long magnitude = std::llabs(static_cast<long long>(tenths));
+  // Two places stay free for the point and the tenth.
+  p = std::to_chars(p, buffer + sizeof buffer - 2, magnitude / 10).ptr;
+  std::string text(buffer, p);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
 }
 
 int DecimalsOf(std::string_view format) {

@@ -7,6 +7,7 @@
 #include "console/core/LogsModule.h"
 #include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
+#include "console/creatives/CreativeCamera.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
 #include "content/Content.h"
@@ -251,6 +252,20 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
     if (row && row->enabled() && row->GetText().find("LevelSeen = 7 (int)") != std::string::npos) answered = true;
   }
   EXPECT_TRUE(answered) << "the answer is listed under the command";
+
+  // The creative tools' marked members answer to the debug commands: the green screen goes on.
+  auto* tool = runtime.FindFirstObjectOfType<CreativeCamera>();
+  ASSERT_NE(tool, nullptr);
+  for (const char* line : {"debug set CreativeCamera IsActive true", "debug set CreativeCamera GreenBackground on"}) {
+    engine::Input::InjectText(line);
+    step();
+    engine::Input::InjectKey(engine::Key::Return, true);
+    step();
+    engine::Input::InjectKey(engine::Key::Return, false);
+    step();
+  }
+  EXPECT_TRUE(tool->GetIsActive());
+  EXPECT_TRUE(tool->GetGreenBackground());
   engine::Settings::DeleteKey("LevelSeen");
   engine::SceneManager::Clear();
   engine::Log::SetEcho(true);

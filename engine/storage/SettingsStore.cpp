@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +50,10 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // Codes that say the bytes on disk are not a usable database, as opposed to "cannot get at it".
+// How long a busy database is waited for, per statement and for the whole opening.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kOpenPatience = std::chrono::seconds(5);
+
 bool IsDamage(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -58,12 +64,19 @@ enum class Check { Sound, Damaged, Failed };
 struct CheckResult {
   Check check = Check::Sound;
   std::string reason;
+  bool busy = false;  // another connection held a lock: worth another try
 };
+
+bool IsBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 CheckResult Fail(sqlite3* db, int code) {
   CheckResult result;
   result.check = IsDamage(code) ? Check::Damaged : Check::Failed;
   result.reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  result.busy = IsBusy(code);
   return result;
 }
 
@@ -122,6 +135,36 @@ CheckResult CheckShape(sqlite3* db, bool* missing) {
   return {};
 }
 
+// The shape check, plus: a file without our table must be empty (not someone else's database).
+// Run inside a transaction, so that both reads see the same moment.
+CheckResult CheckContents(sqlite3* db, bool* missing) {
+  CheckResult result = CheckShape(db, missing);
+  if (result.check != Check::Sound || !*missing) return result;
+  std::string count;
+  const int code = QueryText(db, "SELECT count(*) FROM sqlite_schema", &count);
+  if (code != SQLITE_OK) return Fail(db, code);
+  if (count != "0") return Damaged("a database without a settings table");
+  return {};
+}
+
+// Runs CheckContents in a transaction that begins with `begin` and, when the file is still empty
+// and `create` is set, creates the table in the same transaction.
+CheckResult CheckInTransaction(sqlite3* db, const char* begin, bool create, bool* missing) {
+  int code = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return Fail(db, code);
+  CheckResult result = CheckContents(db, missing);
+  if (result.check == Check::Sound && *missing && create) {
+    code = sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) result = Fail(db, code);
+  }
+  if (result.check == Check::Sound) {
+    code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) result = Fail(db, code);
+  }
+  if (result.check != Check::Sound) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return result;
+}
+
 // Opens the file, turns on WAL and checks that it is a sound database of our shape (creating the
 // table in an empty one).
 CheckResult OpenChecked(const std::string& path, sqlite3** out) {
@@ -138,7 +181,7 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   // SQLite falls back to read-only when the file refuses writing; every write would then fail.
   if (sqlite3_db_readonly(db, "main") == 1) return {Check::Failed, "the file is read-only"};
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   // Until the file is known to be ours, nothing may change it: no switch to WAL, and no
   // checkpoint of someone else's log when this connection closes.
@@ -153,14 +196,8 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   }
 
   bool missing = false;
-  CheckResult shape = CheckShape(db, &missing);
-  if (shape.check != Check::Sound) return shape;
-  if (missing) {
-    std::string count;
-    code = QueryText(db, "SELECT count(*) FROM sqlite_schema", &count);
-    if (code != SQLITE_OK) return Fail(db, code);
-    if (count != "0") return Damaged("a database without a settings table");
-  }
+  CheckResult contents = CheckInTransaction(db, "BEGIN", false, &missing);
+  if (contents.check != Check::Sound) return contents;
 
   std::string mode;
   code = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
@@ -172,11 +209,23 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   if (code != SQLITE_OK) return Fail(db, code);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  if (missing) {
-    code = sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return Fail(db, code);
-  }
+  // Another process may be starting on the same fresh file: look again under the write lock and
+  // create the table only when the file is still empty.
+  if (missing) return CheckInTransaction(db, "BEGIN IMMEDIATE", true, &missing);
   return {};
+}
+
+// OpenChecked, tried again while another process holds a lock that SQLite does not wait for by
+// itself (a journal-mode switch, a log being recovered, the first-launch race).
+CheckResult OpenWaiting(const std::string& path, sqlite3** out) {
+  const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
+  for (;;) {
+    CheckResult result = OpenChecked(path, out);
+    if (!result.busy || std::chrono::steady_clock::now() >= deadline) return result;
+    sqlite3_close_v2(*out);
+    *out = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 std::string TimeStamp() {
@@ -239,7 +288,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   if (path != ":memory:" && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     result = Damaged("it is a directory");
   } else {
-    result = OpenChecked(path, &store->db_);
+    result = OpenWaiting(path, &store->db_);
   }
 
   if (result.check == Check::Damaged) {
@@ -250,7 +299,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
         FormatText("Settings file {0} is not a sound settings database ({1}); moved it to {2} "
                    "and started a fresh store",
                    path, result.reason, store->movedAside_));
-    result = OpenChecked(path, &store->db_);
+    result = OpenWaiting(path, &store->db_);
   }
   if (result.check != Check::Sound) {
     *error = FormatText("cannot open the settings file {0}: {1}", path, result.reason);
@@ -278,6 +327,9 @@ bool SettingsStore::Prepare(std::string* error) {
       {&set_,
        "INSERT INTO settings(key, value) VALUES(?1, ?2) "
        "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&copy_,
+       "INSERT INTO settings(key, value) SELECT ?2, value FROM settings WHERE key = ?1 "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&delete_, "DELETE FROM settings WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM settings"},
       {&list_, "SELECT key, value FROM settings ORDER BY key"},
@@ -292,7 +344,7 @@ bool SettingsStore::Prepare(std::string* error) {
 }
 
 SettingsStore::~SettingsStore() {
-  for (sqlite3_stmt* statement : {has_, get_, set_, delete_, deleteAll_, list_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {has_, get_, set_, copy_, delete_, deleteAll_, list_}) sqlite3_finalize(statement);
   sqlite3_close_v2(db_);
 }
 
@@ -309,12 +361,18 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  int value = 0;
+  return ReadInt(key, &value) == IntEntry::Int ? value : defaultValue;
+}
+
+SettingsStore::IntEntry SettingsStore::ReadInt(std::string_view key, int* value) const {
   StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return defaultValue;
-  if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return defaultValue;
-  const sqlite3_int64 value = sqlite3_column_int64(get_, 0);
-  if (value < INT_MIN || value > INT_MAX) return defaultValue;
-  return static_cast<int>(value);
+  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return IntEntry::Missing;
+  if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return IntEntry::NotAnInt;
+  const sqlite3_int64 stored = sqlite3_column_int64(get_, 0);
+  if (stored < INT_MIN || stored > INT_MAX) return IntEntry::NotAnInt;
+  *value = static_cast<int>(stored);
+  return IntEntry::Int;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -335,6 +393,12 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value) {
   StatementScope scope(set_);
   if (!BindKey(set_, key) || !BindText(set_, 2, value)) return false;
   return Run(set_, "write");
+}
+
+bool SettingsStore::CopyEntry(std::string_view from, std::string_view to) {
+  StatementScope scope(copy_);
+  if (!BindKey(copy_, from) || !BindText(copy_, 2, to) || !Run(copy_, "copy")) return false;
+  return sqlite3_changes(db_) > 0;
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {

@@ -41,11 +41,18 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   // A missing key, a text entry or an integer outside int's range gives the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // What an entry read as an integer holds: nothing, an int (in *value), or something else (a
+  // text, a real, a blob, an integer beyond int's range).
+  enum class IntEntry { Missing, Int, NotAnInt };
+  IntEntry ReadInt(std::string_view key, int* value) const;
   // A missing key or an integer entry gives the default.
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   // Writes return false (and log an error) when the database refuses the write.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
+  // Copies the stored value of `from`, whatever its type, to `to` (replacing what `to` held).
+  // False when `from` is absent or the write fails.
+  bool CopyEntry(std::string_view from, std::string_view to);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
   // Checkpoints the write-ahead log into the database file and syncs it.
@@ -69,6 +76,7 @@ class SettingsStore {
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* copy_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* list_ = nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -41,6 +42,66 @@ TEST(PlayerIntTest, LoadsItsDefaultOrTheStoredValueAndWritesEveryChange) {
 
   engine::Settings::SetString("pi.text", "12");  // a text entry reads as the default
   EXPECT_EQ(PlayerInt("pi.text", 2).value, 2);
+}
+
+// Writes a raw SQL value under `key` through a second connection, as a damaged or hand-edited file
+// would hold it; returns the stored type of `key` afterwards ("" when absent).
+std::string StoreRaw(const TempSettings& settings, const std::string& key, const char* sqlValue) {
+  sqlite3* db = nullptr;
+  std::string type;
+  if (sqlite3_open((settings.Dir() / "settings.db").string().c_str(), &db) == SQLITE_OK) {
+    if (sqlValue != nullptr) {
+      const std::string sql = "INSERT OR REPLACE INTO settings(key, value) VALUES('" + key + "', " + sqlValue + ")";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || quote(value) FROM settings WHERE key = ?1", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return type;
+}
+
+TEST(PlayerIntTest, AStoredValueOfTheWrongTypeIsKeptAsideWithAWarning) {
+  TempSettings settings;
+  struct Case {
+    const char* sql;
+    const char* kept;  // typeof:quote of the copy under "<key>.corrupt"
+  };
+  const Case cases[] = {
+      {"'abc'", "text:'abc'"},     {"1.5", "real:1.5"},
+      {"x'00ff'", "blob:X'00FF'"}, {"1099511627776", "integer:1099511627776"},  // beyond int
+      {"'12'", "text:'12'"},                                                    // a number as text is still text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const std::string key = "pi.damaged";
+    StoreRaw(settings, key + ".corrupt", nullptr);
+    StoreRaw(settings, key, c.sql);
+    std::vector<std::string> warnings;
+    const int id = engine::Log::AddListener([&](engine::LogType type, std::string_view m) {
+      if (type == engine::LogType::Warning) warnings.emplace_back(m);
+    });
+    PlayerInt money(key, 10);
+    engine::Log::RemoveListener(id);
+    EXPECT_EQ(money.value, 10);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(key), std::string::npos) << warnings[0];
+    money.Set(0);  // what the binding writes back
+    EXPECT_EQ(StoreRaw(settings, key + ".corrupt", nullptr), c.kept);
+    EXPECT_EQ(StoreRaw(settings, key, nullptr), "integer:0");
+  }
+
+  // Unusual but well-typed values are the player's and stay as they are.
+  for (const char* sql : {"-5", "2147483647", "-2147483648"}) {
+    StoreRaw(settings, "pi.odd", sql);
+    PlayerInt odd("pi.odd", 10);
+    EXPECT_EQ(std::to_string(odd.value), sql);
+    EXPECT_EQ(StoreRaw(settings, "pi.odd.corrupt", nullptr), "");
+  }
 }
 
 TEST(SaverTest, KeyTextIsFixed) { EXPECT_EQ(Saver::DataBankSaveKey(), kSaveKey); }

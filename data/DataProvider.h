@@ -1,13 +1,39 @@
 #pragma once
 
+#include <cmath>
+#include <type_traits>
 #include <unordered_map>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "data/DataKey.h"
 #include "data/EventProvider.h"
 #include "data/KeyNotFoundError.h"
 
+// Whether writing `b` over `a` leaves the value as it was. Value equality, except that a NaN over
+// a NaN is unchanged too (component by component for vectors and rotations): NaN never equals
+// itself, and a change callback that writes its value back would otherwise never stop.
+template <class T>
+bool IsSameValue(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+  } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
+                       std::is_same_v<T, glm::quat>) {
+    for (int i = 0; i < T::length(); ++i) {
+      if (!IsSameValue(a[i], b[i])) return false;
+    }
+    return true;
+  } else {
+    return a == b;
+  }
+}
+
 // The process-wide keyed value store for one value type. Every change of a value is announced
-// through EventProvider<T> under the same key; writing an unchanged value announces nothing.
+// through EventProvider<T> under the same key; writing an unchanged value (IsSameValue)
+// announces nothing.
 template <class T>
 class DataProvider {
  public:
@@ -58,7 +84,7 @@ class DataProvider {
 
   // SetValue on an entry found before.
   static void SetValue(Entry& entry, const T& newValue) {
-    if (entry.value == newValue) return;
+    if (IsSameValue(entry.value, newValue)) return;
     entry.value = newValue;
     // The same raise as EventProvider<T>::Invoke(key, newValue), without looking the key up again.
     entry.changes->Raise(newValue);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -206,6 +208,51 @@ TEST(KeyedStore, EventHubAndTypedStores) {
   EXPECT_EQ(KeyName(Datakeys::MoneyAmount), "MoneyAmount");
   EXPECT_EQ(KeyName(Datakeys::UsingVibrations), "UsingVibrations");
   EXPECT_EQ(KeyName(EventsKeys::OnLevelStart), "OnLevelStart");
+}
+
+// NaN never equals itself, yet writing NaN over NaN changes nothing; a callback that writes the
+// value back (as the upgrade records do) would otherwise recurse without end.
+TEST(KeyedStore, NaNOverNaNIsUnchanged) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  static int floatCalls = 0;
+  static int vectorCalls = 0;
+  DataProvider<float>::RegisterOnValueChange("ks.nan", Delegate<float>([](float v) {
+                                               ++floatCalls;
+                                               DataProvider<float>::SetValue("ks.nan", v);
+                                             }));
+  DataProvider<float>::SetValue("ks.nan", 1.0f);
+  DataProvider<float>::SetValue("ks.nan", nan);
+  DataProvider<float>::SetValue("ks.nan", -nan);  // another NaN is the same "no number"
+  EXPECT_EQ(floatCalls, 2);
+  DataProvider<float>::SetValue("ks.nan", 2.0f);
+  EXPECT_EQ(floatCalls, 3);
+  DataProvider<float>::SetValue("ks.nan", -0.0f);
+  DataProvider<float>::SetValue("ks.nan", 0.0f);  // equal numbers, as before
+  EXPECT_EQ(floatCalls, 4);
+
+  DataProvider<double>::SetValue("ks.nand", std::nan(""));
+  int doubleCalls = 0;
+  static int* doubles = nullptr;
+  doubles = &doubleCalls;
+  DataProvider<double>::RegisterOnValueChange("ks.nand", Delegate<double>([](double) { ++*doubles; }));
+  DataProvider<double>::SetValue("ks.nand", std::nan(""));
+  EXPECT_EQ(doubleCalls, 0);
+
+  DataProvider<engine::Vector3>::RegisterOnValueChange(
+      "ks.nanv", Delegate<engine::Vector3>([](engine::Vector3) { ++vectorCalls; }));
+  DataProvider<engine::Vector3>::SetValue("ks.nanv", {1, nan, 3});
+  DataProvider<engine::Vector3>::SetValue("ks.nanv", {1, nan, 3});
+  EXPECT_EQ(vectorCalls, 1);
+  DataProvider<engine::Vector3>::SetValue("ks.nanv", {2, nan, 3});
+  EXPECT_EQ(vectorCalls, 2);
+  DataProvider<engine::Quaternion>::SetValue("ks.nanq", {nan, 0, 0, 0});
+  int quaternionCalls = 0;
+  static int* quaternions = nullptr;
+  quaternions = &quaternionCalls;
+  DataProvider<engine::Quaternion>::RegisterOnValueChange(
+      "ks.nanq", Delegate<engine::Quaternion>([](engine::Quaternion) { ++*quaternions; }));
+  DataProvider<engine::Quaternion>::SetValue("ks.nanq", {nan, 0, 0, 0});
+  EXPECT_EQ(quaternionCalls, 0);
 }
 
 }  // namespace

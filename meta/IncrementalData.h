@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <stdexcept>
 
 #include "data/Delegate.h"
@@ -8,7 +9,8 @@
 #include "meta/IncrementalDataBase.h"
 
 // A record whose value is a T held by the data asset TData. The value of step s is baseValue with
-// the step rule (add or multiply) applied s times.
+// the step rule (add or multiply) applied s times; each kind works it out without walking every
+// step, since a step may be anything up to the int maximum.
 template <class TData, class T>
 class IncrementalData : public IncrementalDataBase {
  public:
@@ -53,22 +55,17 @@ class IncrementalData : public IncrementalDataBase {
     valueStepMultiplier = v;
     TriggerUpdated();
   }
-  // What the next step adds to the current value.
-  T NextIncrease() const { return GetValueGap(Value(), GetValueAtStep(CurrentStep() + 1)); }
+  // What the next step adds to the current value (nothing at the last step there is).
+  T NextIncrease() const {
+    const int step = CurrentStep();
+    return GetValueGap(Value(), GetValueAtStep(step == INT_MAX ? step : step + 1));
+  }
 
   T GetValueAtStep(int step) const {
     return StepType() == ValueStepType::Add ? GetValueAddAtStep(step) : GetValueMultiplyAtStep(step);
   }
-  T GetValueAddAtStep(int step) const {
-    T v = baseValue;
-    for (int i = 0; i < step; ++i) v = ApplyValueAddStep(v);
-    return v;
-  }
-  T GetValueMultiplyAtStep(int step) const {
-    T v = baseValue;
-    for (int i = 0; i < step; ++i) v = ApplyValueMultiplyStep(v);
-    return v;
-  }
+  T GetValueAddAtStep(int step) const { return step <= 0 ? baseValue : ValueAfterAddSteps(step); }
+  T GetValueMultiplyAtStep(int step) const { return step <= 0 ? baseValue : ValueAfterMultiplySteps(step); }
 
   void Initialize() override {
     IncrementalDataBase::Initialize();
@@ -99,6 +96,9 @@ class IncrementalData : public IncrementalDataBase {
   virtual T GetValueGap(T current, T next) const = 0;
 
  protected:
+  // baseValue after `step` (at least 1) applications of the rule.
+  virtual T ValueAfterAddSteps(int step) const = 0;
+  virtual T ValueAfterMultiplySteps(int step) const = 0;
   // The text of a value inside the formats.
   virtual std::string ValueText(T v) const = 0;
 

@@ -3,10 +3,31 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 float IncrementalDataFloat::ApplyValueAddStep(float v) const { return v + valueStepAdd; }
 
 float IncrementalDataFloat::ApplyValueMultiplyStep(float v) const { return valueStepMultiplier * v; }
+
+namespace {
+// Rounded once to a float; beyond the float range it is the infinity a float sum would reach.
+float ToFloat(double v) {
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+}  // namespace
+
+float IncrementalDataFloat::ValueAfterAddSteps(int step) const {
+  return ToFloat(static_cast<double>(baseValue) + static_cast<double>(step) * valueStepAdd);
+}
+
+float IncrementalDataFloat::ValueAfterMultiplySteps(int step) const {
+  const double power = std::pow(static_cast<double>(valueStepMultiplier), step);
+  // Zero stays zero step by step, where zero times an infinite power would not be a number.
+  if (baseValue == 0 && std::isinf(power)) return ApplyValueMultiplyStep(baseValue);
+  return ToFloat(static_cast<double>(baseValue) * power);
+}
 
 float IncrementalDataFloat::GetValueGap(float current, float next) const { return next - current; }
 

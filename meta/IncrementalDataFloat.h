@@ -5,7 +5,8 @@
 #include "data/FloatScriptableData.h"
 #include "meta/IncrementalData.h"
 
-// A float record; both step rules run in single precision. Its texts are fixed-point with the
+// A float record. The value of a step is worked out in closed form, base + step x add or
+// base x factor^step, in double precision and rounded once to a float. Its texts are fixed-point with the
 // number of decimals of precisionFormat ("F" and a count, "F1" by default, "F" alone meaning two;
 // anything else falls back to one). A value exactly half-way between two written values rounds
 // away from zero (0.25 with one decimal is "0.3", -0.25 is "-0.3"); other values round to the
@@ -24,5 +25,7 @@ class IncrementalDataFloat : public IncrementalData<FloatScriptableData, float> 
   int Decimals() const;
 
  protected:
+  float ValueAfterAddSteps(int step) const override;
+  float ValueAfterMultiplySteps(int step) const override;
   std::string ValueText(float v) const override;
 };

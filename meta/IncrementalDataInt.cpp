@@ -23,6 +23,26 @@ int IncrementalDataInt::ApplyValueMultiplyStep(int v) const {
   return static_cast<int>(rounded);
 }
 
+int IncrementalDataInt::ValueAfterAddSteps(int step) const {
+  // |step x add| < 2^62: exact in 64 bits, and a saturated sum stays saturated step after step.
+  return Saturate(int64_t{baseValue} + int64_t{step} * valueStepAdd);
+}
+
+int IncrementalDataInt::ValueAfterMultiplySteps(int step) const {
+  // v -> round(f v) is monotone for f >= 0 and its square is for f < 0, so the walk ends in a
+  // fixed point or a two-value swing long before the int range of steps runs out.
+  int previous = baseValue;
+  int v = baseValue;
+  for (int i = 0; i < step; ++i) {
+    const int next = ApplyValueMultiplyStep(v);  // step i + 1
+    if (next == v) return v;
+    if (i > 0 && next == previous) return (step - (i + 1)) % 2 == 0 ? next : v;
+    previous = v;
+    v = next;
+  }
+  return v;
+}
+
 int IncrementalDataInt::GetValueGap(int current, int next) const { return Saturate(int64_t{next} - current); }
 
 std::string IncrementalDataInt::ValueText(int v) const { return std::to_string(v); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -137,6 +139,89 @@ TEST(UpgradeRecord, FloatValuesAndTexts) {
   multiply.isStepMultiply = true;
   multiply.valueStepMultiplier = 1.5f;
   EXPECT_FLOAT_EQ(multiply.GetValueAtStep(2), 4.5f);
+}
+
+// The value of a step by the rules' own single steps, for comparison.
+template <class Record, class T>
+T IteratedValue(const Record& r, T base, int step) {
+  T v = base;
+  for (int i = 0; i < step; ++i) v = r.isStepAdd ? r.ApplyValueAddStep(v) : r.ApplyValueMultiplyStep(v);
+  return v;
+}
+
+TEST(UpgradeRecord, ValuesOfFarStepsSaturateAndMatchTheStepRule) {
+  struct Case {
+    bool add;
+    int base;
+    int stepAdd;
+    float factor;
+    int atMaxStep;  // the value at step INT_MAX
+  };
+  const Case cases[] = {
+      {true, 100, 20, 1, INT_MAX},    {true, -100, -7, 1, INT_MIN},  {true, 5, 0, 1, 5},
+      {false, 10, 0, 1.5f, INT_MAX},  {false, 1, 0, 1.4f, 1},        {false, 1000, 0, 0.5f, 0},
+      {false, 3, 0, -1.0f, -3},       {false, 7, 0, -2.0f, INT_MIN}, {false, 10, 0, 1.1f, INT_MAX},
+      {false, -10, 0, 1.5f, INT_MIN}, {false, 10, 0, 1.05f, 10},     {false, 3, 0, -0.7f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.add ? "add " : "multiply ") << c.base << " by "
+                                      << (c.add ? c.stepAdd : c.factor));
+    IncrementalDataInt record;
+    record.baseValue = c.base;
+    record.isStepAdd = c.add;
+    record.isStepMultiply = !c.add;
+    record.valueStepAdd = c.stepAdd;
+    record.valueStepMultiplier = c.factor;
+    for (int step : {0, 1, 2, 3, 7, 50, 300})
+      EXPECT_EQ(record.GetValueAtStep(step), IteratedValue(record, c.base, step));
+    EXPECT_EQ(record.GetValueAtStep(INT_MAX), c.atMaxStep);
+  }
+
+  // A float record is the exactly rounded base + step x add, or base x factor^step.
+  IncrementalDataFloat speed;
+  speed.baseValue = 1.0f;
+  speed.isStepAdd = true;
+  speed.valueStepAdd = 0.1f;
+  EXPECT_EQ(speed.GetValueAtStep(10), static_cast<float>(1.0 + 10 * static_cast<double>(0.1f)));
+  EXPECT_EQ(speed.GetValueAtStep(INT_MAX), static_cast<float>(1.0 + INT_MAX * static_cast<double>(0.1f)));
+  speed.isStepAdd = false;
+  speed.isStepMultiply = true;
+  speed.valueStepMultiplier = 1.5f;
+  EXPECT_EQ(speed.GetValueAtStep(3), 3.375f);
+  EXPECT_EQ(speed.GetValueAtStep(INT_MAX), std::numeric_limits<float>::infinity());
+
+  // A record bought up to the last step: the next step is the same step, nothing overflows.
+  Fixture<IncrementalDataInt> f("ur.last", INT_MAX);
+  f.record.baseValue = 100;
+  f.record.isStepAdd = true;
+  f.record.valueStepAdd = 20;
+  f.record._priceStrategy = std::make_shared<IncreaseUpgradeStepPriceStrategy>();
+  f.record.Initialize();
+  EXPECT_EQ(f.value->Value(), INT_MAX);
+  EXPECT_EQ(f.record.NextIncrease(), 0);
+  EXPECT_EQ(f.record.GetFormattedNextIncrease(), "+0");
+  EXPECT_EQ(f.record.Price(), INT_MAX);
+  f.record.IncreaseStep();
+  EXPECT_EQ(f.step->Value(), INT_MAX);
+  EXPECT_EQ(f.value->Value(), INT_MAX);
+}
+
+TEST(UpgradeRecord, ANaNValueSettles) {
+  Fixture<IncrementalDataFloat> f("ur.nan");
+  f.record.baseValue = std::numeric_limits<float>::quiet_NaN();
+  f.record.isStepAdd = true;
+  f.record.valueStepAdd = 1.0f;
+  int updates = 0;
+  static int* counter = nullptr;
+  counter = &updates;
+  const Delegate<IncrementalDataBase*> listener([](IncrementalDataBase*) { ++*counter; });
+  IncrementalDataBase::IncrementalUpdated.Add(listener);
+  f.record.Initialize();  // the value callback writes NaN over NaN: it must stop there
+  f.record.IncreaseStep();
+  IncrementalDataBase::IncrementalUpdated.Remove(listener);
+  EXPECT_TRUE(std::isnan(f.value->Value()));
+  EXPECT_LT(updates, 10);
+  EXPECT_EQ(f.record.GetFormattedValue(), "NaN");
 }
 
 TEST(UpgradeRecord, StepTypeMustBeSet) {

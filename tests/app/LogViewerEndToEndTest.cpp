@@ -4,10 +4,13 @@
 #include <string>
 
 #include "app/EngineHost.h"
+#include "console/core/DebugConsole.h"
+#include "console/core/LiveDebugModule.h"
 #include "console/core/LogsModule.h"
 #include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
 #include "console/creatives/CreativeCamera.h"
+#include "console/creatives/CreativeObjectPicker.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
 #include "content/Content.h"
@@ -18,6 +21,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -267,6 +273,76 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   EXPECT_TRUE(tool->GetIsActive());
   EXPECT_TRUE(tool->GetGreenBackground());
   engine::Settings::DeleteKey("LevelSeen");
+  engine::SceneManager::Clear();
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The object picker in the running game: with the property panel pinned in game and the picker
+// armed, a tap on the city picks what was drawn there, and the panel's items change it.
+TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
+  engine::Log::SetEcho(false);
+  engine::Runtime runtime;
+  app::Options options;
+  options.headless = true;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  ASSERT_TRUE(host) << error;
+  engine::SceneManager::Clear();
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  const auto step = [&runtime](int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  };
+  step(10);
+  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  console->SetIsOpen(true);
+  step();
+  console->modulePinToggle->SetIsOn(true);  // the live-debug tab is the first one
+  console->SetIsOpen(false);
+  step();
+  ASSERT_TRUE(LiveDebugModule::Instance() && LiveDebugModule::Instance()->IsVisible());
+
+  auto* picker = runtime.FindFirstObjectOfType<CreativeObjectPicker>();
+  ASSERT_NE(picker, nullptr);
+  DebugConsole::Set<bool>("CreativeObjectPicker", "ObjectPicker", true, picker);
+  ASSERT_TRUE(picker->GetObjectPicker());
+  // A place above the pinned panel (the bottom 45% of the screen) where a drawn object with a
+  // collider is: near the wave, where buildings are made ready to break.
+  engine::Vector2 at{-1, -1};
+  std::string expected;
+  const engine::Camera* camera = engine::Camera::Current();
+  ASSERT_NE(camera, nullptr);
+  for (int y = 460; y < 940 && at.x < 0; y += 20) {
+    for (int x = 20; x < 520 && at.x < 0; x += 20) {
+      const engine::Ray ray = camera->ScreenPointToRay({static_cast<float>(x), static_cast<float>(y), 0});
+      const auto hits = engine::Physics::RaycastAll(ray.origin, ray.direction, CreativeObjectPicker::kRayLength);
+      if (!hits.empty() && CreativeObjectPicker::IsDrawn(hits.front().collider->gameObject())) {
+        at = {static_cast<float>(x), static_cast<float>(y)};
+        expected = hits.front().collider->gameObject().name;
+      }
+    }
+  }
+  ASSERT_GE(at.x, 0) << "the game shows something to pick";
+  engine::Input::InjectPointerDown(at);
+  step();
+  engine::Input::InjectPointerUp(at);
+  step();
+  const std::string picked = DebugConsole::Get<std::string>("CreativeObjectPicker", "PickedObjectName", picker);
+  EXPECT_EQ(picked, expected) << "the nearest drawn object under the tap";
+  engine::GameObject* object = CreativeObjectPicker::CurrentlyPicked();
+  ASSERT_NE(object, nullptr);
+  DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", false, picker);
+  std::vector<engine::Renderer*> renderers;
+  CreativeObjectPicker::AllRenderers(*object, renderers);
+  ASSERT_FALSE(renderers.empty());
+  for (engine::Renderer* r : renderers) EXPECT_FALSE(r->enabled()) << picked;
+  DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", true, picker);
+  CreativeObjectPicker::ForgetPickForTests();
   engine::SceneManager::Clear();
   engine::Log::SetEcho(true);
 }

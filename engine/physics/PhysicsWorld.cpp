@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -468,6 +470,9 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
   callback.from = ToBt(origin);
   callback.to = ToBt(origin + direction / len * distance);
   callback.length = distance;
+  // Bullet's default ray test against convex shapes stops short by up to a few millimetres and
+  // tilts the normal by degrees; the GJK cast is exact to well under 1e-3, which picking needs.
+  callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(callback.from, callback.to, callback);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(hits.size());

@@ -187,6 +187,53 @@ TEST(PhysicsRaycast, CollectsEveryHitSortedAndFiltered) {
   EXPECT_EQ(Physics::RaycastAll({0, 0, 5}, {0, 0, 1}, 100, 1u << 8)[0].collider->gameObject().name, "trigger");
 }
 
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Picking and aiming take the hit point and normal as exact: rays against a sphere and a box
+// from several directions agree with the analytic intersection to 1e-3.
+TEST(PhysicsRaycast, HitsAreExactOnSpheresAndBoxes) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  const Vector3 centre{0.4f, -0.3f, 10};
+  constexpr float kRadius = 2;
+  GameObject* ball = GameObject::Create("ball");
+  ball->transform().SetPosition(centre);
+  ball->AddComponent<SphereCollider>()->SetRadius(kRadius);
+  // A 4 x 2 x 6 box whose top face is at y = 21.
+  MakeBox("roof", 0, {30, 20, 3}, {4, 2, 6});
+  runtime.Step(0.02f);
+
+  struct Ray {
+    Vector3 origin, direction;
+  };
+  for (const Ray r : {Ray{{0, 0, 0}, {0.05f, 0.12f, 1}}, Ray{{0, 0, 0}, {0.15f, -0.1f, 1}},
+                      Ray{{3, 1, 2}, {-0.3f, -0.1f, 1}}, Ray{{0.4f, 12, 10}, {0, -1, 0}}}) {
+    SCOPED_TRACE(testing::Message() << r.direction.x << " " << r.direction.y << " " << r.direction.z);
+    const Vector3 d = glm::normalize(r.direction);
+    // |o + t d - c| = R, nearest root.
+    const Vector3 oc = r.origin - centre;
+    const float b = glm::dot(oc, d);
+    const float t = -b - std::sqrt(b * b - (glm::dot(oc, oc) - kRadius * kRadius));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(r.origin, r.direction, hit, 100, 1u << 0));
+    EXPECT_NEAR(hit.distance, t, 1e-3f);
+    ExpectNear(hit.normal, glm::normalize(r.origin + d * t - centre), 1e-3f);
+  }
+  for (const Ray r : {Ray{{31, 30, 2}, {0.1f, -1, 0.2f}}, Ray{{29, 25, 4}, {-0.2f, -1, -0.1f}}}) {
+    const Vector3 d = glm::normalize(r.direction);
+    const float t = (r.origin.y - 21) / -d.y;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(r.origin, r.direction, hit, 100));
+    EXPECT_NEAR(hit.distance, t, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 21, 1e-3f);
+    ExpectNear(hit.normal, {0, 1, 0}, 1e-3f);
+  }
+}
+
 TEST(PhysicsRaycast, SeesMovedCollidersAfterTheNextStep) {
   Runtime runtime;
   PhysicsWorld physics;

@@ -75,7 +75,11 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::GetLossyScale() const {
-  return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  // The world matrix's axes seen from the object's own world rotation: the lengths along its own
+  // axes, whatever the turns between the levels (exact wherever the hierarchy has no skew).
+  const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(GetRotation())) * glm::mat3(LocalToWorldMatrix());
+  return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
@@ -132,8 +136,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(Vector3(world[3])) : Vector3(world[3]);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->GetRotation()) * worldRotation) : worldRotation;
-    const Vector3 parentScale = parent_ ? parent_->GetLossyScale() : Vector3(1);
-    localScale_ = worldScale / glm::max(parentScale, Vector3(1e-6f));
+    // The scale that gives back the same world matrix under the new parent.
+    const glm::mat3 parentLinear = parent_ ? glm::mat3(parent_->LocalToWorldMatrix()) : glm::mat3(1);
+    if (std::abs(glm::determinant(parentLinear)) > 1e-18f) {
+      const glm::mat3 local = glm::inverse(parentLinear) * glm::mat3(world);
+      const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(localRotation_)) * local;
+      localScale_ = {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+    } else {
+      // A parent flattened to nothing: no scale under it can give the placement back.
+      const Vector3 parentScale = parent_->GetLossyScale();
+      localScale_ = worldScale / glm::max(glm::abs(parentScale), Vector3(1e-6f));
+    }
   }
   MarkDirty();
   gameObject().UpdateActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);

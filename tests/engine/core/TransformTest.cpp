@@ -10,8 +10,8 @@ using engine::Vector3;
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+      << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 class TransformTest : public ::testing::Test {
@@ -48,6 +48,43 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
   c->transform().SetAsFirstSibling();
   EXPECT_EQ(a->transform().GetChild(0), &c->transform());
   EXPECT_EQ(a->transform().Find("b"), &b->transform());
+}
+
+// Collider sizes and fracture pieces take the world scale: it is measured along the object's own
+// axes, so a child turned under a non-uniformly scaled parent has the lengths it shows, and
+// re-parenting with the world placement kept leaves the world matrix as it was.
+TEST_F(TransformTest, WorldScaleFollowsTheTurnsAndReparentingKeepsTheWorldMatrix) {
+  struct Case {
+    Vector3 parentScale, parentEuler, childEuler, childScale, lossy;
+  };
+  const Case cases[] = {
+      {{1, 3, 1}, {0, 0, 0}, {0, 0, 90}, {1.2f, 1.2f, 1.2f}, {3.6f, 1.2f, 1.2f}},
+      {{1, 3, 2}, {0, 90, 0}, {0, 0, 0}, {1, 1, 1}, {1, 3, 2}},
+      {{2, 1, 4}, {0, 0, 0}, {90, 0, 0}, {1, 2, 3}, {2, 8, 3}},
+      {{-1, 2, 1}, {0, 0, 0}, {0, 0, 0}, {3, 1, 1}, {-3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lossy.x << "," << c.lossy.y << "," << c.lossy.z);
+    auto* parent = GameObject::Create("p");
+    parent->transform().SetLocalScale(c.parentScale);
+    parent->transform().SetLocalEulerAngles(c.parentEuler);
+    parent->transform().SetLocalPosition({1, 2, 3});
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->transform().SetLocalEulerAngles(c.childEuler);
+    child->transform().SetLocalScale(c.childScale);
+    child->transform().SetLocalPosition({0.5f, 1, 0});
+    ExpectNear(child->transform().GetLossyScale(), c.lossy);
+
+    const engine::Matrix4 world = child->transform().LocalToWorldMatrix();
+    child->transform().SetParent(nullptr, true);
+    ExpectNear(child->transform().GetLocalScale(), c.lossy);
+    for (int col = 0; col < 4; ++col)
+      ExpectNear(Vector3(child->transform().LocalToWorldMatrix()[col]), Vector3(world[col]));
+    child->transform().SetParent(&parent->transform(), true);
+    ExpectNear(child->transform().GetLocalScale(), c.childScale);
+    for (int col = 0; col < 4; ++col)
+      ExpectNear(Vector3(child->transform().LocalToWorldMatrix()[col]), Vector3(world[col]));
+  }
 }
 
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {

@@ -16,6 +16,8 @@
 #include "console/core/ToviConsoleSettings.h"
 #include "console/core/ToviConsoleStartup.h"
 #include "console/core/ToviConsoleTemplate.h"
+#include "content/CreativeContent.h"
+#include "content/PerformanceContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
@@ -26,8 +28,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "content/CreativeContent.h"
-#include "content/PerformanceContent.h"
 #include "meta/MetaDebuggables.h"
 
 namespace content {
@@ -40,6 +40,7 @@ using engine::Vector2;
 // The console draws above the HUD and above the performance overlay's canvas (kPerformanceCanvasSortOrder).
 constexpr int kConsoleSortOrder = kPerformanceCanvasSortOrder + 100;
 constexpr float kHeaderHeight = 140;
+constexpr float kActivatorSize = 100;
 
 const Color kWindow{0.07f, 0.08f, 0.11f, 0.94f};
 const Color kBar{0.12f, 0.14f, 0.19f, 1};
@@ -87,12 +88,12 @@ engine::Text* Label(RectTransform* r, const std::string& text, float size, engin
 }
 
 engine::Button* IconButton(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 pivot,
-                           const std::string& glyph) {
+                           const std::string& glyph, float x = 0) {
   RectTransform* r = Node(name, parent);
   r->SetAnchors(anchor, anchor);
   r->SetPivot(pivot);
   r->SetSizeDelta({kHeaderHeight, kHeaderHeight});
-  r->SetAnchoredPosition({0, 0});
+  r->SetAnchoredPosition({x, 0});
   Paint(r, kBar);
   Label(Fill("Icon", r), glyph, 72, engine::TextAnchor::MiddleCenter);
   return r->gameObject().AddComponent<engine::Button>();
@@ -187,12 +188,15 @@ ToviConsole* BuildConsole() {
 
   RectTransform* header = Span("Header", window, {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
   Paint(header, kBar);
-  IconButton("MenuButton", header, {0, 0.5f}, {0, 0.5f}, "\u2261")
+  // The top-left corner is the activator's (it stays above the window so the triple tap also
+  // closes it): the menu button sits just right of it and stays on screen while the menu is out.
+  IconButton("MenuButton", header, {0, 0.5f}, {0, 0.5f}, "\u2261", kActivatorSize)
       ->onClick.AddListener(console, &ToviConsole::ToggleMenu);
   IconButton("CloseButton", header, {1, 0.5f}, {1, 0.5f}, "\u00d7")
       ->onClick.AddListener(console, &ToviConsole::ToggleConsole);
-  auto* title = Label(Span("ModuleHeader", header, {0, 0}, {1, 1}, {kHeaderHeight + 24, 0}, {-kHeaderHeight - 250, 0}),
-                      "", 56, engine::TextAnchor::MiddleLeft);
+  auto* title = Label(
+      Span("ModuleHeader", header, {0, 0}, {1, 1}, {kActivatorSize + kHeaderHeight + 20, 0}, {-kHeaderHeight - 250, 0}),
+      "", 56, engine::TextAnchor::MiddleLeft);
   console->moduleHeader = engine::Ref<engine::Text>(title);
 
   RectTransform* pin = Node("PinToggle", header);
@@ -235,7 +239,7 @@ ToviConsole* BuildConsole() {
 
   // The hidden corner button, above the window so it also closes it.
   RectTransform* corner = Node("Activator", safe);
-  corner->SetSizeDelta({100, 100});
+  corner->SetSizeDelta({kActivatorSize, kActivatorSize});
   Paint(corner, Color::Clear());
   auto* activator = corner->gameObject().AddComponent<Activator>();
   activator->button = engine::Ref<engine::Button>(corner->gameObject().AddComponent<engine::Button>());
@@ -259,7 +263,7 @@ void RegisterConsoleContent() {
   auto settings = std::make_shared<ToviConsoleSettings>();
   settings->name = "ToviConsoleSettings";
   settings->activatorMode = AnchorMode::TopLeft;
-  settings->activatorSize = 100;
+  settings->activatorSize = kActivatorSize;
   settings->deviceIdKey = "tidebreak.console.device-id.v1";
   engine::Resources::Register(ToviConsoleSettings::kPath, settings);
 

@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 // Mesa keeps driver memory to the end of the process; the headless tests check for leaks.
@@ -73,6 +74,26 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   const int cx = open.width / 2, cy = open.height / 2;
   EXPECT_LT(open.Brightness(cx, cy), 40);
   EXPECT_NE(open.Brightness(cx, cy), closed.Brightness(cx, cy));
+
+  // The menu button slides the window right to show the tabs; a tap on a tab switches the module.
+  const auto tapAt = [&](engine::Vector2 p) {
+    engine::Input::InjectPointerDown(p);
+    runtime.Step(dt);
+    engine::Input::InjectPointerUp(p);
+    runtime.Step(dt);
+  };
+  const float top = static_cast<float>(options.height);
+  tapAt({85, top - 35});  // canvas (170, top - 70): the menu button
+  for (int i = 0; i < 10; ++i) runtime.Step(dt);
+  EXPECT_TRUE(console->IsMenuOpen());
+  EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, 400);
+  tapAt({100, top - 177});  // the second tab, 354 canvas units from the top
+  EXPECT_EQ(console->moduleHeader->GetText(), "System Info");
+  for (int i = 0; i < 2; ++i) runtime.Step(dt);
+  ASSERT_TRUE(host->SaveScreenshot(std::string(CONSOLE_SCREENSHOT_DIR) + "/console-system-info.png", &error)) << error;
+  tapAt({285, top - 35});  // the menu button, now 400 units to the right
+  for (int i = 0; i < 10; ++i) runtime.Step(dt);
+  EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, 0);
 
   // Two taps and a third after more than a second close nothing; a quick triple tap closes.
   for (int tap = 0; tap < 3; ++tap) {

@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "game/GameManager.h"
 #include "meta/AdPlacementList.h"
+#include "meta/AdsManager.h"
 #include "meta/IncreaseUpgradeStepPriceStrategy.h"
 #include "meta/IncrementalDataFloat.h"
 #include "meta/IncrementalDataInt.h"
@@ -133,6 +134,13 @@ void BuildGameScene() {
   // Until the upgrade panel does it when it is built: restore the saved steps and the values.
   IncrementalParams* upgrades = assets.upgrades.get();
   manager->_oneFrameLater.AddListener([upgrades] { upgrades->Initialize(); });
+
+  // The ads gate (its switches are the console's "Ads" items). It survives loads; the copy a reload
+  // makes removes itself. No interstitial in the first minute, then at most one every 45 s.
+  auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+  ads->minTimeBetweenInterstitials = 45;
+  ads->minTimeBetweenRewarded = 0;
+  ads->interstitialAdsDelayFromAwake = 60;
 }
 
 }  // namespace content

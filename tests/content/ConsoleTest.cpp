@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "meta/AdsManager.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ TEST_F(ConsoleTest, MadeOnceClosedWithOneTabPerModuleAndSurvivesLoads) {
   runtime.FindObjectsOfType(consoles);
   ASSERT_EQ(consoles.size(), 1u);
   EXPECT_EQ(consoles[0], console);
+  // The game scene's ads gate, whose switches the console lists, stays single across the loads.
+  std::vector<AdsManager*> gates;
+  runtime.FindObjectsOfType(gates);
+  EXPECT_EQ(gates.size(), 1u);
 }
 
 TEST_F(ConsoleTest, OpeningShowsTheSelectedModuleAndClosingOnlyThePinnedOnes) {

@@ -44,6 +44,7 @@ void FillHistory() {
 
 // One frame of the log window while it scrolls: the list moves a row (down, then back up at the
 // end) and rebinds its pooled rows, then the canvas lays out and batches what changed.
+//   /1 the whole frame, /0 the list's own part alone, /2 a steady frame (nothing scrolls).
 void BM_LogListScrollFrame(benchmark::State& state) {
   FillHistory();
   Runtime runtime;

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/EngineHost.h"
@@ -28,11 +29,8 @@ struct Picture {
     pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
   }
   ~Picture() { stbi_image_free(pixels); }
-  // Brightness at (x, y) from the top-left corner.
-  int Brightness(int x, int y) const {
-    const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
-    return (p[0] + p[1] + p[2]) / 3;
-  }
+  // RGB at (x, y) from the top-left corner.
+  const unsigned char* Pixel(int x, int y) const { return pixels + (static_cast<size_t>(y) * width + x) * 3; }
 };
 
 TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame) {
@@ -68,12 +66,16 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   const std::string openShot = std::string(CONSOLE_SCREENSHOT_DIR) + "/console-open.png";
   ASSERT_TRUE(host->SaveScreenshot(openShot, &error)) << error;
 
-  // The window's dark body now covers the middle of the game view; the header bar spans the top.
+  // The window's header bar now spans the top of the game view, in its own colour.
   Picture closed(closedShot), open(openShot);
   ASSERT_TRUE(closed.pixels && open.pixels);
-  const int cx = open.width / 2, cy = open.height / 2;
-  EXPECT_LT(open.Brightness(cx, cy), 40);
-  EXPECT_NE(open.Brightness(cx, cy), closed.Brightness(cx, cy));
+  const int headerX = open.width * 3 / 5, headerY = 4;
+  const unsigned char* bar = open.Pixel(headerX, headerY);
+  EXPECT_NEAR(bar[0], 31, 6);  // the bar's (0.12, 0.14, 0.19)
+  EXPECT_NEAR(bar[1], 36, 6);
+  EXPECT_NEAR(bar[2], 48, 6);
+  const unsigned char* before = closed.Pixel(headerX, headerY);
+  EXPECT_GT(std::abs(before[0] - bar[0]) + std::abs(before[1] - bar[1]) + std::abs(before[2] - bar[2]), 12);
 
   // The menu button slides the window right to show the tabs; a tap on a tab switches the module.
   const auto tapAt = [&](engine::Vector2 p) {

@@ -1,13 +1,17 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +45,22 @@ Options ForReplay(const Options& given, const engine::InputRecording& recording)
   o.seconds.reset();
   o.levels.reset();
   return o;
+}
+
+// The screenshot is written after the whole run: a folder it cannot go into is found out now.
+bool CheckScreenshotFolder(const std::string& file, std::string* error) {
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    *error = "cannot write the screenshot " + file + ": the folder " + folder.string() + " does not exist";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    *error = "cannot write the screenshot " + file + ": the folder " + folder.string() + " is not writable";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -80,6 +100,7 @@ int RunApp(const Options& commandLine) {
   if (options.levels)
     std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
   if (!options.screenshot.empty() && options.headless) return Fail("--screenshot needs rendering; drop --headless");
+  if (!options.screenshot.empty() && !CheckScreenshotFolder(options.screenshot, &error)) return Fail(error);
   engine::Application::SetPlatform(options.headless ? engine::RuntimePlatform::Headless
                                                     : engine::RuntimePlatform::LinuxDesktop);
 
@@ -114,6 +135,11 @@ int RunApp(const Options& commandLine) {
     engine::SceneManager::LoadSceneNow(0);
 
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
+    // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing
+    // the steps would drift by their rounding and run a frame too many on long runs.
+    const bool fixedSteps = !realTime && !replayer;
+    const int64_t frameTarget =
+        options.seconds && fixedSteps ? std::max<int64_t>(1, std::llround(*options.seconds / fixedDt)) : 0;
     auto last = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitRequested() && !g_interrupted) {
       const auto frameStart = std::chrono::steady_clock::now();
@@ -130,11 +156,11 @@ int RunApp(const Options& commandLine) {
       }
       recorder.BeginFrame(frames, dt);
       runtime.Step(static_cast<float>(dt));
-      simSeconds += dt;
+      simSeconds = fixedSteps ? static_cast<double>(frames + 1) * fixedDt : simSeconds + dt;
       frameLog.Add(frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
                    simSeconds);
       ++frames;
-      if (options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
+      if (frameTarget ? frames >= frameTarget : options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
     }
     if (!options.screenshot.empty() && !host->SaveScreenshot(options.screenshot, &error)) {
       std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),

@@ -75,6 +75,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "flag " + flag + " needs a positive number of seconds, not '" + v + "'";
         return r;
       }
+      // A step below a tenth of a millisecond would run for ever in frames; above a second the
+      // physics catch-up caps it anyway.
+      if (flag == "--fixed-dt" && (d < kMinFixedDt || d > kMaxFixedDt)) {
+        r.error = "flag --fixed-dt needs a step from 0.0001 to 1 seconds, not '" + v + "'";
+        return r;
+      }
       (flag == "--seconds" ? o.seconds : o.fixedDt) = d;
     } else if (flag == "--levels") {
       if (!value(v)) return r;

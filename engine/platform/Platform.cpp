@@ -108,6 +108,20 @@ bool Platform::Open(std::string* error) {
     graphics_.memoryMegabytes = info[0] / 1024;
   }
   RefreshPixelSize();
+  // A frame larger than the driver can render would be cut, or fail later in a screenshot.
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  const int maxWidth = std::min(viewport[0], renderbuffer);
+  const int maxHeight = std::min(viewport[1], renderbuffer);
+  if (maxWidth > 0 && maxHeight > 0 && (pixelWidth_ > maxWidth || pixelHeight_ > maxHeight)) {
+    if (error) {
+      *error = FormatText("a {0}x{1} frame is beyond what the graphics can render (at most {2}x{3})", pixelWidth_,
+                          pixelHeight_, maxWidth, maxHeight);
+    }
+    return false;
+  }
   Log::Info(FormatText("graphics: {0} ({1}), {2}x{3} pixels{4}", graphics_.renderer, graphics_.version, pixelWidth_,
                        pixelHeight_, offscreen_ ? ", offscreen" : ""));
   SDL_StartTextInput();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -37,10 +38,19 @@ bool EnsureDataFolder(const std::string& dir, std::string* error) {
     *error = FormatText("the data folder {0} is not a directory", dir);
     return false;
   }
-  // access() can say yes on a read-only mount or under a sandbox; a real file cannot lie. A random
-  // name, so that a probe left by a killed process does not get in the way.
-  std::string probe = dir + "/.write-probe-XXXXXX";
-  const int fd = mkstemp(probe.data());
+  // Probes of earlier starts killed half-way: nothing else in the folder carries that name.
+  for (const auto& entry : std::filesystem::directory_iterator(dir, code)) {
+    if (entry.path().filename().string().rfind(".write-probe-", 0) == 0) std::filesystem::remove(entry.path(), code);
+  }
+  // access() can say yes on a read-only mount or under a sandbox; a real file cannot lie. An
+  // unnamed file where the system offers one, so a kill at any moment leaves nothing behind;
+  // otherwise a random name, unlinked at once.
+  int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EACCES && errno != EROFS) {
+    std::string probe = dir + "/.write-probe-XXXXXX";
+    fd = mkstemp(probe.data());
+    if (fd >= 0) unlink(probe.c_str());
+  }
   if (fd < 0) {
     *error = FormatText("the data folder {0} is not writable: {1}", dir, std::strerror(errno));
     return false;
@@ -48,7 +58,6 @@ bool EnsureDataFolder(const std::string& dir, std::string* error) {
   const bool written = write(fd, "ok", 2) == 2;
   const int writeErrno = errno;
   close(fd);
-  unlink(probe.c_str());
   if (!written) {
     *error = FormatText("the data folder {0} is not writable: {1}", dir, std::strerror(writeErrno));
     return false;

@@ -15,3 +15,10 @@ endif()
 if(NOT size STREQUAL "0000010e000001e0")
   message(FATAL_ERROR "expected 270x480, IHDR reads ${size}")
 endif()
+
+# A screenshot folder that is missing is a start-up failure, before any frame runs (no summary).
+execute_process(COMMAND ${TIDEBREAK} --seconds 600 --summary --data-dir ${WORK}/data
+  --screenshot ${WORK}/missing/shot.png RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "missing" OR NOT out STREQUAL "")
+  message(FATAL_ERROR "expected exit 1 at start-up naming the folder, got ${rc}: ${err} ${out}")
+endif()

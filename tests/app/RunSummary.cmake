@@ -38,3 +38,21 @@ execute_process(COMMAND ${TIDEBREAK} --seconds soon RESULT_VARIABLE rc ERROR_VAR
 if(NOT rc EQUAL 2 OR NOT err MATCHES "--seconds")
   message(FATAL_ERROR "expected exit 2 naming --seconds, got ${rc}: ${err}")
 endif()
+
+# Fixed steps run exactly round(S / dt) frames: 6300 s at 0.7 s is 9000 frames, where summing the
+# steps would come out a frame long.
+execute_process(COMMAND ${TIDEBREAK} --headless --seconds 6300 --fixed-dt 0.7 --summary --data-dir ${WORK}/data
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" last "${out}")
+string(JSON frames GET "${last}" frames)
+string(JSON sim GET "${last}" simSeconds)
+if(NOT rc EQUAL 0 OR NOT frames EQUAL 9000 OR sim LESS 6299.999 OR sim GREATER 6300.001)
+  message(FATAL_ERROR "expected 9000 frames and 6300 s, got ${rc}: ${last}")
+endif()
+
+# Out-of-range steps are refused when the command line is read.
+execute_process(COMMAND ${TIDEBREAK} --headless --fixed-dt 1e-300 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--fixed-dt")
+  message(FATAL_ERROR "expected exit 2 naming --fixed-dt, got ${rc}: ${err}")
+endif()

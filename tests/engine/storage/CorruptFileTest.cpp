@@ -315,6 +315,12 @@ TEST(DataFolderTest, CreatesNestedFoldersAndRejectsUnusableOnes) {
   EXPECT_TRUE(fs::is_directory(nested));
   EXPECT_TRUE(fs::is_empty(nested)) << "the write probe must not stay behind";
   EXPECT_TRUE(engine::EnsureDataFolder(nested, &error)) << "an existing folder is fine";
+  // A probe left by a start that was killed half-way is cleared; other files stay.
+  WriteBytes(nested + "/.write-probe-Ab12Cd", "ok");
+  WriteBytes(nested + "/settings.db", "");
+  ASSERT_TRUE(engine::EnsureDataFolder(nested, &error)) << error;
+  EXPECT_FALSE(fs::exists(nested + "/.write-probe-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(nested + "/settings.db"));
 
   WriteBytes(dir.File("plain-file"), "x");
   const std::string bad[] = {dir.File("plain-file"), dir.File("plain-file/sub"), "/proc/tidebreak-data", "/proc"};

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "game/Destroyable.h"
 
 namespace content {
@@ -63,6 +64,67 @@ void PlainWalls(MeshBuilder& b, const Vector3& min, const Vector3& size, const C
   }
 }
 
+// The checkpoint's beacon: a shaft of golden light above it that the distance fog only half
+// swallows, so the next golden building shows from the far end of the view.
+constexpr const char* kBeaconVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+constexpr const char* kBeaconFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform vec4 _BaseColor;
+uniform float uTime;
+uniform vec3 uCameraPosition;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor * _BaseColor;
+  c.a *= 0.8 + 0.2 * sin(uTime * 4.0 + vWorldPos.y * 0.3);
+  if (uFogOn != 0) {
+    float d = distance(vWorldPos, uCameraPosition);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, 0.5 + 0.5 * f);
+  }
+  fragColor = c;
+}
+)";
+
+std::shared_ptr<engine::Mesh> BeaconMesh() {
+  MeshBuilder b;
+  const int sides = 8;
+  const float r = 1.3f, h = 46;
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 6.2831853f * static_cast<float>(i) / sides, a1 = 6.2831853f * static_cast<float>(i + 1) / sides;
+    const Vector3 p{std::cos(a0) * r, 0, std::sin(a0) * r}, q{std::cos(a1) * r, 0, std::sin(a1) * r};
+    const Vector3 up{0, h, 0};
+    // Both sides of each panel, so the shaft looks round from anywhere.
+    b.Quad(p, p + up * 1.0f + p * 0.6f, q + up * 1.0f + q * 0.6f, q, {0, 0}, {0, 0}, Color(1, 1, 1, 0.55f));
+    b.Quad(q, q + up * 1.0f + q * 0.6f, p + up * 1.0f + p * 0.6f, p, {0, 0}, {0, 0}, Color(1, 1, 1, 0.55f));
+  }
+  auto mesh = b.Build("Beacon");
+  // Fade out upwards: the top ring of every panel is transparent.
+  std::vector<Color>& colors = mesh->EditColors();
+  const auto& vertices = mesh->Vertices();
+  for (size_t i = 0; i < colors.size(); ++i) {
+    if (vertices[i].y > 1) colors[i].a = 0;
+  }
+  mesh->MarkChanged();
+  return mesh;
+}
+
 }  // namespace
 
 Buildings& Buildings::Get() {
@@ -90,6 +152,14 @@ Buildings::Buildings() {
   gold_->SetColor(engine::Material::kEmissionColor, Palette::kGoldGlow);
   gold_->EnableKeyword("_EMISSION");
   gold_->globalIlluminationFlags = engine::MaterialGlobalIlluminationFlags::RealtimeEmissive;
+
+  static const std::shared_ptr<engine::Shader> beaconShader =
+      engine::Shader::Create("Tidebreak/Beacon", kBeaconVertex, kBeaconFragment, engine::Shader::kTransparentQueue);
+  beacon_ = std::make_shared<engine::Material>(beaconShader);
+  beacon_->name = "Beacon";
+  beacon_->renderQueue = engine::Shader::kTransparentQueue;
+  beacon_->SetColor(engine::Material::kBaseColor, Color(1, 0.86f, 0.35f, 0.7f));
+  beaconMesh_ = BeaconMesh();
 
   plain_ = engine::Material::Create("Lit");
   plain_->name = "Plain";
@@ -206,6 +276,13 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   fracture->impactVelocityScale = 0.9f;
   fracture->spinSpeed = 4.0f;
   fracture->totalMass = volume * 0.5f;
+  if (golden) {
+    engine::GameObject* beacon = engine::GameObject::Create("Beacon", &o->transform());
+    beacon->layer = o->layer;
+    beacon->transform().SetLocalPosition({0, spec.height + 1.2f, 0});
+    beacon->AddComponent<engine::MeshFilter>(beaconMesh_);
+    beacon->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(beacon_);
+  }
   auto* destroyable = o->AddComponent<Destroyable>();
   destroyable->amountCoinsRewarded = spec.coins;
   // Tall buildings and the checkpoint are felt: a shake, and the checkpoint goes up in flames.

@@ -47,7 +47,8 @@ class Buildings {
 
   // A building on the destroyable layer with a solid box collider, ready to be prepared for
   // fragmentation when the wave comes near. Its renderer draws one mesh (roof details included),
-  // so the pieces and the hidden object are all there is to it once it breaks.
+  // so the pieces and the hidden object are all there is to it once it breaks. The golden one
+  // also carries a "Beacon" child (a shaft of light), which BreakEffects puts out when it breaks.
   engine::GameObject* Build(const BuildingSpec& spec, engine::Transform* parent);
 
   const std::shared_ptr<engine::Material>& WallMaterial(int wall) const;
@@ -63,7 +64,8 @@ class Buildings {
   std::shared_ptr<engine::Mesh> MeshFor(const BuildingSpec& spec);
 
   std::vector<std::shared_ptr<engine::Material>> walls_;
-  std::shared_ptr<engine::Material> gold_, plain_;
+  std::shared_ptr<engine::Material> gold_, plain_, beacon_;
+  std::shared_ptr<engine::Mesh> beaconMesh_;
   std::map<std::tuple<int, int, int, int, uint32_t>, std::shared_ptr<engine::Mesh>> meshes_;
 };
 

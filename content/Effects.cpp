@@ -115,6 +115,11 @@ void BreakEffects::OnDisable() {
 void BreakEffects::OnDestroy() { OnDisable(); }
 
 void BreakEffects::OnBroken(GameObject& object) {
+  // A checkpoint's beacon goes out with it.
+  engine::Transform& t = object.transform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    if (t.GetChild(i)->gameObject().name == "Beacon") t.GetChild(i)->gameObject().SetActive(false);
+  }
   Pool* pool = Pool::Instance.Get();
   if (!pool) return;
   Vector3 foot = object.transform().GetPosition();

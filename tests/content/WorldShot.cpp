@@ -43,7 +43,13 @@ int main(int argc, char** argv) {
   for (engine::GameObject* root : scene.runtime.RootObjects()) {
     if (root->name == "Sea") root->SetActive(true);
   }
+  scene.Step(1);
   scene.render->SaveScreenshot(prefix + "_start.png");
+  // The view down the level from higher up, to the golden buildings ahead.
+  scene.camera->transform().SetPosition({0, 30, -30});
+  scene.camera->transform().LookAt({0, 6, 90});
+  scene.render->RenderFrame();
+  scene.render->SaveScreenshot(prefix + "_ahead.png");
   std::vector<engine::Fracture*> all;
   scene.runtime.FindObjectsOfType(all);
   for (engine::Fracture* f : all) {

@@ -85,6 +85,7 @@ TEST_F(WorldTest, EveryLevelHasThreeZonesEachWithItsGoldenBuildingAtItsFarEnd) {
       EXPECT_EQ(golden.GetParent(), &zone);
       EXPECT_EQ(golden.gameObject().layer, WorldLayers::kDestroyable);
       EXPECT_NE(golden.gameObject().GetComponent<engine::Fracture>(), nullptr);
+      EXPECT_TRUE(golden.gameObject().GetComponent<Destroyable>()->shouldExplode);
       const float localZ = golden.GetLocalPosition().z;
       EXPECT_GT(localZ, 100.0f);
       EXPECT_LT(localZ, ZoneTemplates::kZoneLength);
@@ -193,6 +194,22 @@ TEST_F(WorldTest, TheWaveIsReadyForTheController) {
   scene.Step(2);
   EXPECT_EQ(wave.normalTexture, material.GetTexture(engine::Material::kBaseMap));
   EXPECT_FLOAT_EQ(wave.skinnedMeshRenderer->GetBlendShapeWeight(0), 100.0f);
+}
+
+TEST_F(WorldTest, ACheckpointsBeaconGoesOutWhenItBreaks) {
+  scene.Step(2);
+  const Level& level = *scene.level->GetComponent<Level>();
+  engine::Transform& golden = *level.mainBuildingsTransform[0];
+  engine::GameObject* beacon = nullptr;
+  for (int i = 0; i < golden.ChildCount(); ++i) {
+    if (golden.GetChild(i)->gameObject().name == "Beacon") beacon = &golden.GetChild(i)->gameObject();
+  }
+  ASSERT_NE(beacon, nullptr);
+  EXPECT_TRUE(beacon->activeInHierarchy());
+  auto* fracture = golden.gameObject().GetComponent<engine::Fracture>();
+  fracture->Prepare();
+  fracture->Break(golden.GetPosition(), {0, 0, 10});
+  EXPECT_FALSE(beacon->activeSelf());
 }
 
 TEST_F(WorldTest, TheLevelStreamsItsZonesAheadOfTheWave) {

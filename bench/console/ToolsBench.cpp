@@ -44,7 +44,9 @@ void FillHistory() {
 
 // One frame of the log window while it scrolls: the list moves a row (down, then back up at the
 // end) and rebinds its pooled rows, then the canvas lays out and batches what changed.
-//   /1 the whole frame, /0 the list's own part alone, /2 a steady frame (nothing scrolls).
+//   /1 the whole frame, /0 the list's own part alone, /2 a steady frame (nothing scrolls), /3 a
+//   frame that logs a new line into the full history while the list follows the newest, /4 the
+//   same without the canvas.
 void BM_LogListScrollFrame(benchmark::State& state) {
   FillHistory();
   Runtime runtime;
@@ -57,13 +59,19 @@ void BM_LogListScrollFrame(benchmark::State& state) {
   runtime.Step(1.0f / 60);
   LogList& list = *viewer->list;
   list.ScrollTo(0);
+  if (state.range(0) >= 3) list.ScrollToEnd();
   float direction = 1;
+  const std::string line = "Not enough capacity in pool to instantiate : Fire_explosion_2";
   const auto frame = [&] {
     if (list.ScrollRows() >= list.MaxScroll()) direction = -1;
     if (list.ScrollRows() <= 0) direction = 1;
-    if (state.range(0) != 2) list.ScrollBy(direction);
+    if (state.range(0) >= 3) {
+      Log::Warning(line);
+    } else if (state.range(0) != 2) {
+      list.ScrollBy(direction);
+    }
     list.Sync();
-    if (state.range(0)) ui.UpdateCanvases(true);
+    if (state.range(0) != 0 && state.range(0) != 4) ui.UpdateCanvases(true);
   };
   for (int i = 0; i < 200; ++i) frame();  // every row text has its buffer, every glyph its place
   const uint64_t before = bench::AllocationCount();
@@ -73,7 +81,7 @@ void BM_LogListScrollFrame(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(list.View().RowCount());
   Log::SetEcho(true);
 }
-BENCHMARK(BM_LogListScrollFrame)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogListScrollFrame)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // One line into the full ring: the oldest is dropped and its text buffer reused.
 void BM_LogCaptureLine(benchmark::State& state) {

@@ -112,25 +112,51 @@ void LogList::Bind() {
   bool selectionShown = false;
   const size_t pool = rows.size();
   if (shown_.size() != pool) shown_.assign(pool, Shown{});
-  for (size_t k = 0; k < pool; ++k) {
-    const size_t index = static_cast<size_t>(first) + k;
-    const size_t slot = index % pool;
-    engine::Text* text = rows[slot].Get();
-    if (!text) continue;
-    if (index >= view_.RowCount()) {
-      if (text->enabled()) text->SetEnabled(false);
-      shown_[slot] = Shown{};
-      continue;
+  if (slotOf_.size() != pool) slotOf_.assign(pool, -1);
+  if (taken_.size() != pool) taken_.assign(pool, 0);
+  std::fill(taken_.begin(), taken_.end(), 0);
+  // A row that some pooled text already shows keeps that text (scrolling, and the history dropping
+  // its oldest entry, only move such rows); the others take what is left and are laid out anew.
+  const size_t visible = first >= 0 && static_cast<size_t>(first) < view_.RowCount()
+                             ? std::min(pool, view_.RowCount() - static_cast<size_t>(first))
+                             : 0;
+  for (size_t k = 0; k < visible; ++k) {
+    const LogRow& row = view_.Row(static_cast<size_t>(first) + k);
+    slotOf_[k] = -1;
+    for (size_t s = 0; s < pool; ++s) {
+      if (!taken_[s] && shown_[s].last == row.last && shown_[s].count == row.count) {
+        slotOf_[k] = static_cast<int>(s);
+        taken_[s] = 1;
+        break;
+      }
     }
-    const LogRow& row = view_.Row(index);
-    if (shown_[slot].last != row.last || shown_[slot].count != row.count) {
+  }
+  size_t free = 0;
+  for (size_t k = 0; k < visible; ++k) {
+    if (slotOf_[k] >= 0) continue;
+    while (taken_[free]) ++free;
+    slotOf_[k] = static_cast<int>(free);
+    taken_[free] = 1;
+    const LogRow& row = view_.Row(static_cast<size_t>(first) + k);
+    shown_[free] = Shown{};
+    if (engine::Text* text = rows[free].Get()) {
       FormatRow(row, line_);
       text->SetText(line_);
       text->color = row.type == engine::LogType::Error     ? errorColor
                     : row.type == engine::LogType::Warning ? warningColor
                                                            : infoColor;
-      shown_[slot] = Shown{row.last, row.count};
+      shown_[free] = Shown{row.last, row.count};
     }
+  }
+  for (size_t s = 0; s < pool; ++s) {
+    if (taken_[s]) continue;
+    shown_[s] = Shown{};
+    if (engine::Text* text = rows[s].Get(); text && text->enabled()) text->SetEnabled(false);
+  }
+  for (size_t k = 0; k < visible; ++k) {
+    engine::Text* text = rows[static_cast<size_t>(slotOf_[k])].Get();
+    if (!text) continue;
+    const LogRow& row = view_.Row(static_cast<size_t>(first) + k);
     if (!text->enabled()) text->SetEnabled(true);
     auto* r = static_cast<engine::RectTransform*>(&text->transform());
     const float y = top - static_cast<float>(k) * rowHeight + shift;  // the row's top edge

@@ -64,14 +64,15 @@ class LogList : public engine::Component,
   void Bind();
   float LocalY(engine::Vector2 screenPoint) const;
 
-  // What each pooled row shows now (the newest entry's sequence and the count), so a scroll
-  // re-lays out only the rows that come into view: row i of the list always sits in pooled row
-  // i % pool size.
+  // What each pooled row shows now (the newest entry's sequence and the count), so that a scroll
+  // or a new entry lays out again only the rows that come into view.
   struct Shown {
     uint64_t last = 0;
     uint32_t count = 0;
   };
   std::vector<Shown> shown_;
+  std::vector<int> slotOf_;     // per visible row: its pooled text
+  std::vector<uint8_t> taken_;  // per pooled text: used in this bind
   LogView view_;
   float scroll_ = 0;
   bool following_ = true;

@@ -22,7 +22,7 @@ class LogListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    engine::LogHistory::ResetForTesting();
+    engine::LogHistory::ResetForTesting(capacity);
     LogView::ClearAll();
     engine::Canvas::SetScreenSize(1080, 1920);
     auto* canvas = engine::GameObject::CreateWith<RectTransform>("Canvas");
@@ -65,9 +65,16 @@ class LogListTest : public ::testing::Test {
     return out;
   }
 
+  size_t capacity = engine::LogHistory::kCapacity;
   engine::Runtime runtime;
   engine::UiSystem ui{runtime};
   LogList* list = nullptr;
+};
+
+// The same list over a history that holds only 30 entries (71 to 100 of the hundred logged).
+class SmallHistoryLogListTest : public LogListTest {
+ protected:
+  SmallHistoryLogListTest() { capacity = 30; }
 };
 
 TEST_F(LogListTest, ScrollsThroughThePooledRowsInOrderAndFollowsOnlyAtTheBottom) {
@@ -94,6 +101,25 @@ TEST_F(LogListTest, ScrollsThroughThePooledRowsInOrderAndFollowsOnlyAtTheBottom)
   EXPECT_TRUE(list->IsFollowing()) << "back at the bottom it follows again";
   Log::Info("line 102");
   EXPECT_EQ(OnScreen().back(), "line 102");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallHistoryLogListTest, AFullHistoryDroppingItsOldestKeepsTheRowsInOrder) {
+  EXPECT_EQ(OnScreen().front(), "line 91");
+  for (int i = 101; i <= 105; ++i) {
+    Log::Info("line " + std::to_string(i));
+    const std::vector<std::string> shown = OnScreen();
+    ASSERT_EQ(shown.size(), 10u);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(shown[static_cast<size_t>(k)], "line " + std::to_string(i - 9 + k));
+  }
+  // Scrolled to the top of what is held, a drop moves the view on to the new oldest.
+  list->ScrollTo(0);
+  EXPECT_EQ(OnScreen().front(), "line 76");
+  Log::Info("line 106");
+  EXPECT_EQ(OnScreen().front(), "line 77");
 }
 
 }  // namespace

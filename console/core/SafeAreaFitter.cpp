@@ -18,14 +18,16 @@ void SafeAreaFitter::Update() {
 void SafeAreaFitter::Apply() {
   auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
   if (!rect) return;
-  const engine::ScreenRect safe = engine::Screen::SafeArea();
-  const float height = static_cast<float>(engine::Screen::Height());
-  // The safe area is in screen pixels, offsets in canvas units: divide by the canvas's scale.
   float scale = 1;
   if (const engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>()) {
     if (canvas->ScaleFactor() > 0) scale = canvas->ScaleFactor();
   }
-  rect->SetOffsetMin({rect->GetOffsetMin().x, safe.y / scale});
-  rect->SetOffsetMax({rect->GetOffsetMax().x, -(height - safe.height - safe.y) / scale});
-  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+  Fit(*rect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()), scale);
+}
+
+void SafeAreaFitter::Fit(engine::RectTransform& rect, const engine::ScreenRect& safe, float screenHeight, float scale) {
+  // The safe area is in screen pixels, offsets in canvas units: divide by the canvas's scale.
+  rect.SetOffsetMin({rect.GetOffsetMin().x, safe.y / scale});
+  rect.SetOffsetMax({rect.GetOffsetMax().x, -(screenHeight - safe.height - safe.y) / scale});
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }

@@ -7,11 +7,13 @@
 
 namespace engine {
 class InputField;
-}
+class ScrollRect;
+}  // namespace engine
 
 // A drag strip on a number field: dragging sideways across the field changes its number by
 // `sensibility` per pixel instead of editing the text. The field is switched off while dragging,
-// so neither the caret nor the keyboard comes up.
+// so neither the caret nor the keyboard comes up. A drag that starts mostly up or down is not
+// meant for the number: it goes to the scrolling list around the field, if there is one.
 class ValueSlider : public engine::Component,
                     public engine::IBeginDragHandler,
                     public engine::IDragHandler,
@@ -33,5 +35,6 @@ class ValueSlider : public engine::Component,
 
  private:
   engine::Ref<engine::InputField> field_;
+  engine::Ref<engine::ScrollRect> scroll_;  // the list a vertical drag scrolls, while it does
   bool dragging_ = false;
 };

@@ -414,4 +414,24 @@ TEST_F(PanelTest, RangedNumbersShowASliderAndHoldEveryEditWithinTheRange) {
   EXPECT_EQ(tuned->free, -7);
 }
 
+TEST_F(PanelTest, AVerticalDragOnANumberFieldScrollsTheListInsteadOfTheNumber) {
+  Steering* steering = Spawn<Steering>("steering");
+  Spawn<ViewRig>("camera");
+  Spawn<Tuned>("tuned");
+  Build({DebuggableTypeOf<Steering>(), DebuggableTypeOf<ViewRig>(), DebuggableTypeOf<Tuned>()});
+  auto* steps = Widget<DebuggableIntGUI>("Steering", "steps");
+  ASSERT_NE(steps, nullptr);
+  ASSERT_GT(panel->contentRoot->GetSize().y, 1920) << "a list longer than the screen";
+  const Vector2 field = Centre(*steps->inputField);
+  const float top = panel->contentRoot->GetAnchoredPosition().y;
+  Drag(field, {field + Vector2(3, 40), field + Vector2(3, 140)});
+  EXPECT_NEAR(panel->contentRoot->GetAnchoredPosition().y, top + 140, 0.5f);
+  EXPECT_EQ(steering->steps, 0);
+  EXPECT_TRUE(steps->inputField->enabled());
+  // Sideways it is the number's again.
+  const Vector2 moved = Centre(*steps->inputField);
+  Drag(moved, {moved + Vector2(40, 2)});
+  EXPECT_EQ(steering->steps, 20);
+}
+
 }  // namespace

@@ -80,6 +80,21 @@ class DataBankSaver {
     _keysToPersist.clear();
   }
 
+  // Reads a saved table text into `out`; false when it is not a JSON object of T values. "null"
+  // is a valid empty table.
+  static bool Parse(const std::string& text, std::map<std::string, T>& out) {
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return false;
+    if (parsed.is_null()) return true;
+    if (!parsed.is_object()) return false;
+    for (const auto& [key, member] : parsed.items()) {
+      T value{};
+      if (!Read(member, value)) return false;
+      out[key] = value;
+    }
+    return true;
+  }
+
   static bool IsInitialized() { return _initialized; }
   static const std::map<std::string, T>& KeysToPersist() { return _keysToPersist; }
 
@@ -105,20 +120,6 @@ class DataBankSaver {
       table.clear();
     }
     _keysToPersist = std::move(table);
-  }
-
-  // "null" is a valid empty table.
-  static bool Parse(const std::string& text, std::map<std::string, T>& out) {
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return false;
-    if (parsed.is_null()) return true;
-    if (!parsed.is_object()) return false;
-    for (const auto& [key, member] : parsed.items()) {
-      T value{};
-      if (!Read(member, value)) return false;
-      out[key] = value;
-    }
-    return true;
   }
 
   static bool Read(const nlohmann::json& j, T& out) {

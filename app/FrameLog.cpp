@@ -1,6 +1,7 @@
 #include "app/FrameLog.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace app {
@@ -23,9 +24,17 @@ bool FrameLog::Open(const std::string& path, std::string* error) {
 void FrameLog::Add(int64_t frame, double wallSeconds, double simSeconds) {
   samples_.AddFrame(static_cast<float>(wallSeconds));
   if (!file_) return;
-  // Plain C formatting: "." as the decimal point whatever the locale ("C" at start-up, never set).
-  if (std::fprintf(file_, "%lld,%.4f,%.6f\n", static_cast<long long>(frame), wallSeconds * 1000.0, simSeconds) < 0)
-    failed_ = true;
+  // std::to_chars: "." as the decimal point whatever the locale, and no heap.
+  char row[96];
+  char* p = row;
+  char* const end = row + sizeof row;
+  p = std::to_chars(p, end, static_cast<long long>(frame)).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, end - 2, wallSeconds * 1000.0, std::chars_format::fixed, 4).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, end - 1, simSeconds, std::chars_format::fixed, 6).ptr;
+  *p++ = '\n';
+  if (std::fwrite(row, 1, static_cast<size_t>(p - row), file_) != static_cast<size_t>(p - row)) failed_ = true;
 }
 
 bool FrameLog::Close(std::string* error) {

@@ -156,10 +156,12 @@ struct World {
   engine::Runtime runtime;
   engine::UiSystem ui{runtime};
   ToviConsole* console = nullptr;
-  explicit World(bool withConsole) {
+  // withContent: every module's content as the game registers it (panel, overlay, log viewer).
+  explicit World(bool withConsole, bool withContent = false) {
     engine::SceneManager::Clear();
+    if (withContent) content::RegisterScenes();
     engine::SceneManager::Register(0, "Empty", [] {});
-    if (withConsole) content::RegisterConsoleContent();
+    if (withConsole && !withContent) content::RegisterConsoleContent();
     engine::SceneManager::LoadSceneNow(0);
     for (int i = 0; i < 3; ++i) runtime.Step(1.0f / 60);
     console = engine::FindFirstObjectOfType<ToviConsole>();
@@ -192,6 +194,39 @@ void BM_OpenConsole(benchmark::State& state) {
   state.counters["modules"] = static_cast<double>(world.console ? world.console->modules.size() : 0);
 }
 BENCHMARK(BM_OpenConsole)->Unit(benchmark::kMicrosecond);
+
+// The same with the shipped module contents: the property panel over the shipped marks, the
+// overlay and the log viewer. One world for both (the contents' build steps stay for the process),
+// kept to the end of the process; registered last.
+World& FullWorld() {
+  static World* world = new World(true, true);
+  return *world;
+}
+
+void BM_FrameClosedConsoleWithContents(benchmark::State& state) {
+  World& world = FullWorld();
+  if (!world.console || ToviConsole::IsOpen()) state.SkipWithError("no closed console");
+  const uint64_t before = bench::AllocationCount();
+  for (auto _ : state) world.runtime.Step(1.0f / 60);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameClosedConsoleWithContents);
+
+void BM_OpenConsoleWithContents(benchmark::State& state) {
+  World& world = FullWorld();
+  if (!world.console) state.SkipWithError("no console");
+  for (auto _ : state) {
+    // Opening and the whole frame that first shows it (the panel's widgets read their items).
+    world.console->SetIsOpen(true);
+    world.runtime.Step(1.0f / 60);
+    state.PauseTiming();
+    world.console->SetIsOpen(false);
+    world.runtime.Step(1.0f / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenConsoleWithContents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "console/layout/DebuggableVector3GUI.h"
 #include "console/layout/DebuggableZoomSliderGUI.h"
 #include "console/layout/FlowLayoutGroup.h"
+#include "console/layout/Foldout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -130,10 +131,15 @@ TEST_F(PanelTest, CollapsedGroupHidesItsWidgetsAndOpenedAgainTheyAreLive) {
   ASSERT_NE(toggle, nullptr);
   DebuggableGroupGUI* ads = Group("Ads");
 
+  Foldout* arrow = ads->toggle->GetComponent<Foldout>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NEAR(arrow->foldoutImage->GetLocalEulerAngles().z, 0, 1e-3f);
   Tap(Centre(*ads->toggle));  // the header
   Frame();
   EXPECT_FALSE(ads->toggle->IsOn());
   EXPECT_FALSE(toggle->gameObject().activeInHierarchy());
+  const float closed = arrow->foldoutImage->GetLocalEulerAngles().z;
+  EXPECT_NEAR(closed < 0 ? closed : closed - 360, -90, 1e-3f) << "the arrow turns to point right";
   gate->AdsEnabled = false;  // changes while closed
   Frame();
 
@@ -432,6 +438,25 @@ TEST_F(PanelTest, AVerticalDragOnANumberFieldScrollsTheListInsteadOfTheNumber) {
   const Vector2 moved = Centre(*steps->inputField);
   Drag(moved, {moved + Vector2(40, 2)});
   EXPECT_EQ(steering->steps, 20);
+}
+
+TEST_F(PanelTest, TwoTemplatesForOneTypeFailThePanelsCreation) {
+  panel = content::BuildLiveDebugPanel(*root);
+  Frame();
+  const size_t subscribers = DebugConsole::OnDebugItemChanged.SubscriberCount();
+  std::vector<std::string> errors;
+  const int listener = Log::AddListener([&](LogType type, std::string_view message) {
+    if (type == LogType::Error) errors.emplace_back(message);
+  });
+  GameObject* second = GameObject::Create("second");
+  second->SetActive(false);
+  auto* duplicate = second->AddComponent<DebugPanelWindow>();
+  duplicate->debuggableItemBaseGUI = {panel->debuggableItemBaseGUI[0], panel->debuggableItemBaseGUI[0]};
+  second->SetActive(true);  // wakes up: the duplicate type is refused before the scan and the subscription
+  Log::RemoveListener(listener);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("two widget templates for the type bool"), std::string::npos) << errors[0];
+  EXPECT_EQ(DebugConsole::OnDebugItemChanged.SubscriberCount(), subscribers);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/EngineHost.h"
+#include "console/core/ModuleLink.h"
+#include "console/core/PerformanceModule.h"
+#include "console/core/ToviConsole.h"
 #include "console/performance/PerformanceManager.h"
 #include "content/Content.h"
 #include "content/PerformanceContent.h"
@@ -19,6 +22,8 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 
 // Mesa keeps driver allocations to the end of the process; the overlay's own memory is checked by
 // the headless tests.
@@ -36,6 +41,7 @@ class Picture {
   ~Picture() { stbi_image_free(data_); }
   bool Loaded() const { return data_ != nullptr; }
   int Width() const { return width_; }
+  int Height() const { return height_; }
   Rgb At(int x, int y) const {  // from the top left
     const unsigned char* p = data_ + (static_cast<size_t>(y) * width_ + x) * 3;
     return {p[0], p[1], p[2]};
@@ -110,6 +116,35 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   EXPECT_LT(white, 4000) << "bars, not a plain white image";
   EXPECT_LT(overlay->MaxDB(), -1.0f);
   EXPECT_GT(overlay->MaxDB(), -20.0f);
+
+  // The console open on its performance tab draws the same overlay inside its window.
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  console->SetIsOpen(true);
+  PerformanceModule* module = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) module = p;
+  }
+  ASSERT_NE(module, nullptr);
+  console->LinkOf(*module)->toggle->SetIsOn(true);
+  for (int i = 0; i < 30; ++i) runtime.Step(1.0f / 60);
+  const std::string inTab = std::string(OVERLAY_SHOT_DIR) + "/overlay_in_console.png";
+  ASSERT_TRUE(host->SaveScreenshot(inTab, &error)) << error;
+  std::printf("screenshot: %s\n", inTab.c_str());
+  Picture tab(inTab);
+  ASSERT_TRUE(tab.Loaded());
+  const engine::Rect area = static_cast<engine::RectTransform&>(module->transform()).GetWorldBounds();
+  const float toUnits = 1080.0f / static_cast<float>(tab.Width());  // world units are screen pixels
+  const float top = (static_cast<float>(tab.Height()) - area.Max().y) * toUnits;
+  int shown = 0;
+  for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
+    shown += tab.Count(area.min.x * toUnits, top, area.size.x * toUnits, area.size.y * toUnits, colour(band), 40);
+  EXPECT_GT(shown, 300) << "frame-rate graph inside the tab";
+  EXPECT_GT(tab.Count(area.min.x * toUnits, top, area.size.x * toUnits, area.size.y * toUnits,
+                      colour(overlay->ReservedRamColor()), 50),
+            200)
+      << "memory graph inside the tab";
+  console->SetIsOpen(false);
 }
 
 }  // namespace

@@ -30,22 +30,31 @@ class ConsoleTest : public testing::Test {
  protected:
   ConsoleTest() {
     engine::SceneManager::Clear();
-    content::AddConsoleBuildStep([this](const content::ConsoleParts& p) { parts = p; });
+    // Build steps stay for the process: one step, reporting to the test that is running.
+    static const bool added = [] {
+      content::AddConsoleBuildStep([](const content::ConsoleParts& p) {
+        if (current) current->parts = p;
+      });
+      return true;
+    }();
+    (void)added;
+    current = this;
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
     Step(2);
     console = engine::FindFirstObjectOfType<ToviConsole>();
     // The performance overlay comes pinned in game; these cases start with nothing pinned.
     if (parts.performance) parts.performance->KeepInGame = false;
-    opened = ToviConsoleEvents::OnConsoleVisibilityChanged.Subscribe(
-        Delegate<bool>::Make(nullptr, &opened, [this](bool v) { consoleEvents.push_back(v); }));
-    ToviConsoleEvents::OnModuleVisibilityChanged.Subscribe(
-        Delegate<bool>::Make(nullptr, &moduleEvents, [this](bool v) { moduleEvents.push_back(v); }));
+    onConsole = Delegate<bool>::Make(nullptr, &consoleEvents, [this](bool v) { consoleEvents.push_back(v); });
+    onModules = Delegate<bool>::Make(nullptr, &moduleEvents, [this](bool v) { moduleEvents.push_back(v); });
+    ToviConsoleEvents::OnConsoleVisibilityChanged.Subscribe(onConsole);
+    ToviConsoleEvents::OnModuleVisibilityChanged.Subscribe(onModules);
   }
   ~ConsoleTest() override {
-    ToviConsoleEvents::OnConsoleVisibilityChanged.Unsubscribe(Delegate<bool>::Make(nullptr, &opened, [](bool) {}));
-    ToviConsoleEvents::OnModuleVisibilityChanged.Unsubscribe(Delegate<bool>::Make(nullptr, &moduleEvents, [](bool) {}));
+    EXPECT_TRUE(ToviConsoleEvents::OnConsoleVisibilityChanged.Unsubscribe(onConsole));
+    EXPECT_TRUE(ToviConsoleEvents::OnModuleVisibilityChanged.Unsubscribe(onModules));
     engine::SceneManager::Clear();
+    current = nullptr;
   }
 
   void Step(int frames, float dt = kFrame) {
@@ -56,9 +65,10 @@ class ConsoleTest : public testing::Test {
 
   engine::Runtime runtime;
   engine::UiSystem ui{runtime};
+  static inline ConsoleTest* current = nullptr;
   content::ConsoleParts parts;
   ToviConsole* console = nullptr;
-  bool opened = false;
+  Delegate<bool> onConsole, onModules;
   std::vector<bool> consoleEvents, moduleEvents;
 };
 

@@ -17,7 +17,9 @@
 
 #include "app/EngineHost.h"
 #include "app/FrameLog.h"
+#include "content/AutoplayDriver.h"
 #include "content/Content.h"
+#include "content/RunStats.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
 #include "engine/storage/DataFolder.h"
@@ -95,10 +97,6 @@ int RunApp(const Options& commandLine) {
     return 0;
   }
 
-  if (options.autoplay)
-    std::fprintf(stderr, "tidebreak: --autoplay: the autoplay driver is not built yet; playing without it\n");
-  if (options.levels)
-    std::fprintf(stderr, "tidebreak: --levels: levels are not built yet; the run stops on --seconds or a signal\n");
   if (!options.screenshot.empty() && options.headless) return Fail("--screenshot needs rendering; drop --headless");
   if (!options.screenshot.empty() && !CheckScreenshotFolder(options.screenshot, &error)) return Fail(error);
   engine::Application::SetPlatform(options.headless ? engine::RuntimePlatform::Headless
@@ -110,6 +108,7 @@ int RunApp(const Options& commandLine) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  const content::RunStats& stats = content::RunStats::Get();
   const auto wallStart = std::chrono::steady_clock::now();
   FrameLog frameLog;
   if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) return Fail(error);
@@ -133,6 +132,10 @@ int RunApp(const Options& commandLine) {
     if (!options.replay.empty()) replayer = std::make_unique<engine::InputReplayer>(std::move(recording));
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
+    // The driver's taps and drags go through the event queue like a player's, so a recording of
+    // an autoplayed run replays without it.
+    std::unique_ptr<content::AutoplayDriver> autoplay;
+    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>();
 
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
     // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing
@@ -154,6 +157,7 @@ int RunApp(const Options& commandLine) {
         dt = replayer->FrameTime(frames);
         replayer->PushFrame(frames);
       }
+      if (autoplay) autoplay->BeforeFrame(static_cast<float>(dt));
       recorder.BeginFrame(frames, dt);
       runtime.Step(static_cast<float>(dt));
       simSeconds = fixedSteps ? static_cast<double>(frames + 1) * fixedDt : simSeconds + dt;
@@ -161,6 +165,7 @@ int RunApp(const Options& commandLine) {
                    simSeconds);
       ++frames;
       if (frameTarget ? frames >= frameTarget : options.seconds && simSeconds + 1e-9 >= *options.seconds) break;
+      if (options.levels && stats.levels >= *options.levels) break;
     }
     if (!options.screenshot.empty() && !host->SaveScreenshot(options.screenshot, &error)) {
       std::fprintf(stderr, "tidebreak: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
@@ -179,12 +184,12 @@ int RunApp(const Options& commandLine) {
 
   if (options.summary) {
     const auto rounded = [](double v) { return std::round(v * 1e6) / 1e6; };
-    nlohmann::ordered_json summary = {{"levels", 0},
-                                      {"coins", 0},
+    nlohmann::ordered_json summary = {{"levels", stats.levels},
+                                      {"coins", stats.coins},
                                       {"money", engine::Settings::GetInt("MoneyAmount", 0)},
-                                      {"distance", 0},
-                                      {"maxCombo", 0},
-                                      {"rushes", 0},
+                                      {"distance", rounded(stats.distance)},
+                                      {"maxCombo", stats.maxCombo},
+                                      {"rushes", stats.rushes},
                                       {"frames", frames},
                                       {"simSeconds", rounded(simSeconds)},
                                       {"wallSeconds", rounded(wallSeconds)}};

@@ -1,5 +1,6 @@
 #include "app/EngineHost.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -67,6 +68,10 @@ std::unique_ptr<EngineHost> EngineHost::Create(engine::Runtime& runtime, const O
   if (!host->platform_) return nullptr;
   host->platform_->Attach(runtime);
   host->render_ = std::make_unique<engine::RenderSystem>(runtime, host->platform_.get());
+  // Sound plays on the device in a window; headless and offscreen runs mix on the frame clock, so
+  // the game sounds the same to the audio monitor and nothing reaches the speakers.
+  host->audioOpen_ = engine::AudioMixer::Open(host->IsWindowed() ? engine::AudioOutputMode::Auto
+                                                                   : engine::AudioOutputMode::FrameClock);
   host->physics_ = std::make_unique<engine::PhysicsWorld>(runtime);
   host->tweens_ = std::make_unique<engine::TweenRunner>(runtime);
   host->ui_ = std::make_unique<engine::UiSystem>(runtime);
@@ -83,6 +88,7 @@ EngineHost::~EngineHost() {
   tweens_.reset();
   physics_.reset();
   render_.reset();
+  if (audioOpen_) engine::AudioMixer::Close();
   if (platform_) platform_->Detach();
   platform_.reset();
 }

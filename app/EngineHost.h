@@ -40,6 +40,7 @@ class EngineHost {
   std::unique_ptr<engine::UiSystem> ui_;
   std::unique_ptr<InputBridge> input_;
   engine::Runtime* runtime_ = nullptr;
+  bool audioOpen_ = false;
 };
 
 }  // namespace app

@@ -1,17 +1,60 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/AutoplayDriver.h"
 #include "content/Content.h"
-#include "content/RenderDemo.h"
+#include "content/Hud.h"
+#include "content/RunStats.h"
+#include "content/SceneRefs.h"
+#include "content/Sprites.h"
+#include "content/UiKit.h"
+#include "content/World.h"
 #include "data/DataBankProxy.h"
+#include "data/DataBankSaver.h"
+#include "data/Datakeys.h"
+#include "data/EventListener.h"
+#include "data/Extensions.h"
 #include "data/FloatScriptableData.h"
 #include "data/IntScriptableData.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/vcam/CameraBody.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/NoiseStage.h"
+#include "engine/vcam/OrbitalBody.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "game/CMOrbitalIdle.h"
+#include "game/CameraManager.h"
+#include "game/CameraTargetSetter.h"
+#include "game/Coin.h"
+#include "game/Confettis.h"
+#include "game/FollowPlayer.h"
 #include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
+#include "game/PlayerController.h"
+#include "game/PlusOne.h"
+#include "game/ProximityFragmenter.h"
+#include "game/UIManager.h"
+#include "game/Pool.h"
+#include "game/UIPool.h"
+#include "game/WorldDeactivator.h"
 #include "meta/AdPlacementList.h"
 #include "meta/AdsManager.h"
+#include "meta/IncrementalDataEvent.h"
+#include "meta/IncrementalDataEventListener.h"
 #include "meta/IncreaseUpgradeStepPriceStrategy.h"
 #include "meta/IncrementalDataFloat.h"
 #include "meta/IncrementalDataInt.h"
@@ -30,6 +73,7 @@ struct GameAssets {
   std::shared_ptr<IncrementalDataFloat> speed;
   std::shared_ptr<AdPlacementList> placements;
   std::shared_ptr<IncrementalParams> upgrades;
+  std::shared_ptr<IncrementalDataEvent> onIncrementalBought;
 
   static GameAssets& Get() {
     static GameAssets assets;
@@ -67,9 +111,9 @@ struct GameAssets {
     usingVibrations = Data<IntScriptableData>("UsingVibrations", 1);
 
     sizeStep = Data<IntScriptableData>("SizeStep", 0);
-    sizeValue = Data<IntScriptableData>("SizeValue", 100);
+    sizeValue = Data<IntScriptableData>("SizeValue", 0);
     speedStep = Data<IntScriptableData>("SpeedStep", 0);
-    speedValue = Data<FloatScriptableData>("SpeedValue", 1.0f);
+    speedValue = Data<FloatScriptableData>("SpeedValue", 0);
     coinStep = Data<IntScriptableData>("CoinStep", 0);
     coinValue = Data<IntScriptableData>("CoinValue", 1);
 
@@ -78,11 +122,14 @@ struct GameAssets {
 
     size = Register<IncrementalDataInt>("Upgrades", "Size");
     size->displayName = "Size";
-    size->baseValue = 100;
+    size->icon = sprites::WaveIcon();
+    // The wave's size is 100 + 3 x this value.
+    size->baseValue = 0;
     size->isStepAdd = true;
-    size->valueStepAdd = 20;
-    size->basePrice = 100;
-    size->_priceStrategy = Rising(10);
+    size->valueStepAdd = 5;
+    // The first step costs about what the first level pays.
+    size->basePrice = 40;
+    size->_priceStrategy = Rising(20);
     size->currentStep = sizeStep.get();
     size->value = sizeValue.get();
     size->currentLevel = currentLevel.get();
@@ -90,12 +137,13 @@ struct GameAssets {
 
     speed = Register<IncrementalDataFloat>("Upgrades", "Speed");
     speed->displayName = "Speed";
-    speed->baseValue = 1.0f;
+    speed->icon = sprites::SpeedIcon();
+    // The wave's speed is 10 + 2 x this value, in units per second.
+    speed->baseValue = 0;
     speed->isStepAdd = true;
-    speed->valueStepAdd = 0.1f;
-    speed->valueFormat = "x{0}";
-    speed->basePrice = 100;
-    speed->_priceStrategy = Rising(10);
+    speed->valueStepAdd = 0.5f;
+    speed->basePrice = 50;
+    speed->_priceStrategy = Rising(20);
     speed->currentStep = speedStep.get();
     speed->value = speedValue.get();
     speed->currentLevel = currentLevel.get();
@@ -103,11 +151,12 @@ struct GameAssets {
 
     coin = Register<IncrementalDataInt>("Upgrades", "Coin");
     coin->displayName = "Coin value";
+    coin->icon = sprites::Coin();
     coin->baseValue = 1;
     coin->isStepAdd = true;
     coin->valueStepAdd = 1;
-    coin->basePrice = 50;
-    coin->_priceStrategy = Rising(25);
+    coin->basePrice = 80;
+    coin->_priceStrategy = Rising(40);
     coin->currentStep = coinStep.get();
     coin->value = coinValue.get();
     coin->currentLevel = currentLevel.get();
@@ -116,24 +165,103 @@ struct GameAssets {
 
     upgrades = Register<IncrementalParams>("Upgrades", "UpgradeParams");
     upgrades->incrementalValues = {size.get(), speed.get(), coin.get()};
+
+    onIncrementalBought = Register<IncrementalDataEvent>("Events", "OnIncrementalBought");
   }
 };
 
+
+// Writes the upgrade steps as soon as one changes. The money a purchase takes is written at once
+// by its binding, so the step it bought must be too: a game killed before it quits would otherwise
+// keep the payment and lose the upgrade.
+class SaveStepsOnChange : public engine::Component {
+ public:
+  void Awake() override {
+    IncrementalDataBase::IncrementalUpdated.Add(Delegate<IncrementalDataBase*>(this, &SaveStepsOnChange::OnUpdated));
+  }
+  void OnDestroy() override {
+    IncrementalDataBase::IncrementalUpdated.Remove(Delegate<IncrementalDataBase*>(this, &SaveStepsOnChange::OnUpdated));
+  }
+  void OnUpdated(IncrementalDataBase* /*record*/) {
+    if (ready_) DataBankSaver<int>::Save();
+  }
+  // The records restore themselves from the saved table when the scene starts; only later changes
+  // are news.
+  void Start() override { ready_ = true; }
+
+ private:
+  bool ready_ = false;
+};
+
+struct Cameras {
+  CameraManager* manager = nullptr;
+  engine::GameObject* idle = nullptr;
+};
+
+Cameras BuildCameras(PlayerController& wave) {
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->transform().SetPosition({0, 14, -20});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->isMainCamera = true;
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 400;
+  auto* brain = cameraObject->AddComponent<engine::CameraBrain>();
+  brain->DefaultBlend = {engine::BlendStyle::EaseInOut, 1.0f};
+  cameraObject->AddComponent<engine::AudioListener>();
+
+  // Playing: behind and above the wave, leaning back as it grows; shakes through the noise stage.
+  engine::GameObject* inGame = engine::GameObject::Create("InGameCM");
+  auto* vcam = inGame->AddComponent<engine::VirtualCamera>();
+  vcam->Priority = 10;
+  vcam->FieldOfView = 60;
+  // Looking ahead of the wave, where the next buildings come from (the point scales with the wave).
+  engine::GameObject* ahead = engine::GameObject::Create("CameraLookAhead", &wave.transform());
+  ahead->transform().SetLocalPosition({0, 0, 5.5f});
+  vcam->LookAt = &ahead->transform();
+  auto& body = vcam->SetBody<engine::FollowOffsetBody>();
+  body.FollowOffset = {0, 18, -21};
+  body.Damping = {0.2f, 0.3f, 0.1f};
+  engine::NoiseStage& noise = vcam->AddNoise();
+  noise.AmplitudeGain = 0;
+  auto* setter = inGame->AddComponent<CameraTargetSetter>();
+  setter->setFollow = true;
+  setter->earlySet = true;
+
+  // Waiting: a slow orbit around the wave, higher priority until the level starts.
+  engine::GameObject* idle = engine::GameObject::Create("IdleCM");
+  auto* idleCam = idle->AddComponent<engine::VirtualCamera>();
+  idleCam->Priority = 20;
+  idleCam->FieldOfView = 50;
+  auto& orbit = idleCam->SetBody<engine::OrbitalBody>();
+  // The orbit starts at its maximum, half a turn round, which puts the camera behind the wave.
+  orbit.FollowOffset = {0, 14, 26};
+  orbit.HorizontalAxis.MinValue = -180;
+  orbit.HorizontalAxis.MaxValue = 180;
+  orbit.HorizontalAxis.Wrap = true;
+  orbit.HorizontalAxis.MaxSpeed = 60;
+  auto* idleSetter = idle->AddComponent<CameraTargetSetter>();
+  idleSetter->setFollow = true;
+  idleSetter->setLookAt = true;
+  idleSetter->earlySet = true;
+  auto* orbiting = idle->AddComponent<CMOrbitalIdle>();
+  orbiting->_startOnAwake = true;
+
+  auto* manager = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+  manager->inGameCM = vcam;
+  manager->startOffset = {0, 11, -13};
+  manager->endOffset = {0, 18, -21};
+  return {manager, idle};
+}
+
 }  // namespace
 
-// The game scene (build index 0): the game flow and the data bank over the game's data assets.
-// Every data asset has seeded its key before any of these components wakes.
+// The game scene (build index 0): managers, data bank, the wave and its camera rig, the level
+// templates, pools, the HUD and the wiring of level start, level end and purchases.
 void BuildGameScene() {
   GameAssets& assets = GameAssets::Get();
-  // The camera, light and backdrop of the render demo stand in until the level content exists.
-  BuildRenderDemo();
   engine::GameObject::Create("DataBankProxy")->AddComponent<DataBankProxy>();
-
   auto* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   manager->coinValue = assets.coin.get();
-  // Until the upgrade panel does it when it is built: restore the saved steps and the values.
-  IncrementalParams* upgrades = assets.upgrades.get();
-  manager->_oneFrameLater.AddListener([upgrades] { upgrades->Initialize(); });
 
   // The ads gate (its switches are the console's "Ads" items). It survives loads; the copy a reload
   // makes removes itself. No interstitial in the first minute, then at most one every 45 s.
@@ -141,6 +269,129 @@ void BuildGameScene() {
   ads->minTimeBetweenInterstitials = 45;
   ads->minTimeBetweenRewarded = 0;
   ads->interstitialAdsDelayFromAwake = 60;
+
+  auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  World::BuildLevels(levels);
+
+  PlayerController* wave = World::BuildWave({0, 0, 0});
+  wave->sizeIncrementalValue = assets.size.get();
+  wave->speedIncrementalValue = assets.speed.get();
+  const Cameras cameras = BuildCameras(*wave);
+  // The sun keeps pace with the wave once it moves, so the light over the city never runs out.
+  FollowPlayer* follow = World::BuildEnvironment()->AddComponent<FollowPlayer>();
+
+  // Behind the wave: switches off what it passed.
+  engine::GameObject* deactivator = engine::GameObject::Create("WorldDeactivator");
+  auto* deactivatorBox = deactivator->AddComponent<engine::BoxCollider>();
+  deactivatorBox->SetTrigger(true);
+  deactivatorBox->SetSize({400, 80, 6});
+  deactivator->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+  deactivator->AddComponent<WorldDeactivator>()->playerControllerTransform = &wave->transform();
+
+  // Ahead of the breaks: readies the fragments of what the wave is about to reach.
+  engine::GameObject* fragmenter = engine::GameObject::Create("ProximityFragmenter");
+  auto* fragmenterBox = fragmenter->AddComponent<engine::BoxCollider>();
+  fragmenterBox->SetTrigger(true);
+  fragmenterBox->SetSize({60, 60, 40});
+  fragmenterBox->SetCenter({0, 0, 20});
+  fragmenter->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+  fragmenter->AddComponent<ProximityFragmenter>();
+
+  // World effects.
+  auto* pool = engine::GameObject::Create("Pool")->AddComponent<Pool>();
+  World::AddEffects(*pool);
+  World::BuildFeedback();
+
+  engine::GameObject* confetti = engine::GameObject::Create("Confettis");
+  auto* confettis = confetti->AddComponent<Confettis>();
+  confettis->wave = &wave->transform();
+  World::BuildConfetti(*confettis);
+
+  Hud hud = BuildHud({wave, assets.moneyAmount.get(), assets.upgrades.get(), assets.onIncrementalBought.get()});
+
+  // The interface pool: coin pops and +1 popups.
+  engine::GameObject* uiTemplates = engine::GameObject::CreateWith<engine::RectTransform>("UiPoolTemplates", &hud.canvas->transform());
+  uiTemplates->SetActive(false);
+  engine::GameObject* coinPop = engine::GameObject::CreateWith<engine::RectTransform>("AddedCoin", &uiTemplates->transform());
+  static_cast<engine::RectTransform&>(coinPop->transform()).SetSizeDelta({280, 90});
+  ui::Fill(ui::Box(&coinPop->transform(), "Coin", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {70, 70}, {0, 0}),
+           engine::Color::White(), sprites::Coin());
+  engine::Text* coinText = ui::Label(ui::Box(&coinPop->transform(), "Value", {0, 0}, {1, 1}, {0, 0.5f}, {-80, 0}, {80, 0}),
+                                     "+1", 64, engine::TextAnchor::MiddleLeft, engine::Color(1, 0.88f, 0.25f, 1));
+  auto* coin = coinPop->AddComponent<Coin>();
+  coin->valueText = coinText;
+  coin->image = coinPop->GetComponentInChildren<engine::Image>(true);
+  coin->rectTransform = static_cast<engine::RectTransform*>(&coinPop->transform());
+  engine::GameObject* plusOne = engine::GameObject::CreateWith<engine::RectTransform>("PlusOne", &uiTemplates->transform());
+  static_cast<engine::RectTransform&>(plusOne->transform()).SetSizeDelta({200, 90});
+  auto* plusText = plusOne->AddComponent<engine::Text>();
+  plusText->SetText("+1");
+  plusText->fontSize = 72;
+  plusText->alignment = engine::TextAnchor::MiddleCenter;
+  plusOne->AddComponent<PlusOne>();
+  auto* uiPool = engine::GameObject::Create("UIPool")->AddComponent<UIPool>();
+  uiPool->itemsToPool.push_back({coinPop, hud.coinSection, 4, true});
+  uiPool->itemsToPool.push_back({plusOne, &hud.canvas->transform(), 8, true});
+
+  auto* stats = engine::GameObject::Create("RunStats")->AddComponent<RunStatsRecorder>();
+  engine::GameObject::Create("UpgradeSaver")->AddComponent<SaveStepsOnChange>();
+
+  // Level start: the start control runs the handlers and the waiting screen makes way.
+  engine::GameObject* idleCamera = cameras.idle;
+  engine::Button& start = *hud.startButton;
+  start.onClick.AddListener(manager, &GameManager::OnLevelStart);
+  start.onClick.AddListener(wave, &PlayerController::OnGameStarting);
+  start.onClick.AddListener(follow, &FollowPlayer::OnGameStarting);
+  start.onClick.AddListener(levels, &LevelManager::InitLevel);
+  start.onClick.AddListener(stats, &RunStatsRecorder::OnLevelStarted);
+  engine::GameObject* startPanel = hud.startPanel;
+  start.onClick.AddListener([startPanel, idleCamera] {
+    startPanel->SetActive(false);
+    idleCamera->SetActive(false);
+  });
+
+  // Level end: the wave's OnPlayerDied, once per level. The level number advances after the money
+  // and the progression event, so Complete names the level just played.
+  auto* ended = engine::GameObject::Create("OnPlayerDiedListener")->AddComponent<EventListener>();
+  ended->eventName.eventKey = "OnPlayerDied";
+  ended->OnInvoked.AddListener(manager, &GameManager::OnLevelEnd);
+  ended->OnInvoked.AddListener(stats, &RunStatsRecorder::OnLevelEnded);
+  IntScriptableData* currentLevel = assets.currentLevel.get();
+  ended->OnInvoked.AddListener([currentLevel] { currentLevel->Add(1); });
+  ended->OnInvoked.AddListener(wave, &PlayerController::OnGameEnding);
+  ended->OnInvoked.AddListener(cameras.manager, &CameraManager::OnGameEnding);
+  ended->OnInvoked.AddListener(levels, std::function<void(LevelManager&)>([](LevelManager& m) {
+    if (Level* level = m.level.Get()) level->OnGameFinished();
+  }));
+  ended->OnInvoked.AddListener(confettis, &Confettis::OnWinning);
+  ended->OnInvoked.AddListener(hud.manager, &UIManager::FillVictoryData);
+  engine::GameObject* inGame = hud.inGamePanel;
+  engine::GameObject* endScreen = hud.endPanel;
+  ended->OnInvoked.AddListener([inGame, endScreen] {
+    inGame->SetActive(false);
+    endScreen->SetActive(true);
+  });
+  ended->OnInvoked.AddListener(hud.manager, &UIManager::AnimateEndGameUI);
+
+  // The end screen's continue reloads the scene.
+  hud.continueButton->onClick.AddListener(manager, &GameManager::ReloadLevel);
+
+  // Purchases reach the wave (the size upgrade resizes it at once).
+  auto* bought = engine::GameObject::Create("OnIncrementalBoughtListener")->AddComponent<IncrementalDataEventListener>();
+  bought->m_event = assets.onIncrementalBought.get();
+  bought->onInvoked.AddListener(wave, &PlayerController::OnIncrementalValueBought);
+
+  SceneRefs& refs = SceneRefs::Current();
+  refs.canvas = hud.canvas->GetComponent<engine::Canvas>();
+  refs.startButton = hud.startButton;
+  refs.continueButton = hud.continueButton;
+  refs.upgradePanel = hud.upgradePanel;
+  refs.levelManager = levels;
+}
+
+SceneRefs& SceneRefs::Current() {
+  static SceneRefs refs;
+  return refs;
 }
 
 }  // namespace content

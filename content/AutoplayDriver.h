@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Types.h"
+
+namespace content {
+
+// Plays the game the way a player does, through the real input path: before each frame it looks
+// at the screen's controls and the world ahead of the wave, and pushes pointer presses, moves and
+// releases into the platform's event queue, which the canvases deliver like a finger's. It taps
+// to start, buys an upgrade when one is affordable, steers towards buildings and away from
+// obstacles by dragging sideways, and taps continue on the end screen.
+class AutoplayDriver {
+ public:
+  void BeforeFrame(float deltaTime);
+
+ private:
+  void Tap(engine::Vector2 at);
+  void Steer(float deltaTime);
+  void Release();
+  // The heading, in degrees from +z, that the wave should take from where it is.
+  float DesiredYaw() const;
+
+  bool tapping_ = false;    // a tap went down last frame and goes up this one
+  bool dragging_ = false;   // the steering finger is down
+  engine::Vector2 pointer_{0, 0};
+  float waited_ = 0;        // seconds the current screen has been shown
+  int screen_ = -1;         // which screen waited_ counts for
+  float sinceDecision_ = 1;
+  float desiredYaw_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTexture.h"
+
+// Small builders for the game's canvases, in the canvas units of the 1080x1920 authoring size.
+namespace content::ui {
+
+// A rectangle under `parent` with its anchors, pivot, size and position.
+inline engine::RectTransform* Box(engine::Transform* parent, const std::string& name, engine::Vector2 anchorMin,
+                                  engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                                  engine::Vector2 position) {
+  engine::GameObject* object = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+  auto* rect = static_cast<engine::RectTransform*>(&object->transform());
+  rect->SetAnchors(anchorMin, anchorMax);
+  rect->SetPivot(pivot);
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(position);
+  return rect;
+}
+
+// A rectangle that stretches over its parent with `inset` units of margin on every side.
+inline engine::RectTransform* Stretch(engine::Transform* parent, const std::string& name, float inset = 0) {
+  return Box(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {0, 0});
+}
+
+inline engine::Image* Fill(engine::RectTransform* rect, engine::Color color,
+                           std::shared_ptr<engine::UiTexture> sprite = nullptr) {
+  auto* image = rect->gameObject().AddComponent<engine::Image>();
+  image->color = color;
+  image->sprite = std::move(sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
+inline engine::Text* Label(engine::RectTransform* rect, const std::string& text, float fontSize,
+                           engine::TextAnchor alignment, engine::Color color = engine::Color::White()) {
+  auto* label = rect->gameObject().AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->color = color;
+  label->wrap = false;
+  return label;
+}
+
+// A pressable image: the picture is the button's target, so it dims while the button is off.
+inline engine::Button* MakeButton(engine::RectTransform* rect, engine::Color color,
+                                  std::shared_ptr<engine::UiTexture> sprite = nullptr) {
+  engine::Image* image = Fill(rect, color, std::move(sprite));
+  image->raycastTarget = true;
+  auto* button = rect->gameObject().AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  return button;
+}
+
+}  // namespace content::ui

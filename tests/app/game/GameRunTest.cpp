@@ -1,0 +1,215 @@
+// The game end to end: the real executable plays headless under autoplay, and what it leaves in
+// the data folder (settings, analytics) is read back the way a next launch would.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "services/ToviBridge.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+  json last;  // the last line, when it is JSON
+};
+
+// Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output.
+RunResult Tidebreak(const std::vector<std::string>& args) {
+  std::string command = TIDEBREAK_EXE;
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>/dev/null";
+  RunResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::string line = run.output;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  line = line.substr(line.find_last_of('\n') == std::string::npos ? 0 : line.find_last_of('\n') + 1);
+  run.last = json::parse(line, nullptr, false);
+  return run;
+}
+
+class GameRun : public testing::Test {
+ protected:
+  GameRun() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("tidebreak-game-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+  }
+  ~GameRun() override { fs::remove_all(dir_); }
+
+  std::string Data(const std::string& name = "data") const { return (dir_ / name).string(); }
+
+  RunResult Play(int levels, int seed, const std::string& data) {
+    return Tidebreak({"--headless", "--autoplay", "--seed", std::to_string(seed), "--levels", std::to_string(levels),
+                      "--seconds", "600", "--summary", "--data-dir", data});
+  }
+
+  json Settings(const std::string& data) {
+    const RunResult r = Tidebreak({"--print-settings", "--data-dir", data});
+    EXPECT_EQ(r.exitCode, 0);
+    return r.last;
+  }
+
+  std::vector<ProgressionEvent> Analytics(const std::string& data) {
+    engine::Application::SetPersistentDataPath(data);
+    ToviBridge bridge;
+    return bridge.StoredProgressionEvents();
+  }
+
+  fs::path dir_;
+};
+
+// Everything but the wall clock: the figures a seed and the flags decide.
+json WithoutTimings(json summary) {
+  for (const char* key : {"wallSeconds", "fpsAvg", "fps1Low", "fps01Low"}) summary.erase(key);
+  return summary;
+}
+
+TEST_F(GameRun, AnAutoplayedLevelEndsCreditsItsCoinsAndAdvancesTheLevel) {
+  const RunResult run = Play(1, 7, Data());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(run.last.is_object()) << run.output;
+  EXPECT_EQ(run.last["levels"], 1) << "the level ended by itself before the time limit";
+  const int coins = run.last["coins"];
+  EXPECT_GT(coins, 0) << "the driver steered into buildings";
+  EXPECT_GT(run.last["distance"].get<double>(), 50.0);
+  EXPECT_GT(run.last["maxCombo"].get<int>(), 0);
+  EXPECT_LT(run.last["simSeconds"].get<double>(), 600.0);
+
+  const json settings = Settings(Data());
+  // A first launch starts with 10; nothing is affordable before the first level ends.
+  EXPECT_EQ(settings["MoneyAmount"], 10 + coins);
+  EXPECT_EQ(run.last["money"], settings["MoneyAmount"]);
+  EXPECT_EQ(settings["CurrentLevel"], 1);
+
+  const std::vector<ProgressionEvent> events = Analytics(Data());
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].status, ProgressionStatus::Start);
+  EXPECT_EQ(events[0].progression, "1");
+  EXPECT_EQ(events[1].status, ProgressionStatus::Complete);
+  EXPECT_EQ(events[1].progression, "1") << "Complete names the level just played";
+}
+
+TEST_F(GameRun, TheSameSeedAndFlagsGiveTheSameSummary) {
+  const RunResult first = Play(2, 11, Data("a"));
+  const RunResult second = Play(2, 11, Data("b"));
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_EQ(WithoutTimings(first.last), WithoutTimings(second.last));
+  EXPECT_EQ(Settings(Data("a")), Settings(Data("b")));
+}
+
+TEST_F(GameRun, ASecondLaunchContinuesFromTheSavedMoneyLevelAndUpgrades) {
+  const RunResult first = Play(3, 5, Data());
+  ASSERT_EQ(first.exitCode, 0);
+  const json saved = Settings(Data());
+  EXPECT_EQ(saved["CurrentLevel"], 3);
+  const json steps = json::parse(saved["DB_System.Int32_List"].get<std::string>());
+  int bought = 0;
+  for (const auto& [key, value] : steps.items()) bought += value.get<int>();
+  EXPECT_GT(bought, 0) << "the driver buys upgrades once it can afford them: " << saved;
+
+  const RunResult second = Play(1, 6, Data());
+  ASSERT_EQ(second.exitCode, 0);
+  const json after = Settings(Data());
+  EXPECT_EQ(after["CurrentLevel"], 4);
+  // The money goes on from the saved amount: what the level paid, less what was bought.
+  const int money = after["MoneyAmount"];
+  const int spentOrKept = saved["MoneyAmount"].get<int>() + second.last["coins"].get<int>() - money;
+  EXPECT_GE(spentOrKept, 0);
+  const json stepsAfter = json::parse(after["DB_System.Int32_List"].get<std::string>());
+  for (const auto& [key, value] : steps.items()) EXPECT_GE(stepsAfter[key].get<int>(), value.get<int>()) << key;
+  if (spentOrKept == 0) {
+    EXPECT_EQ(stepsAfter, steps);
+  }
+
+  const std::vector<ProgressionEvent> events = Analytics(Data());
+  ASSERT_EQ(events.size(), 8u);
+  EXPECT_EQ(events[6].progression, "4");
+  EXPECT_EQ(events[7].status, ProgressionStatus::Complete);
+}
+
+int TotalSteps(const json& settings) {
+  if (!settings.contains("DB_System.Int32_List")) return 0;
+  int total = 0;
+  const json steps = json::parse(settings["DB_System.Int32_List"].get<std::string>());
+  for (const auto& [key, value] : steps.items()) {
+    total += value.get<int>();
+  }
+  return total;
+}
+
+// Killed at random moments of play, the game always starts again on a sound settings file; the
+// money never goes down except for an upgrade that is kept, and kept upgrades are never lost.
+TEST_F(GameRun, ASigkillAtAnyMomentLosesNothing) {
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<int> delayMs(30, 700);
+  const std::string data = Data();
+  int money = 0, steps = 0;
+  bool earned = false;
+  for (int round = 0; round < 20; ++round) {
+    const std::string seed = std::to_string(round + 1);
+    std::vector<std::string> args = {TIDEBREAK_EXE, "--headless", "--autoplay", "--seed", seed, "--levels", "50",
+                                     "--data-dir", data};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    const RunResult settings = Tidebreak({"--print-settings", "--data-dir", data});
+    ASSERT_EQ(settings.exitCode, 0) << "round " << round;
+    ASSERT_TRUE(settings.last.is_object()) << settings.output;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
+          << "round " << round << ": the settings file was moved aside";
+    }
+    const int now = settings.last.value("MoneyAmount", 0);
+    const int nowSteps = TotalSteps(settings.last);
+    EXPECT_GE(nowSteps, steps) << "round " << round;
+    if (nowSteps == steps) {
+      EXPECT_GE(now, money) << "round " << round << ": money lost without an upgrade";
+    }
+    earned = earned || now > money || nowSteps > steps;
+    money = now;
+    steps = nowSteps;
+  }
+  EXPECT_TRUE(earned) << "some rounds got far enough to finish a level";
+}
+
+}  // namespace

@@ -128,6 +128,31 @@ void ToviBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, std:
                                        ProgressionStatusName(progressionStatus), progression01, score));
   if (!EnsureOpen()) return;
   const std::string time = NowText();
+  int rc = Insert(progressionStatus, progression01, score, time);
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+    // Damage that only a write finds (the file opened and read well): the same as damage found at
+    // opening, and the event goes into the fresh file instead of being lost with every later one.
+    const std::string path = path_;
+    Close();
+    std::string movedTo;
+    if (MoveAside(path, &movedTo)) {
+      engine::Log::Warning(
+          engine::FormatText("{0} is not a sound analytics file ({1}); moved it to {2} and started a new one", path,
+                             sqlite3_errstr(rc), movedTo));
+      if (EnsureOpen()) rc = Insert(progressionStatus, progression01, score, time);
+    }
+    if (!db_) return;
+  }
+  if (rc != SQLITE_DONE) {
+    engine::Log::Warning(
+        engine::FormatText("Writing a progression event to {0} failed: {1}", path_, sqlite3_errmsg(db_)));
+    Close();  // the next call opens it again
+  }
+}
+
+int ToviBridge::Insert(ProgressionStatus progressionStatus, const std::string& progression01, int score,
+                       const std::string& time) {
   sqlite3_reset(insert_);
   sqlite3_bind_int(insert_, 1, static_cast<int>(progressionStatus));
   sqlite3_bind_text(insert_, 2, progression01.data(), static_cast<int>(progression01.size()), SQLITE_TRANSIENT);
@@ -136,11 +161,7 @@ void ToviBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, std:
   const int rc = sqlite3_step(insert_);
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
-  if (rc != SQLITE_DONE) {
-    engine::Log::Warning(
-        engine::FormatText("Writing a progression event to {0} failed: {1}", path_, sqlite3_errmsg(db_)));
-    Close();  // the next call opens it again
-  }
+  return rc;
 }
 
 std::vector<ProgressionEvent> ToviBridge::StoredProgressionEvents() {

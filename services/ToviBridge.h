@@ -31,6 +31,8 @@ class ToviBridge {
  private:
   bool EnsureOpen();
   bool OpenAt(const std::string& path, std::string* error);
+  // One row into the open file; SQLite's result code.
+  int Insert(ProgressionStatus progressionStatus, const std::string& progression01, int score, const std::string& time);
   static std::string NowText();
 
   sqlite3* db_ = nullptr;

@@ -4,10 +4,25 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
 namespace {
+// A few bytes of header may claim a huge picture with a zlib bomb behind it: the claimed size is
+// read first, and a picture beyond any texture the game uses (256 MB of pixels) is refused before
+// memory is taken for it.
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+bool Oversized(int w, int h, std::string* error) {
+  if (w <= kMaxSide && h <= kMaxSide && int64_t{w} * h <= kMaxPixels) return false;
+  if (error)
+    *error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than a texture may be";
+  return true;
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void FlipRows(uint8_t* data, int width, int height) {
@@ -57,7 +72,13 @@ void Texture2D::Fill(const Color& c) {
 
 std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size, std::string* error) {
   int w = 0, h = 0, channels = 0;
-  stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (size > static_cast<size_t>(INT_MAX)) {
+    if (error) *error = "cannot decode the image: the file is too large";
+    return nullptr;
+  }
+  const int length = static_cast<int>(size);
+  if (stbi_info_from_memory(data, length, &w, &h, &channels) && Oversized(w, h, error)) return nullptr;
+  stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!decoded) {
     if (error) *error = std::string("cannot decode the image: ") + stbi_failure_reason();
     return nullptr;
@@ -71,6 +92,10 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path, std::string* error) {
   int w = 0, h = 0, channels = 0;
+  if (stbi_info(path.c_str(), &w, &h, &channels) && Oversized(w, h, error)) {
+    if (error) *error = "cannot read " + path + ": " + *error;
+    return nullptr;
+  }
   stbi_uc* decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!decoded) {
     if (error) *error = "cannot read " + path + ": " + stbi_failure_reason();

@@ -35,6 +35,26 @@ TEST(TextureTest, BadFilesGiveAnErrorNotACrash) {
   EXPECT_FALSE(WritePNG("/nonexistent/dir/out.png", 1, 1, Texture2D::White()->Pixels().data()));
 }
 
+// A PNG of a few dozen bytes may claim 16000 x 16000 pixels: it is refused by its header, before
+// gigabytes are taken to decode it.
+TEST(TextureTest, AHugeClaimedSizeIsRefusedBeforeDecoding) {
+  std::vector<uint8_t> png = Texture2D(2, 2).EncodeToPNG();
+  ASSERT_GT(png.size(), 33u);
+  const uint32_t side = 16000;
+  for (int at : {16, 20}) {  // IHDR width and height, big-endian
+    png[at] = uint8_t(side >> 24);
+    png[at + 1] = uint8_t(side >> 16);
+    png[at + 2] = uint8_t(side >> 8);
+    png[at + 3] = uint8_t(side);
+  }
+  std::string error;
+  EXPECT_EQ(Texture2D::DecodePNG(png.data(), png.size(), &error), nullptr);
+  EXPECT_NE(error.find("16000x16000"), std::string::npos) << error;
+  // Large but within bounds: decodes.
+  EXPECT_NE(Texture2D::DecodePNG(Texture2D(4096, 1).EncodeToPNG().data(), Texture2D(4096, 1).EncodeToPNG().size()),
+            nullptr);
+}
+
 TEST(TextureTest, ApplyBumpsTheVersionTheGpuCopyFollows) {
   Texture2D t(2, 2);
   const uint64_t v = t.Version();

@@ -2,13 +2,17 @@
 // the menu slide and the device list.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "console/core/DebugConsole.h"
 #include "console/core/LiveDebugModule.h"
 #include "console/core/LogsModule.h"
 #include "console/core/ModuleLink.h"
 #include "console/core/PerformanceModule.h"
+#include "console/core/ReflectionCore.h"
 #include "console/core/SystemInfoModule.h"
 #include "console/core/ToviConsole.h"
 #include "console/core/ToviConsoleStartup.h"
@@ -202,6 +206,37 @@ TEST_F(ConsoleTest, MenuSlidesOverGameTimeAndASecondSlideStartsWhereTheFirstIs) 
   EXPECT_FLOAT_EQ(Slide(), 0);
   EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().y, 0);
   EXPECT_FALSE(console->IsMenuOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped mark reaches the registry through the scan's module list, in load order.
+TEST(ConsoleScanModules, TheShippedMarksAreAllRegistered) {
+  DebugConsole::ClearForTests();
+  ReflectionCore::LoadDebuggableData(content::ConsoleScanModules());
+  std::vector<std::string> groups;
+  std::map<std::string, std::set<std::string>> items;
+  for (const auto& [group, members] : DebugConsole::Groups()) {
+    groups.push_back(group);
+    for (const auto& [name, meta] : members) items[group].insert(name);
+  }
+  EXPECT_EQ(groups, (std::vector<std::string>{"CreativeCamera", "General", "CreativeObjectPicker", "Ads"}));
+  EXPECT_EQ(
+      items["CreativeCamera"],
+      (std::set<std::string>{"offset", "zoom", "yaw", "roll", "pitch", "FollowMainCamera", "IsActive",
+                             "GreenBackground", "GreenBackgroundColor", "AbsolutePosition", "FieldOfView", "Reset"}));
+  EXPECT_EQ(items["General"], (std::set<std::string>{"TimeStop", "ResetAllSavedData", "ReloadFirstScene"}));
+  EXPECT_EQ(items["CreativeObjectPicker"],
+            (std::set<std::string>{"ObjectPicker", "PickedObjectVisible", "PickedObjectName", "PickedObjectColor",
+                                   "PickedObjectScale"}));
+  EXPECT_EQ(items["Ads"],
+            (std::set<std::string>{"InterstitialEnabled", "RewardedEnabled", "BannersEnabled", "AdsEnabled"}));
+  EXPECT_TRUE(DebugConsole::Find("CreativeObjectPicker", "PickedObjectName")->IsReadOnly());
+  EXPECT_TRUE(DebugConsole::Find("General", "TimeStop")->isStatic);
+  EXPECT_EQ(DebugConsole::Find("CreativeCamera", "offset")->propertyType, std::type_index(typeid(JoystickData)));
+  DebugConsole::ClearForTests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/MeshBuilder.h"
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
+#include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/fracture/Fracture.h"
@@ -268,13 +269,17 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   auto* fracture = o->AddComponent<engine::Fracture>();
   // More pieces for bigger buildings, within what a frame can prepare.
   const float volume = spec.footprint.x * spec.footprint.y * spec.height;
-  fracture->cellCount = std::clamp(static_cast<int>(volume / 9.0f), 8, golden ? 32 : 24);
+  fracture->cellCount = std::clamp(static_cast<int>(volume / 6.0f), 10, golden ? 40 : 36);
   fracture->seed = spec.variant * 7919u + 17u;
-  fracture->pieceLifetime = 2.6f;
-  fracture->fadeDuration = 0.9f;
-  fracture->explosionSpeed = 3.0f;
-  fracture->impactVelocityScale = 0.9f;
+  // Pieces burst out and fall, slower than the wave, and are gone within a second and a bit:
+  // debris that keeps pace with the wave stays where the camera looks and hides it. They are
+  // debris, which the wave rolls through rather than pushing a heap of it along.
+  fracture->pieceLifetime = 1.1f;
+  fracture->fadeDuration = 0.45f;
+  fracture->explosionSpeed = 2.5f;
+  fracture->impactVelocityScale = 0.35f;
   fracture->spinSpeed = 4.0f;
+  fracture->pieceLayer = WorldLayers::kDebris;
   fracture->totalMass = volume * 0.5f;
   if (golden) {
     engine::GameObject* beacon = engine::GameObject::Create("Beacon", &o->transform());

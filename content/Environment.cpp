@@ -5,8 +5,11 @@
 
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
+#include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -75,6 +78,23 @@ void SeaFollower::LateUpdate() {
   transform().SetPosition(p);
 }
 
+void DebrisFloor::LateUpdate() {
+  const engine::Camera* camera = engine::Camera::Current();
+  if (!camera) return;
+  const engine::Vector3 c = camera->transform().GetPosition();
+  transform().SetPosition({c.x, -0.5f, c.z + 60});
+}
+
+void Environment::ApplyDebrisLayers() {
+  engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+  if (!world) return;
+  for (int layer = 0; layer < 32; ++layer) {
+    const bool keep = layer == 0 || layer == WorldLayers::kDestroyable || layer == WorldLayers::kLand;
+    world->IgnoreLayerCollision(WorldLayers::kDebris, layer, !keep);
+    world->IgnoreLayerCollision(WorldLayers::kDebrisFloor, layer, layer != WorldLayers::kDebris);
+  }
+}
+
 void Environment::ApplyRenderSettings() {
   engine::RenderSettings& s = engine::RenderSettings::Get();
   s.ambientLight = Palette::kAmbient;
@@ -113,6 +133,13 @@ engine::GameObject* Environment::Build() {
   sea->AddComponent<engine::MeshFilter>(plane);
   sea->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
   sea->AddComponent<SeaFollower>();
+
+  ApplyDebrisLayers();
+  engine::GameObject* floor = engine::GameObject::Create("DebrisFloor");
+  floor->layer = WorldLayers::kDebrisFloor;
+  auto* slab = floor->AddComponent<engine::BoxCollider>();
+  slab->SetSize({400, 1, 400});
+  floor->AddComponent<DebrisFloor>();
   return sun;
 }
 

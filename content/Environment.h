@@ -16,6 +16,13 @@ class SeaFollower : public engine::Component {
   void LateUpdate() override;
 };
 
+// The floor fracture pieces land on: a wide slab at street level under the camera, seen only by
+// the debris layer (the city's ground is drawn, not solid).
+class DebrisFloor : public engine::Component {
+ public:
+  void LateUpdate() override;
+};
+
 // The daylight: a soft blue sky fading to a pale horizon, distance fog of the horizon's colour, a
 // warm sun from behind the camera's shoulder, ambient light, and the sea under the city.
 class Environment {
@@ -23,7 +30,10 @@ class Environment {
   static constexpr float kSeaLevel = -0.35f;
   static constexpr float kFogStart = 70, kFogEnd = 175;
   static void ApplyRenderSettings();
-  // Returns the sun.
+  // Debris collides with nothing of the game but buildings, land and its floor: not with the
+  // wave, the obstacles, the game's triggers or itself. Needs the physics world; nothing without.
+  static void ApplyDebrisLayers();
+  // Sky, sun, sea and the debris floor (with ApplyDebrisLayers). Returns the sun.
   static engine::GameObject* Build();
 };
 

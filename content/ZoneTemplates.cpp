@@ -145,8 +145,11 @@ GameObject* AddBreakableProp(const char* name, Transform* parent, const Vector3&
   box->SetCenter({0, size.y * 0.5f, 0});
   auto* fracture = o->AddComponent<engine::Fracture>();
   fracture->cellCount = cells;
-  fracture->pieceLifetime = 2.0f;
-  fracture->fadeDuration = 0.8f;
+  fracture->pieceLifetime = 1.0f;
+  fracture->fadeDuration = 0.45f;
+  fracture->explosionSpeed = 2.5f;
+  fracture->impactVelocityScale = 0.35f;
+  fracture->pieceLayer = WorldLayers::kDebris;
   fracture->totalMass = size.x * size.y * size.z;
   o->AddComponent<Destroyable>();
   return o;
@@ -419,10 +422,12 @@ void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
       const float r = rng.Value();
       s.style = r < 0.45f ? BuildingStyle::Tower : r < 0.75f ? BuildingStyle::Stepped : BuildingStyle::Block;
       s.footprint = {rng.Range(4.2f, 5.6f), rng.Range(4.2f, 5.4f)};
-      // Taller away from the wave's lane, so the camera keeps its view down the middle.
+      // Low in the wave's lane, taller away from it: the wave stays bigger than what it smashes
+      // and the camera keeps its view down the middle.
       const float spread = std::min(1.0f, std::abs(x) / 30.0f);
-      s.height = std::round((rng.Range(4.0f, 9.0f) + spread * rng.Range(2.0f, 9.0f)) / Buildings::kFloorHeight) *
-                 Buildings::kFloorHeight;
+      const float base = std::abs(c) <= 1 ? rng.Range(3.0f, 6.5f) : rng.Range(4.0f, 9.0f);
+      s.height =
+          std::round((base + spread * rng.Range(2.0f, 9.0f)) / Buildings::kFloorHeight) * Buildings::kFloorHeight;
       if (s.style == BuildingStyle::Block) s.height = std::min(s.height, 6.25f);
       s.position = {x + rng.Range(-0.4f, 0.4f), 0, blockZ};
       s.wall = rng.Range(0, Palette::kWallCount);

@@ -20,8 +20,10 @@ enum class ZoneKind {
 };
 
 // Physics layers the zones use (numbers fixed by the game code).
+// 11 and 12 are the content's own: fracture pieces, and the floor they land on.
 struct WorldLayers {
   static constexpr int kGrouping = 0, kWave = 7, kDestroyable = 8, kObstacle = 9, kLand = 10;
+  static constexpr int kDebris = 11, kDebrisFloor = 12;
 };
 
 class ZoneTemplates {

@@ -131,6 +131,7 @@ TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
         const auto* fracture = o.GetComponent<engine::Fracture>();
         ASSERT_NE(fracture, nullptr) << o.name;
         EXPECT_FALSE(fracture->IsPrepared()) << o.name << ": prepared near the wave, not at load";
+        EXPECT_EQ(fracture->pieceLayer, WorldLayers::kDebris) << o.name;
       }
       if (o.layer == WorldLayers::kObstacle) {
         EXPECT_NE(o.GetComponent<Obstacle>(), nullptr) << o.name;
@@ -194,6 +195,19 @@ TEST_F(WorldTest, TheWaveIsReadyForTheController) {
   scene.Step(2);
   EXPECT_EQ(wave.normalTexture, material.GetTexture(engine::Material::kBaseMap));
   EXPECT_FLOAT_EQ(wave.skinnedMeshRenderer->GetBlendShapeWeight(0), 100.0f);
+}
+
+TEST_F(WorldTest, DebrisMeetsBuildingsLandAndItsFloorButNotTheWaveOrTheGamesTriggers) {
+  const engine::PhysicsWorld& world = *engine::PhysicsWorld::Current();
+  for (int layer : {0, WorldLayers::kDestroyable, WorldLayers::kLand, WorldLayers::kDebrisFloor}) {
+    EXPECT_FALSE(world.GetIgnoreLayerCollision(WorldLayers::kDebris, layer)) << layer;
+  }
+  for (int layer : {WorldLayers::kWave, WorldLayers::kObstacle, WorldLayers::kDebris}) {
+    EXPECT_TRUE(world.GetIgnoreLayerCollision(WorldLayers::kDebris, layer)) << layer;
+  }
+  for (int layer : {0, WorldLayers::kWave, WorldLayers::kDestroyable, WorldLayers::kObstacle, WorldLayers::kLand}) {
+    EXPECT_TRUE(world.GetIgnoreLayerCollision(WorldLayers::kDebrisFloor, layer)) << layer;
+  }
 }
 
 TEST_F(WorldTest, ACheckpointsBeaconGoesOutWhenItBreaks) {

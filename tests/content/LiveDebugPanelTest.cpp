@@ -281,6 +281,15 @@ TEST_F(PanelTest, JoystickWritesItsDirectionWhileHeldAndZeroOnRelease) {
   EXPECT_EQ(steering->offset, JoystickData{});
   ExpectPoint(pad->Knob->GetPosition(), centre.x, centre.y, 0.01f);
 
+  // Hidden while held (the group closed), the pad lets go instead of steering on.
+  Down(centre + Vector2(room, 0));
+  EXPECT_NEAR(steering->offset.value.x, 1.0f, 1e-4f);
+  Group("Steering")->toggle->SetIsOn(false);
+  EXPECT_EQ(steering->offset, JoystickData{});
+  Up(centre + Vector2(room, 0));
+  Group("Steering")->toggle->SetIsOn(true);
+  Frame();
+
   // A knob as large as the pad leaves no room: that axis gives 0, never NaN.
   pad->Knob->SetSizeDelta(pad->Background->GetSize());
   Frame();

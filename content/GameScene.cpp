@@ -22,7 +22,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/fracture/FractureBase.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -62,6 +64,11 @@
 
 namespace content {
 namespace {
+
+constexpr int kDestroyableLayer = 8;
+constexpr int kObstacleLayer = 9;
+constexpr int kLandLayer = 10;
+constexpr int kFragmentLayer = 11;
 
 // The game's data assets. Like the engine's resources they are made once and kept for the run, so
 // a reload of the scene does not seed them again.
@@ -270,8 +277,21 @@ void BuildGameScene() {
   ads->minTimeBetweenRewarded = 0;
   ads->interstitialAdsDelayFromAwake = 60;
 
+  // World objects meet only the wave.
+  for (int layer : {kDestroyableLayer, kObstacleLayer, kLandLayer}) {
+    engine::Physics::IgnoreLayerCollision(kDestroyableLayer, layer);
+  }
+  // Fragments fly on a layer of their own that meets nothing: a street's worth of pieces pressing
+  // on the wave and on each other is the costliest physics of a frame, for nothing a player would
+  // miss. They take the wave's speed and burst outwards as they break, then tumble and fade.
+  for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kFragmentLayer, layer);
+
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  World::BuildLevels(levels);
+  const World::Levels city = World::BuildLevels(levels);
+  std::vector<engine::FractureBase*> breakables;
+  for (const auto& level : city.levels) level->GetComponentsInChildren(breakables, true);
+  for (const auto& zone : city.zoneTemplates) zone->gameObject().GetComponentsInChildren(breakables, true);
+  for (engine::FractureBase* fracture : breakables) fracture->pieceLayer = kFragmentLayer;
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();
@@ -292,8 +312,8 @@ void BuildGameScene() {
   engine::GameObject* fragmenter = engine::GameObject::Create("ProximityFragmenter");
   auto* fragmenterBox = fragmenter->AddComponent<engine::BoxCollider>();
   fragmenterBox->SetTrigger(true);
-  fragmenterBox->SetSize({60, 60, 40});
-  fragmenterBox->SetCenter({0, 0, 20});
+  fragmenterBox->SetSize({50, 60, 30});
+  fragmenterBox->SetCenter({0, 0, 15});
   fragmenter->AddComponent<engine::Rigidbody>()->SetKinematic(true);
   fragmenter->AddComponent<ProximityFragmenter>();
 

@@ -1,0 +1,169 @@
+// The whole game, played by the autoplay driver in this process: simulated frames per wall second
+// headless, rendered frames per second offscreen at 540x960, the time to the first frame, and the
+// memory over twenty levels played back to back with a reload after each.
+//
+// Run one benchmark per process for clean figures, e.g.
+//   build/release/bench/game/bench_game --benchmark_filter=Headless
+//   SDL_VIDEODRIVER=offscreen build/release/bench/game/bench_game --benchmark_filter=Offscreen
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/EngineHost.h"
+#include "content/AutoplayDriver.h"
+#include "content/Content.h"
+#include "content/RunStats.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// Kibibytes of a /proc/self/status line ("VmRSS:", "VmHWM:").
+double StatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+  }
+  return 0;
+}
+
+// One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
+class Game {
+ public:
+  explicit Game(bool headless) {
+    char pattern[] = "/tmp/tidebreak-bench-XXXXXX";
+    dir_ = mkdtemp(pattern) ? pattern : "/tmp/tidebreak-bench";
+    std::string error;
+    store_ = engine::SettingsStore::Open(dir_ + "/settings.db", &error);
+    engine::Settings::Use(store_.get());
+    engine::Application::SetPersistentDataPath(dir_);
+    engine::Application::SetPlatform(headless ? engine::RuntimePlatform::Headless
+                                              : engine::RuntimePlatform::LinuxDesktop);
+    engine::Random::InitState(7);
+    app::Options options;
+    options.headless = headless;
+    host_ = app::EngineHost::Create(runtime_, options, &error);
+    if (!host_) {
+      error_ = error;
+      return;
+    }
+    static bool registered = false;  // the console and overlay install themselves once per process
+    if (!registered) content::RegisterScenes();
+    registered = true;
+    engine::SceneManager::LoadSceneNow(0);
+  }
+  ~Game() {
+    host_.reset();
+    engine::Settings::Use(nullptr);
+    store_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  const std::string& Error() const { return error_; }
+  bool HasGraphics() const { return host_ && host_->HasGraphics(); }
+  void Frame() {
+    driver_.BeforeFrame(kFrame);
+    runtime_.Step(kFrame);
+  }
+
+ private:
+  std::string dir_, error_;
+  std::unique_ptr<engine::SettingsStore> store_;
+  engine::Runtime runtime_;
+  std::unique_ptr<app::EngineHost> host_;
+  content::AutoplayDriver driver_;
+};
+
+// Simulated frames per wall second, headless, across levels, end screens and reloads.
+void BM_HeadlessAutoplay(benchmark::State& state) {
+  Game game(true);
+  if (!game.Error().empty()) {
+    state.SkipWithError(game.Error().c_str());
+    return;
+  }
+  const int levelsBefore = content::RunStats::Get().levels;
+  for (auto _ : state) game.Frame();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["sim_frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate);
+  state.counters["levels"] = content::RunStats::Get().levels - levelsBefore;
+}
+BENCHMARK(BM_HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
+// Rendered frames per second offscreen at 540x960, mid-level with the HUD, unthrottled.
+void BM_OffscreenAutoplay(benchmark::State& state) {
+  Game game(false);
+  if (!game.HasGraphics()) {
+    state.SkipWithError("no offscreen GL context (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  for (int i = 0; i < 150; ++i) game.Frame();  // into the level: started and breaking
+  for (auto _ : state) game.Frame();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OffscreenAutoplay)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+// From nothing to the first frame drawn: engine modules, the game scene, one frame.
+void StartUp(benchmark::State& state, bool headless) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Game game(headless);
+    if (!game.Error().empty()) {
+      state.SkipWithError(game.Error().c_str());
+      return;
+    }
+    game.Frame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+void BM_StartUpHeadless(benchmark::State& state) { StartUp(state, true); }
+void BM_StartUpOffscreen(benchmark::State& state) { StartUp(state, false); }
+BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartUpOffscreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Twenty levels back to back, each ended by the wave and followed by a reload: the peak resident
+// memory, and the resident memory after the 2nd and the 20th level (no growth between them).
+void BM_TwentyLevelsMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game(true);
+    const content::RunStats& stats = content::RunStats::Get();
+    const int first = stats.levels;
+    std::vector<double> afterLevel;
+    int64_t frames = 0;
+    while (stats.levels - first < 20 && frames < 60 * 60 * 30) {
+      const int before = stats.levels;
+      game.Frame();
+      ++frames;
+      if (stats.levels != before) afterLevel.push_back(StatusMiB("VmRSS:"));
+    }
+    if (afterLevel.size() < 20) {
+      state.SkipWithError("twenty levels did not end");
+      return;
+    }
+    state.counters["levels"] = static_cast<double>(afterLevel.size());
+    state.counters["rss_after_2nd_MiB"] = afterLevel[1];
+    state.counters["rss_after_20th_MiB"] = afterLevel[19];
+    state.counters["growth_per_level_KiB"] = (afterLevel[19] - afterLevel[1]) * 1024.0 / 18.0;
+    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+  }
+}
+BENCHMARK(BM_TwentyLevelsMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -188,14 +188,15 @@ ToviConsole* BuildConsole() {
 
   RectTransform* header = Span("Header", window, {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
   Paint(header, kBar);
-  // The top-left corner is the activator's (it stays above the window so the triple tap also
-  // closes it): the menu button sits just right of it and stays on screen while the menu is out.
-  IconButton("MenuButton", header, {0, 0.5f}, {0, 0.5f}, "\u2261", kActivatorSize)
+  // The top-right corner is the activator's (it stays above the window so the triple tap also
+  // closes it): the close button sits just left of it. The menu button keeps to the left, so it
+  // stays on screen while the menu is out.
+  IconButton("MenuButton", header, {0, 0.5f}, {0, 0.5f}, "\u2261")
       ->onClick.AddListener(console, &ToviConsole::ToggleMenu);
-  IconButton("CloseButton", header, {1, 0.5f}, {1, 0.5f}, "\u00d7")
+  IconButton("CloseButton", header, {1, 0.5f}, {1, 0.5f}, "\u00d7", -kActivatorSize)
       ->onClick.AddListener(console, &ToviConsole::ToggleConsole);
   auto* title = Label(
-      Span("ModuleHeader", header, {0, 0}, {1, 1}, {kActivatorSize + kHeaderHeight + 20, 0}, {-kHeaderHeight - 250, 0}),
+      Span("ModuleHeader", header, {0, 0}, {1, 1}, {kHeaderHeight + 20, 0}, {-kActivatorSize - kHeaderHeight - 250, 0}),
       "", 56, engine::TextAnchor::MiddleLeft);
   console->moduleHeader = engine::Ref<engine::Text>(title);
 
@@ -203,7 +204,7 @@ ToviConsole* BuildConsole() {
   pin->SetAnchors({1, 0.5f}, {1, 0.5f});
   pin->SetPivot({1, 0.5f});
   pin->SetSizeDelta({220, 96});
-  pin->SetAnchoredPosition({-kHeaderHeight - 20, 0});
+  pin->SetAnchoredPosition({-kActivatorSize - kHeaderHeight - 20, 0});
   Paint(pin, kTab);
   auto* pinToggle = pin->gameObject().AddComponent<engine::Toggle>();
   RectTransform* box = Span("Box", pin, {0, 0.5f}, {0, 0.5f}, {18, -26}, {70, 26});
@@ -237,14 +238,15 @@ ToviConsole* BuildConsole() {
     module->gameObject().SetActive(false);
   }
 
-  // The hidden corner button, above the window so it also closes it.
+  // The hidden corner button, above the window so it also closes it. The top-right corner: the HUD
+  // keeps its controls clear of it (the vibration toggle sits top left).
   RectTransform* corner = Node("Activator", safe);
   corner->SetSizeDelta({kActivatorSize, kActivatorSize});
   Paint(corner, Color::Clear());
   auto* activator = corner->gameObject().AddComponent<Activator>();
   activator->button = engine::Ref<engine::Button>(corner->gameObject().AddComponent<engine::Button>());
   activator->OnActivated.AddListener(console, &ToviConsole::ToggleConsole);
-  activator->SetMode(AnchorMode::TopLeft);
+  activator->SetMode(AnchorMode::TopRight);
 
   for (const ConsoleBuildStep& step : Steps()) step(parts);
   return console;
@@ -262,7 +264,7 @@ std::vector<DebuggableModule> ConsoleScanModules() {
 void RegisterConsoleContent() {
   auto settings = std::make_shared<ToviConsoleSettings>();
   settings->name = "ToviConsoleSettings";
-  settings->activatorMode = AnchorMode::TopLeft;
+  settings->activatorMode = AnchorMode::TopRight;
   settings->activatorSize = kActivatorSize;
   settings->deviceIdKey = "tidebreak.console.device-id.v1";
   engine::Resources::Register(ToviConsoleSettings::kPath, settings);

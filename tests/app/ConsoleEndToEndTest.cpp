@@ -52,8 +52,8 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   const std::string closedShot = std::string(CONSOLE_SCREENSHOT_DIR) + "/console-closed.png";
   ASSERT_TRUE(host->SaveScreenshot(closedShot, &error)) << error;
 
-  // The activator is the top-left 100 units of a 1080-wide canvas: 50 pixels of a 540 window.
-  const engine::Vector2 corner{20, static_cast<float>(options.height) - 20};
+  // The activator is the top-right 100 units of a 1080-wide canvas: 50 pixels of a 540 window.
+  const engine::Vector2 corner{static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20};
   for (int tap = 0; tap < 3; ++tap) {
     ASSERT_TRUE(engine::Input::InjectPointerDown(corner));
     runtime.Step(dt);
@@ -85,7 +85,7 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
     runtime.Step(dt);
   };
   const float top = static_cast<float>(options.height);
-  tapAt({85, top - 35});  // canvas (170, top - 70): the menu button
+  tapAt({35, top - 35});  // canvas (70, top - 70): the menu button
   for (int i = 0; i < 10; ++i) runtime.Step(dt);
   EXPECT_TRUE(console->IsMenuOpen());
   EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, 400);
@@ -93,7 +93,7 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   EXPECT_EQ(console->moduleHeader->GetText(), "System Info");
   for (int i = 0; i < 2; ++i) runtime.Step(dt);
   ASSERT_TRUE(host->SaveScreenshot(std::string(CONSOLE_SCREENSHOT_DIR) + "/console-system-info.png", &error)) << error;
-  tapAt({285, top - 35});  // the menu button, now 400 units to the right
+  tapAt({235, top - 35});  // the menu button, now 400 units to the right
   for (int i = 0; i < 10; ++i) runtime.Step(dt);
   EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, 0);
 
@@ -113,6 +113,31 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
     runtime.Step(dt);
   }
   EXPECT_FALSE(ToviConsole::IsOpen());
+
+  // Pinned from the header, the property panel stays over the game after the console closes.
+  for (int frame = 0; frame < 72; ++frame) runtime.Step(dt);
+  const auto tripleTap = [&] {
+    for (int tap = 0; tap < 3; ++tap) tapAt(corner);
+  };
+  tripleTap();
+  ASSERT_TRUE(ToviConsole::IsOpen());
+  tapAt({35, top - 35});  // the menu, then the first tab, then the menu again
+  for (int i = 0; i < 10; ++i) runtime.Step(dt);
+  tapAt({100, top - 110});
+  tapAt({235, top - 35});
+  for (int i = 0; i < 10; ++i) runtime.Step(dt);
+  ToviConsoleModule* panel = console->CurrentModule();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->moduleName, "Live Debug");
+  tapAt({355, top - 35});  // the pin toggle, canvas x 600-820
+  EXPECT_TRUE(panel->KeepInGame);
+  for (int frame = 0; frame < 72; ++frame) runtime.Step(dt);
+  tripleTap();
+  EXPECT_FALSE(ToviConsole::IsOpen());
+  EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+  EXPECT_EQ(panel->transform().GetParent()->gameObject().name, "LiveDebugInGame");
+  for (int i = 0; i < 3; ++i) runtime.Step(dt);
+  ASSERT_TRUE(host->SaveScreenshot(std::string(CONSOLE_SCREENSHOT_DIR) + "/console-pinned.png", &error)) << error;
   engine::SceneManager::Clear();
 }
 

@@ -51,7 +51,7 @@ TEST(LiveDebugEndToEnd, AnAdsSwitchTappedOffInTheOpenConsoleClosesTheGate) {
   ASSERT_TRUE(gate->CanDisplayBanner());
 
   const float height = static_cast<float>(options.height);
-  const engine::Vector2 corner{20, height - 20};
+  const engine::Vector2 corner{static_cast<float>(options.width) - 20, height - 20};  // the top-right activator
   for (int tap = 0; tap < 3; ++tap) {
     ASSERT_TRUE(engine::Input::InjectPointerDown(corner));
     runtime.Step(dt);

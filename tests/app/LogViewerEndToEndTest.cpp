@@ -218,10 +218,10 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   step(5);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
-  for (int i = 0; i < 3; ++i) tap({20, static_cast<float>(options.height) - 20});
+  for (int i = 0; i < 3; ++i) tap({static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20});
   ASSERT_TRUE(ToviConsole::IsOpen());
 
-  // The menu button's lower right: the hidden activator covers its upper left corner.
+  // Towards the menu button's lower right.
   const auto menuButton = [&runtime] {
     const engine::Rect r =
         static_cast<engine::RectTransform&>(runtime.FindGameObject("MenuButton")->transform()).GetWorldBounds();

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Counts every call of the global operator new while linked into a benchmark.
+// Counts every heap allocation while linked into a benchmark: operator new in all its forms and
+// malloc, calloc, realloc and the aligned C allocations (so those of Bullet, SQLite and SDL too).
 namespace bench {
 uint64_t AllocationCount();
 }

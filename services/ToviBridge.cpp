@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -47,6 +49,20 @@ bool MoveAside(const std::string& path, std::string* movedTo) {
   }
   *movedTo = target;
   return true;
+}
+
+bool QuickCheckPasses(sqlite3* db, std::string* error) {
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    return false;
+  }
+  const int rc = sqlite3_step(check);
+  const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+  const bool ok = verdict && std::string_view(verdict) == "ok";
+  if (!ok) *error = verdict ? std::string("integrity check: ") + verdict : sqlite3_errmsg(db);
+  sqlite3_finalize(check);
+  return ok;
 }
 
 }  // namespace
@@ -93,6 +109,12 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       // unwritable folder or a full disk is a plain failure.
       const int primary = rc & 0xff;
       return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? OpenResult::Unsound : OpenResult::Failed;
+    }
+    // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
+    // through the events; the quick check finds it now, while the file can still be moved aside.
+    if (!QuickCheckPasses(db_, error)) {
+      Close();
+      return OpenResult::Unsound;
     }
     if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
       *error = sqlite3_errmsg(db_);

@@ -42,7 +42,7 @@
 
 namespace {
 
-// Bullet's own allocations count too: a frame that makes physics bodies is not allocation-free.
+// Bullet's allocations, counted apart to say how many of all were its own.
 std::atomic<uint64_t> g_bulletAllocations{0};
 void* CountingAlloc(size_t size) {
   g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -53,7 +53,9 @@ const bool g_installed = [] {
   btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
   return true;
 }();
-uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
+// Bullet allocates through malloc, which the counter sees already: its own count only says how
+// many of them were Bullet's.
+uint64_t Allocations() { return bench::AllocationCount(); }
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kZones = 30;

@@ -1,5 +1,5 @@
 // Physics and fracture costs: a fixed step of a city block, preparing and breaking a building, and
-// refreshing the wave's hull. Allocations count both operator new and Bullet's own allocator.
+// refreshing the wave's hull. Allocations count every heap allocation, Bullet's included.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -38,7 +38,9 @@ const bool g_installed = [] {
   return true;
 }();
 
-uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
+// Bullet allocates through malloc, which the counter sees already: its own count only says how
+// many of them were Bullet's.
+uint64_t Allocations() { return bench::AllocationCount(); }
 
 // 64 points on a half ellipsoid: the wave's hull.
 std::shared_ptr<Mesh> WaveHull() {

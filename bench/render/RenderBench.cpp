@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <epoxy/gl.h>
+
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -96,6 +98,9 @@ void CityFrame(benchmark::State& state) {
       if (z > 700) z = 0;
       camObject->transform().SetPosition({std::sin(z * 0.01f) * 30.0f, 30, z - 40});
       runtime.Step(1.0f / 60);
+      // The frame is done when the GPU is: without the wait only the submission would be timed
+      // (llvmpipe happens to throttle submission; a real GPU does not).
+      glFinish();
     };
     for (int i = 0; i < 30; ++i) frame();  // warm up: uploads, programs, buffer sizes
 

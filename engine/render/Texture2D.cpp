@@ -16,6 +16,22 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
+// The decoder grows its buffer by each chunk's claimed length before it looks for the bytes, so a
+// chunk that claims more than the file holds is refused first. Other formats are left to it.
+bool PngChunksFit(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
+  size_t at = 8;
+  while (size - at >= 8) {
+    const uint64_t length = (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) |
+                            (uint64_t{data[at + 2]} << 8) | uint64_t{data[at + 3]};
+    if (length + 4 > size - at - 8) return false;  // the chunk's data and its checksum
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;  // a cut-off chunk header: the decoder says what is wrong
+}
+
 bool Oversized(int w, int h, std::string* error) {
   if (w <= kMaxSide && h <= kMaxSide && int64_t{w} * h <= kMaxPixels) return false;
   if (error)
@@ -74,6 +90,10 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size
   int w = 0, h = 0, channels = 0;
   if (size > static_cast<size_t>(INT_MAX)) {
     if (error) *error = "cannot decode the image: the file is too large";
+    return nullptr;
+  }
+  if (!PngChunksFit(data, size)) {
+    if (error) *error = "cannot decode the image: a chunk is longer than the file";
     return nullptr;
   }
   const int length = static_cast<int>(size);

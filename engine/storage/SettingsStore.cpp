@@ -344,8 +344,58 @@ bool SettingsStore::Prepare(std::string* error) {
 }
 
 SettingsStore::~SettingsStore() {
-  for (sqlite3_stmt* statement : {has_, get_, set_, copy_, delete_, deleteAll_, list_}) sqlite3_finalize(statement);
+  FinalizeStatements();
   sqlite3_close_v2(db_);
+}
+
+void SettingsStore::FinalizeStatements() {
+  for (sqlite3_stmt** statement : {&has_, &get_, &set_, &copy_, &delete_, &deleteAll_, &list_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+}
+
+bool SettingsStore::RecoverFromDamage(int code) {
+  if (!IsDamage(code) || path_ == ":memory:") return false;
+  FinalizeStatements();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  std::string error;
+  std::string aside;
+  if (MoveAside(path_, &aside, &error)) {
+    movedAside_ = aside;
+    Log::Warning(
+        FormatText("Settings file {0} turned out damaged when written ({1}); moved it to {2} and started a "
+                   "fresh store",
+                   path_, sqlite3_errstr(code), aside));
+    if (OpenWaiting(path_, &db_).check == Check::Sound && Prepare(&error)) return true;
+    error = "the fresh store could not be opened";
+  }
+  // The game goes on with a store that keeps nothing rather than with none at all.
+  Log::Error(FormatText("Settings file {0} is damaged and {1}; settings are not kept from now on", path_, error));
+  FinalizeStatements();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  sqlite3_open(":memory:", &db_);
+  sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL)", nullptr, nullptr, nullptr);
+  Prepare(&error);
+  return false;
+}
+
+template <class Bind>
+bool SettingsStore::Write(const Bind& bind) {
+  for (int attempt = 0;; ++attempt) {
+    int code = SQLITE_MISUSE;
+    {
+      StatementScope scope(set_);
+      if (!bind(set_)) return false;
+      code = sqlite3_step(set_);
+    }
+    if (code == SQLITE_DONE) return true;
+    if (attempt == 0 && RecoverFromDamage(code)) continue;
+    Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
+    return false;
+  }
 }
 
 bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
@@ -384,15 +434,11 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-  StatementScope scope(set_);
-  if (!BindKey(set_, key) || sqlite3_bind_int(set_, 2, value) != SQLITE_OK) return false;
-  return Run(set_, "write");
+  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && sqlite3_bind_int(set, 2, value) == SQLITE_OK; });
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  StatementScope scope(set_);
-  if (!BindKey(set_, key) || !BindText(set_, 2, value)) return false;
-  return Run(set_, "write");
+  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && BindText(set, 2, value); });
 }
 
 bool SettingsStore::CopyEntry(std::string_view from, std::string_view to) {

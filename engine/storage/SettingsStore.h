@@ -69,6 +69,12 @@ class SettingsStore {
   SettingsStore() = default;
   bool Prepare(std::string* error);
   bool Run(sqlite3_stmt* statement, const char* what) const;
+  // One write of `set_` bound by `bind`; damage that only the write finds (the file opened and
+  // checked well) is handled as at opening, and the write is tried once more on the fresh store.
+  template <class Bind>
+  bool Write(const Bind& bind);
+  bool RecoverFromDamage(int code);
+  void FinalizeStatements();
 
   sqlite3* db_ = nullptr;
   std::string path_;

@@ -1,6 +1,8 @@
 #pragma once
 
-// Shared pieces of the fuzz harnesses: a private scratch folder per process and quiet logging.
+// Shared pieces of the fuzz harnesses: a private scratch folder per process and quiet logging
+// (FUZZ_ECHO=1 in the environment shows the log, to see what an input did).
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,7 +20,8 @@ inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::temp_directory_path() / ("tidebreak-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
-    engine::Log::SetEcho(false);  // damaged inputs warn by design; millions of lines help nobody
+    if (!getenv("FUZZ_ECHO"))
+      engine::Log::SetEcho(false);  // damaged inputs warn by design; millions of lines help nobody
     return d;
   }();
   return dir;

@@ -55,6 +55,17 @@ TEST(TextureTest, AHugeClaimedSizeIsRefusedBeforeDecoding) {
             nullptr);
 }
 
+// A chunk claiming a gigabyte in a file of a few dozen bytes is refused before the decoder makes
+// room for it.
+TEST(TextureTest, AChunkLongerThanTheFileIsRefused) {
+  std::vector<uint8_t> png = Texture2D(1, 1).EncodeToPNG();
+  ASSERT_GT(png.size(), 37u);
+  png[33] = 0x47;  // the length of the chunk after IHDR
+  std::string error;
+  EXPECT_EQ(Texture2D::DecodePNG(png.data(), png.size(), &error), nullptr);
+  EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+}
+
 TEST(TextureTest, ApplyBumpsTheVersionTheGpuCopyFollows) {
   Texture2D t(2, 2);
   const uint64_t v = t.Version();

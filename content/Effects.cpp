@@ -253,23 +253,25 @@ void Effects::AddTo(Pool& pool) {
 }
 
 void Effects::BuildConfetti(Confettis& confettis) {
-  const Color colours[] = {Palette::kWalls[0], Palette::kWalls[2], Palette::kWalls[1], Palette::kWalls[5]};
+  // Full-saturation party colours: they have to read over the end card's dimmed scene.
+  const Color colours[] = {
+      {1, 0.22f, 0.3f, 1}, {1, 0.84f, 0.1f, 1}, {0.1f, 0.8f, 1, 1}, {0.3f, 1, 0.4f, 1}, {0.95f, 0.3f, 1, 1}};
   int i = 0;
   for (const Color& c : colours) {
     Burst b;
-    b.count = 70;
-    b.speed = 15;
-    b.lifetime = 3.2f;
-    b.size = 0.4f;
-    b.sizeEnd = 0.35f;
-    b.gravity = 0.55f;
+    b.count = 60;
+    b.speed = 16;
+    b.lifetime = 3.0f;
+    b.size = 0.22f;
+    b.sizeEnd = 0.2f;
+    b.gravity = 0.5f;
     b.shape = engine::ParticleShape::Cone;
-    b.angle = 38;
-    b.radius = 2;
+    b.angle = 40;
+    b.radius = 2.5f;
     b.start = c;
-    b.end = Color(1, 1, 1, 0);
+    b.end = Color(1, 1, 1, 0.2f);
     b.material = 2;
-    ParticleSystem* ps = AddBurst(confettis.gameObject(), "Confetti", b, {-80, static_cast<float>(i * 90), 0});
+    ParticleSystem* ps = AddBurst(confettis.gameObject(), "Confetti", b, {-80, static_cast<float>(i * 72), 0});
     ps->playOnAwake = false;
     ps->randomSeed = static_cast<uint32_t>(i + 1) * 7717u;
     confettis.confettis.emplace_back(ps);

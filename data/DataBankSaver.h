@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -61,10 +62,22 @@ class DataBankSaver {
   }
 
   // Writes the table under DataBankSaveKey and flushes the settings store.
+  // A value JSON cannot hold (NaN, an infinity) is left out with a warning: written as null it
+  // would make the whole table unreadable at the next launch. Text that is not UTF-8 is kept with
+  // its bad bytes replaced (U+FFFD) rather than failing the save of every other key.
   static void Save() {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : _keysToPersist) object[key] = value;
-    engine::Settings::SetString(DataBankSaveKey(), object.dump());
+    for (const auto& [key, value] : _keysToPersist) {
+      if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+          engine::Log::Warning(engine::FormatText("{0} is not a finite number; it is not saved", key));
+          continue;
+        }
+      }
+      object[key] = value;
+    }
+    engine::Settings::SetString(DataBankSaveKey(),
+                                object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     engine::Settings::Save();
   }
 
@@ -146,7 +159,8 @@ class DataBankSaver {
     } else {
       if (!j.is_number()) return false;
       out = j.get<T>();
-      return true;
+      // A number beyond the type's range reads as an infinity, which could not be saved back.
+      return std::isfinite(out);
     }
   }
 

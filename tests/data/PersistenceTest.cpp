@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,46 @@ TEST(SaverTest, UnreadableTextIsKeptAndTheTableStartsEmpty) {
     if (c.corrupt) {
       EXPECT_EQ(engine::Settings::GetString(kSaveKey + ".corrupt"), c.saved);
     }
+  }
+}
+
+// Values JSON cannot hold exactly must cost at most themselves, never the rest of the table.
+TEST(SaverTest, UnsavableValuesNeverLoseTheTable) {
+  using FloatSaver = DataBankSaver<float>;
+  using TextSaver = DataBankSaver<std::string>;
+  const std::string floatKey = FloatSaver::DataBankSaveKey();
+  {
+    // Beyond float's range reads as infinity, which would be written back as null.
+    TempSettings settings;
+    engine::Settings::SetString(floatKey, R"({"sv.f":1e39,"sv.g":2.5})");
+    FloatSaver::RegisterKeyForPersistence("sv.f");
+    EXPECT_EQ(engine::Settings::GetString(floatKey + ".corrupt"), R"({"sv.f":1e39,"sv.g":2.5})");
+    FloatSaver::Forget();
+  }
+  {
+    TempSettings settings;
+    engine::Settings::SetString(floatKey, R"({"sv.g":2.5})");
+    FloatSaver::RegisterKeyForPersistence("sv.f");
+    DataProvider<float>::SetValue("sv.f", std::numeric_limits<float>::quiet_NaN());
+    QuitAndRelaunch(settings);
+    EXPECT_EQ(engine::Settings::GetString(floatKey), R"({"sv.g":2.5})");
+    FloatSaver::RegisterKeyForPersistence("sv.f");
+    EXPECT_FALSE(engine::Settings::HasKey(floatKey + ".corrupt"));
+    EXPECT_EQ(FloatSaver::KeysToPersist().at("sv.g"), 2.5f);
+    FloatSaver::Forget();
+  }
+  {
+    // Bytes that are not UTF-8 used to throw out of the focus-loss save.
+    TempSettings settings;
+    TextSaver::RegisterKeyForPersistence("sv.s");
+    DataProvider<std::string>::SetValue("sv.s", "ab\xff");
+    DataProvider<std::string>::SetValue("sv.t", "kept");
+    TextSaver::RegisterKeyForPersistence("sv.t");
+    DataProvider<std::string>::SetValue("sv.t", "kept too");
+    EXPECT_NO_THROW(engine::Application::NotifyFocus(false));
+    EXPECT_EQ(engine::Settings::GetString(TextSaver::DataBankSaveKey()),
+              "{\"sv.s\":\"ab\xef\xbf\xbd\",\"sv.t\":\"kept too\"}");
+    TextSaver::Forget();
   }
 }
 

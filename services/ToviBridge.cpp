@@ -106,9 +106,12 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       sqlite3_free(message);
       Close();
       // A file that is not a database, or one whose table has other columns, is unsound; an
-      // unwritable folder or a full disk is a plain failure.
+      // unwritable folder or a full disk is a plain failure. A plain error here comes from the
+      // file's own bytes (a schema format SQLite does not know, another object under our
+      // table's name): left in place it would keep every later event out.
       const int primary = rc & 0xff;
-      return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? OpenResult::Unsound : OpenResult::Failed;
+      return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) ? OpenResult::Unsound
+                                                                                                : OpenResult::Failed;
     }
     // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
     // through the events; the quick check finds it now, while the file can still be moved aside.

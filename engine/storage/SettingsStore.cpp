@@ -189,6 +189,10 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
 
   std::string verdict;
   code = QueryText(db, "PRAGMA quick_check(1)", &verdict);
+  // A header SQLite cannot read at all ("unsupported file format": a schema format number from
+  // damage or from the future) fails this first read as a plain error; it is still the file's
+  // bytes that are wrong, and failing start-up would leave the game unable to start for good.
+  if ((code & 0xff) == SQLITE_ERROR) return Damaged(sqlite3_errmsg(db));
   if (code != SQLITE_OK) return Fail(db, code);
   if (verdict != "ok") {
     for (char& c : verdict) c = c == '\n' ? ' ' : c;

@@ -127,6 +127,15 @@ const DamageCase kCases[] = {
      [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT, value NOT NULL);"); }, true},
     {"a settings table with an extra column",
      [](const std::string& p) { Exec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL, at);"); }, true},
+    // SQLite reports a schema format number it does not know as a plain error, not as damage.
+    {"a database with an unknown schema format",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       std::string bytes = ReadBytes(p);
+       bytes[47] = 5;  // the schema format number, 1 to 4 in every file SQLite writes
+       WriteBytes(p, bytes);
+     },
+     true},
     {"a directory",
      [](const std::string& p) {
        fs::create_directory(p);

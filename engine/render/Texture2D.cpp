@@ -4,9 +4,12 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -111,21 +114,20 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  if (stbi_info(path.c_str(), &w, &h, &channels) && Oversized(w, h, error)) {
-    if (error) *error = "cannot read " + path + ": " + *error;
+  // Read whole, then decoded with the same checks as bytes in memory.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  stbi_uc* decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!decoded) {
-    if (error) *error = "cannot read " + path + ": " + stbi_failure_reason();
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string reason;
+  std::shared_ptr<Texture2D> texture = DecodePNG(bytes.data(), bytes.size(), &reason);
+  if (!texture) {
+    if (error) *error = "cannot read " + path + ": " + reason;
     return nullptr;
   }
-  auto texture = std::make_shared<Texture2D>(w, h);
   texture->name = path;
-  std::memcpy(texture->pixels_.data(), decoded, texture->pixels_.size());
-  stbi_image_free(decoded);
-  FlipRows(texture->pixels_.data(), w, h);
   return texture;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -64,6 +67,15 @@ TEST(TextureTest, AChunkLongerThanTheFileIsRefused) {
   std::string error;
   EXPECT_EQ(Texture2D::DecodePNG(png.data(), png.size(), &error), nullptr);
   EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+
+  // A file takes the same checks.
+  const std::string path = ::testing::TempDir() + "tidebreak-long-chunk.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  error.clear();
+  EXPECT_EQ(Texture2D::LoadPNG(path, &error), nullptr);
+  EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  std::remove(path.c_str());
 }
 
 TEST(TextureTest, ApplyBumpsTheVersionTheGpuCopyFollows) {

@@ -89,9 +89,7 @@ void Environment::ApplyDebrisLayers() {
   engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
   if (!world) return;
   for (int layer = 0; layer < 32; ++layer) {
-    const bool keep = layer == 0 || layer == WorldLayers::kDestroyable || layer == WorldLayers::kLand ||
-                      layer == WorldLayers::kDebrisFloor;
-    world->IgnoreLayerCollision(WorldLayers::kDebris, layer, !keep);
+    world->IgnoreLayerCollision(WorldLayers::kDebris, layer, layer != WorldLayers::kDebrisFloor);
     world->IgnoreLayerCollision(WorldLayers::kDebrisFloor, layer, layer != WorldLayers::kDebris);
   }
 }

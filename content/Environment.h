@@ -30,8 +30,9 @@ class Environment {
   static constexpr float kSeaLevel = -0.35f;
   static constexpr float kFogStart = 70, kFogEnd = 175;
   static void ApplyRenderSettings();
-  // Debris collides with nothing of the game but buildings, land and its floor: not with the
-  // wave, the obstacles, the game's triggers or itself. Needs the physics world; nothing without.
+  // Debris meets only its floor: not the wave, the city, the game's triggers or itself (pieces
+  // pressing on each other are the costliest physics of a frame). Needs the physics world;
+  // nothing without.
   static void ApplyDebrisLayers();
   // Sky, sun, sea and the debris floor (with ApplyDebrisLayers). Returns the sun.
   static engine::GameObject* Build();

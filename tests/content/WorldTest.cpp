@@ -197,12 +197,11 @@ TEST_F(WorldTest, TheWaveIsReadyForTheController) {
   EXPECT_FLOAT_EQ(wave.skinnedMeshRenderer->GetBlendShapeWeight(0), 100.0f);
 }
 
-TEST_F(WorldTest, DebrisMeetsBuildingsLandAndItsFloorButNotTheWaveOrTheGamesTriggers) {
+TEST_F(WorldTest, DebrisMeetsOnlyItsFloor) {
   const engine::PhysicsWorld& world = *engine::PhysicsWorld::Current();
-  for (int layer : {0, WorldLayers::kDestroyable, WorldLayers::kLand, WorldLayers::kDebrisFloor}) {
-    EXPECT_FALSE(world.GetIgnoreLayerCollision(WorldLayers::kDebris, layer)) << layer;
-  }
-  for (int layer : {WorldLayers::kWave, WorldLayers::kObstacle, WorldLayers::kDebris}) {
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(WorldLayers::kDebris, WorldLayers::kDebrisFloor));
+  for (int layer : {0, WorldLayers::kWave, WorldLayers::kDestroyable, WorldLayers::kObstacle, WorldLayers::kLand,
+                    WorldLayers::kDebris}) {
     EXPECT_TRUE(world.GetIgnoreLayerCollision(WorldLayers::kDebris, layer)) << layer;
   }
   for (int layer : {0, WorldLayers::kWave, WorldLayers::kDestroyable, WorldLayers::kObstacle, WorldLayers::kLand}) {

@@ -187,8 +187,11 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   // checkpoint of someone else's log when this connection closes.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The full check, not the quick one: only it compares the key index with the rows, and an
+  // index that misses rows hides saved values from every lookup (and lets a write add a second
+  // row under the same key). The table is small; the check costs next to nothing.
   std::string verdict;
-  code = QueryText(db, "PRAGMA quick_check(1)", &verdict);
+  code = QueryText(db, "PRAGMA integrity_check(1)", &verdict);
   // A header SQLite cannot read at all ("unsupported file format": a schema format number from
   // damage or from the future) fails this first read as a plain error; it is still the file's
   // bytes that are wrong, and failing start-up would leave the game unable to start for good.

@@ -136,6 +136,32 @@ const DamageCase kCases[] = {
        WriteBytes(p, bytes);
      },
      true},
+    // The rows are sound but the key index lost them: lookups would miss every saved value.
+    {"a database whose key index misses rows",
+     [](const std::string& p) {
+       // Few rows, so that the index is one leaf page and emptying it leaves no page unaccounted.
+       Exec(p,
+            "CREATE TABLE settings(key TEXT PRIMARY KEY, value NOT NULL);"
+            "INSERT INTO settings VALUES('MoneyAmount', 120), ('CurrentLevel', 3);");
+       sqlite3* db = nullptr;
+       ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+       sqlite3_stmt* query = nullptr;
+       sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'", -1,
+                          &query, nullptr);
+       ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+       const int root = sqlite3_column_int(query, 0);
+       sqlite3_finalize(query);
+       sqlite3_close(db);
+       std::string bytes = ReadBytes(p);
+       ASSERT_GE(bytes.size(), size_t(root) * 4096);
+       // An empty leaf index page: type 0x0a, no cells, content area at the page's end.
+       std::string page(4096, '\0');
+       page[0] = '\x0a';
+       page[5] = '\x10';
+       bytes.replace(size_t(root - 1) * 4096, 4096, page);
+       WriteBytes(p, bytes);
+     },
+     true},
     {"a directory",
      [](const std::string& p) {
        fs::create_directory(p);

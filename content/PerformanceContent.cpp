@@ -225,9 +225,9 @@ void HandOver() {
 }  // namespace
 
 void HostPerformanceOverlay(PerformanceModule& module) {
-  // Pinned from the start: the overlay is part of the running game, and the console's pin toggle
-  // takes it out (or back) while its tab is shown.
-  module.KeepInGame = true;
+  // Not pinned at start: a player never sees the overlay. A developer opens it in the console's
+  // performance tab and pins it there to keep it over the game (where Ctrl+G and Ctrl+H work).
+  module.KeepInGame = false;
   Host() = engine::Ref<PerformanceModule>(&module);
   HandOver();
 }

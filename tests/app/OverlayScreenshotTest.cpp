@@ -79,6 +79,18 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   runtime.Step(1.0f / 60);
   PerformanceManager* overlay = content::PerformanceOverlay();
   ASSERT_NE(overlay, nullptr) << "the overlay comes with the first scene";
+  // A developer pins the overlay from the console's performance tab to keep it over the game.
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  PerformanceModule* module = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) module = p;
+  }
+  ASSERT_NE(module, nullptr);
+  console->SetIsOpen(true);
+  console->LinkOf(*module)->toggle->SetIsOn(true);
+  console->OnModulePinToggle(true);
+  console->SetIsOpen(false);
   // Something to hear: a listener on the main camera and a loud tone.
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
@@ -118,14 +130,7 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   EXPECT_GT(overlay->MaxDB(), -20.0f);
 
   // The console open on its performance tab draws the same overlay inside its window.
-  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
-  ASSERT_NE(console, nullptr);
   console->SetIsOpen(true);
-  PerformanceModule* module = nullptr;
-  for (const auto& m : console->modules) {
-    if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) module = p;
-  }
-  ASSERT_NE(module, nullptr);
   console->LinkOf(*module)->toggle->SetIsOn(true);
   for (int i = 0; i < 30; ++i) runtime.Step(1.0f / 60);
   const std::string inTab = std::string(OVERLAY_SHOT_DIR) + "/overlay_in_console.png";

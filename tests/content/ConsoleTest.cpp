@@ -47,8 +47,6 @@ class ConsoleTest : public testing::Test {
     engine::SceneManager::LoadSceneNow(0);
     Step(2);
     console = engine::FindFirstObjectOfType<ToviConsole>();
-    // The performance overlay comes pinned in game; these cases start with nothing pinned.
-    if (parts.performance) parts.performance->KeepInGame = false;
     onConsole = Delegate<bool>::Make(nullptr, &consoleEvents, [this](bool v) { consoleEvents.push_back(v); });
     onModules = Delegate<bool>::Make(nullptr, &moduleEvents, [this](bool v) { moduleEvents.push_back(v); });
     ToviConsoleEvents::OnConsoleVisibilityChanged.Subscribe(onConsole);

@@ -52,7 +52,7 @@ TEST(GameScreenshot, MidLevelShowsTheCityAndTheMoney) {
   }
   EXPECT_GT(colours.size(), 200u);
 
-  // The HUD: the money's coin top right (the developer overlay, on by default, may tint it), the
+  // The HUD: the money's coin top right, the
   // progress bar's gold fill across the top, the vibration toggle's white icon top left. Rows run
   // from the top of the image.
   const auto count = [&](int x0, int x1, int y0, int y1, auto&& test) {

@@ -641,14 +641,21 @@ class HostedOverlay : public Overlay {
   engine::Ref<ToviConsole> console;
 };
 
-TEST_F(HostedOverlay, PinnedInGameAndShownInThePerformanceTab) {
+TEST_F(HostedOverlay, HiddenFromPlayersShownInThePerformanceTabAndPinnedInGame) {
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(console);
   PerformanceModule* module = Module();
   ASSERT_NE(module, nullptr);
-  EXPECT_TRUE(module->KeepInGame);
+  EXPECT_FALSE(module->KeepInGame);
+  EXPECT_FALSE(manager->gameObject().activeInHierarchy()) << "a player never sees the overlay";
+
+  console->SetIsOpen(true);
+  console->LinkOf(*module)->toggle->SetIsOn(true);
+  console->OnModulePinToggle(true);
+  console->SetIsOpen(false);
+  Step(2);
   EXPECT_EQ(ParentName(), "PerformanceInGame");
-  EXPECT_TRUE(manager->gameObject().activeInHierarchy()) << "on screen while the console is closed";
+  EXPECT_TRUE(manager->gameObject().activeInHierarchy()) << "pinned, on screen while the console is closed";
   auto bounds = [](engine::Transform& t) { return static_cast<engine::RectTransform&>(t).GetWorldBounds(); };
   EXPECT_EQ(bounds(manager->transform()), bounds(*manager->transform().GetParent())) << "fills its host";
   const engine::Rect fps = bounds(manager->FpsManager()->transform());
@@ -660,6 +667,12 @@ TEST_F(HostedOverlay, PinnedInGameAndShownInThePerformanceTab) {
   Press({Key::LeftControl}, Key::H);
 
   console->SetIsOpen(true);
+  for (const auto& m : console->modules) {
+    if (m.Get() != module) {
+      console->LinkOf(*m)->toggle->SetIsOn(true);
+      break;
+    }
+  }
   EXPECT_FALSE(manager->gameObject().activeInHierarchy()) << "another tab is selected";
   console->LinkOf(*module)->toggle->SetIsOn(true);
   EXPECT_TRUE(manager->gameObject().activeInHierarchy());

@@ -186,6 +186,36 @@ void AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ)
   if (!alongZ) car->transform().SetLocalEulerAngles({0, 90, 0});
 }
 
+const std::shared_ptr<engine::Mesh>& LampMesh() {
+  static std::shared_ptr<engine::Mesh> mesh;
+  if (!mesh) {
+    MeshBuilder b;
+    const Color pole{0.32f, 0.34f, 0.4f, 1};
+    b.Prism({0, 0, 0}, 0.1f, 3.2f, 6, pole, {0, 0});
+    b.Box({-0.1f, 3.0f, -0.05f}, {0.7f, 0.12f, 0.1f}, pole, pole, {1, 1}, {0, 0});
+    b.Box({0.4f, 2.8f, -0.15f}, {0.35f, 0.22f, 0.3f}, Palette::kLitWindow, Palette::kLitWindow, {1, 1}, {0, 0}, true);
+    mesh = b.Build("Lamp");
+  }
+  return mesh;
+}
+
+// Street furniture along the streets either side of the wave's lane, between the rows of
+// buildings: something breaks every few metres, so a combo can run long enough for a rush.
+void AddLaneProps(Transform* zone, SeededRandom& rng, bool trees) {
+  for (float z = kEntryClear + 2; z < ZoneTemplates::kZoneLength - 14; z += kRowPitch * 0.5f) {
+    for (float side : {-1.0f, 1.0f}) {
+      if (!rng.Chance(0.8f)) continue;
+      const Vector3 at{side * kColumnPitch * 0.5f, 0, z + rng.Range(-0.6f, 0.6f)};
+      if (trees && rng.Chance(0.5f)) {
+        AddTree(zone, at, rng.Range(0, 2));
+      } else {
+        GameObject* lamp = AddBreakableProp("Lamp", zone, at, LampMesh(), {0.8f, 3.3f, 0.6f}, 3);
+        lamp->transform().SetLocalEulerAngles({0, side > 0 ? 180.0f : 0.0f, 0});
+      }
+    }
+  }
+}
+
 // Concrete barrier with red and white stripes: it hurts.
 const std::shared_ptr<engine::Mesh>& BarrierMesh() {
   static std::shared_ptr<engine::Mesh> mesh;
@@ -437,6 +467,7 @@ void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
     }
   }
   AddLandStrip(zone, {0, 0, park}, {2 * kCityHalfWidth + 8, 9}, Palette::kGrass);
+  AddLaneProps(zone, rng, false);
   for (int i = 0; i < 8; ++i) AddTree(zone, {rng.Range(-30.0f, 30.0f), 0.35f, park + rng.Range(-3.0f, 3.0f)}, i);
   // Parked cars on the streets.
   for (int i = 0; i < 10; ++i) {
@@ -489,6 +520,7 @@ void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
     AddBarrier(zone, {x, 0, std::floor(z / kCrossStreet) * kCrossStreet});
   }
   AddLandStrip(zone, {rng.Range(-8.0f, 8.0f), 0, 75}, {20, 6}, Shade(Palette::kGrass, 1.1f));
+  AddLaneProps(zone, rng, true);
   for (int i = 0; i < 8; ++i) {
     AddCar(zone, {ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f, 0, rng.Range(kEntryClear, 130.0f)},
            rng.Range(0, Palette::kWallCount), true);

@@ -99,6 +99,13 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       return OpenResult::Failed;
     }
     sqlite3_busy_timeout(db_, 1000);
+    // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
+    // through the events; the quick check finds it now, and before anything is written, so that a
+    // file moved aside keeps the bytes it had.
+    if (!QuickCheckPasses(db_, error)) {
+      Close();
+      return OpenResult::Unsound;
+    }
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -112,12 +119,6 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       const int primary = rc & 0xff;
       return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) ? OpenResult::Unsound
                                                                                                 : OpenResult::Failed;
-    }
-    // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
-    // through the events; the quick check finds it now, while the file can still be moved aside.
-    if (!QuickCheckPasses(db_, error)) {
-      Close();
-      return OpenResult::Unsound;
     }
     if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
       *error = sqlite3_errmsg(db_);

@@ -312,7 +312,8 @@ void BuildGameScene() {
   engine::GameObject* fragmenter = engine::GameObject::Create("ProximityFragmenter");
   auto* fragmenterBox = fragmenter->AddComponent<engine::BoxCollider>();
   fragmenterBox->SetTrigger(true);
-  fragmenterBox->SetSize({50, 60, 30});
+  // As wide as a grown wave in a rush: what lies further out is never reached, so never prepared.
+  fragmenterBox->SetSize({32, 60, 30});
   fragmenterBox->SetCenter({0, 0, 15});
   fragmenter->AddComponent<engine::Rigidbody>()->SetKinematic(true);
   fragmenter->AddComponent<ProximityFragmenter>();

@@ -7,6 +7,7 @@
 //   SDL_VIDEODRIVER=offscreen build/release/bench/game/bench_game --benchmark_filter=Offscreen
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/RunStats.h"
+#include "content/SceneRefs.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
@@ -102,7 +104,9 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
                                                           benchmark::Counter::kIsRate);
   state.counters["levels"] = content::RunStats::Get().levels - levelsBefore;
 }
-BENCHMARK(BM_HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+// One fresh game, 20,000 frames (about fourteen levels with their reloads): the keyed store is
+// process-wide, so a second run would start with the first one's upgrades.
+BENCHMARK(BM_HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // Rendered frames per second offscreen at 540x960, mid-level with the HUD, unthrottled.
 void BM_OffscreenAutoplay(benchmark::State& state) {
@@ -116,7 +120,7 @@ void BM_OffscreenAutoplay(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OffscreenAutoplay)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_OffscreenAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1500)->UseRealTime();
 
 // From nothing to the first frame drawn: engine modules, the game scene, one frame.
 void StartUp(benchmark::State& state, bool headless) {
@@ -136,29 +140,42 @@ void BM_StartUpOffscreen(benchmark::State& state) { StartUp(state, false); }
 BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_StartUpOffscreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// Heap bytes in use, in MiB.
+double HeapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 // Twenty levels back to back, each ended by the wave and followed by a reload: the peak resident
-// memory, and the resident memory after the 2nd and the 20th level (no growth between them).
+// memory, and the heap in use on the waiting screen after the reload that follows the 2nd and the
+// 20th level. Resident memory keeps the high-water mark of the longest level so far (later levels
+// run longer, as the upgrades grow the wave); the heap after a reload is what a leak would grow.
 void BM_TwentyLevelsMemory(benchmark::State& state) {
   for (auto _ : state) {
     Game game(true);
     const content::RunStats& stats = content::RunStats::Get();
     const int first = stats.levels;
-    std::vector<double> afterLevel;
+    std::vector<double> heapAfterReload, rssAfterLevel;
     int64_t frames = 0;
-    while (stats.levels - first < 20 && frames < 60 * 60 * 30) {
+    int sampledFor = first;
+    while (stats.levels - first < 21 && frames < 60 * 60 * 60) {
       const int before = stats.levels;
       game.Frame();
       ++frames;
-      if (stats.levels != before) afterLevel.push_back(StatusMiB("VmRSS:"));
+      if (stats.levels != before) rssAfterLevel.push_back(StatusMiB("VmRSS:"));
+      const engine::Button* start = content::SceneRefs::Current().startButton.Get();
+      // The first frames of the waiting screen of a freshly reloaded scene.
+      if (stats.levels != sampledFor && start && start->gameObject().activeInHierarchy()) {
+        sampledFor = stats.levels;
+        heapAfterReload.push_back(HeapInUseMiB());
+      }
     }
-    if (afterLevel.size() < 20) {
+    if (heapAfterReload.size() < 20) {
       state.SkipWithError("twenty levels did not end");
       return;
     }
-    state.counters["levels"] = static_cast<double>(afterLevel.size());
-    state.counters["rss_after_2nd_MiB"] = afterLevel[1];
-    state.counters["rss_after_20th_MiB"] = afterLevel[19];
-    state.counters["growth_per_level_KiB"] = (afterLevel[19] - afterLevel[1]) * 1024.0 / 18.0;
+    state.counters["levels"] = static_cast<double>(heapAfterReload.size());
+    state.counters["heap_after_2nd_MiB"] = heapAfterReload[1];
+    state.counters["heap_after_20th_MiB"] = heapAfterReload[19];
+    state.counters["heap_growth_per_level_KiB"] = (heapAfterReload[19] - heapAfterReload[1]) * 1024.0 / 18.0;
+    state.counters["rss_after_20th_MiB"] = rssAfterLevel[19];
     state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
   }
 }

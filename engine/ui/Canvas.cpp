@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -52,7 +54,32 @@ bool Canvas::IsRootCanvas() const {
 }
 
 void Canvas::Awake() { UpdateLayout(); }
-void Canvas::OnEnable() { UpdateLayout(); }
+namespace {
+std::vector<Canvas*>& Live() {
+  static std::vector<Canvas*> live;
+  return live;
+}
+void Forget(Canvas* canvas) { std::erase(Live(), canvas); }
+}  // namespace
+
+void Canvas::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  UpdateLayout();
+}
+
+void Canvas::OnDisable() { Forget(this); }
+
+Canvas::~Canvas() { Forget(this); }
+
+void Canvas::CollectLive(std::vector<Canvas*>& out) {
+  for (Canvas* c : Live()) {
+    if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyPending()) out.push_back(c);
+  }
+  // Creation order, as a search of the scene's objects would give them: ties in sort order keep it.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->gameObject().GetInstanceID() < b->gameObject().GetInstanceID();
+  });
+}
 
 void Canvas::FitToScreen() {
   RectTransform* rt = rectTransform();

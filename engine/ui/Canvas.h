@@ -48,6 +48,12 @@ class Canvas : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
+  ~Canvas() override;
+
+  // The canvases enabled on active objects, in the order their objects were made. Kept as they are
+  // enabled and disabled, so a frame need not search every object of the scene for them.
+  static void CollectLive(std::vector<Canvas*>& out);
   bool WantsFrameHooks() const override { return false; }
 
   Canvas() = default;

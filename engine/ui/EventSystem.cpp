@@ -83,7 +83,7 @@ void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
   out.clear();
   if (!Runtime::HasCurrent()) return;
   canvases_.clear();
-  Runtime::Current().FindObjectsOfType<Canvas>(canvases_);
+  Canvas::CollectLive(canvases_);
   std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || !c->IsRootCanvas() || !c->rectTransform(); });
   SortCanvases(canvases_, true);
   for (Canvas* canvas : canvases_) {

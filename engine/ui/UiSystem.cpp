@@ -26,7 +26,7 @@ int UiSystem::DrawCallsLastFrame() const { return renderer_ ? renderer_->DrawCal
 
 void UiSystem::UpdateCanvases(bool buildBatches) {
   canvases_.clear();
-  runtime_.FindObjectsOfType<Canvas>(canvases_);
+  Canvas::CollectLive(canvases_);
   std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || !c->IsRootCanvas(); });
   SortCanvases(canvases_, false);
   ordered_.clear();

@@ -95,6 +95,13 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size
     if (error) *error = "cannot decode the image: the file is too large";
     return nullptr;
   }
+  // PNG only: the decoder reads a dozen other formats that nothing here needs, and one of them
+  // (PNM) made an image without pixels out of the two bytes "P5", which the copy below overran.
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+    if (error) *error = "cannot decode the image: not a PNG file";
+    return nullptr;
+  }
   if (!PngChunksFit(data, size)) {
     if (error) *error = "cannot decode the image: a chunk is longer than the file";
     return nullptr;
@@ -104,6 +111,11 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(const uint8_t* data, size_t size
   stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!decoded) {
     if (error) *error = std::string("cannot decode the image: ") + stbi_failure_reason();
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0) {  // the texture would still be 1x1 and the copy read past the pixels
+    stbi_image_free(decoded);
+    if (error) *error = "cannot decode the image: it has no pixels";
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>(w, h);

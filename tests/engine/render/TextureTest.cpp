@@ -35,6 +35,13 @@ TEST(TextureTest, BadFilesGiveAnErrorNotACrash) {
   error.clear();
   EXPECT_EQ(Texture2D::DecodePNG(garbage, sizeof garbage, &error), nullptr);
   EXPECT_FALSE(error.empty());
+  // Other formats the decoder knows are refused: "P5" once decoded to an image without pixels
+  // that the copy into the texture overran.
+  for (const std::string& other : {std::string("P5"), std::string("P6\n0 0\n255\n"), std::string("BM")}) {
+    error.clear();
+    EXPECT_EQ(Texture2D::DecodePNG(reinterpret_cast<const uint8_t*>(other.data()), other.size(), &error), nullptr);
+    EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+  }
   EXPECT_FALSE(WritePNG("/nonexistent/dir/out.png", 1, 1, Texture2D::White()->Pixels().data()));
 }
 

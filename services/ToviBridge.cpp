@@ -1,6 +1,7 @@
 #include "services/ToviBridge.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,16 @@ bool MoveAside(const std::string& path, std::string* movedTo) {
   }
   *movedTo = target;
   return true;
+}
+
+// Whether SQLite can work at all: an in-memory database and one statement.
+bool MemoryIsThere() {
+  sqlite3* probe = nullptr;
+  const bool ok =
+      sqlite3_open(":memory:", &probe) == SQLITE_OK &&
+      sqlite3_exec(probe, "CREATE TABLE t(x); PRAGMA integrity_check", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(probe);
+  return ok;
 }
 
 bool QuickCheckPasses(sqlite3* db, std::string* error) {
@@ -116,9 +127,18 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       // unwritable folder or a full disk is a plain failure. A plain error here comes from the
       // file's own bytes (a schema format SQLite does not know, another object under our
       // table's name): left in place it would keep every later event out.
+      // A record that claims gigabytes reads as "out of memory" too, while memory is plainly there.
       const int primary = rc & 0xff;
-      return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) ? OpenResult::Unsound
-                                                                                                : OpenResult::Failed;
+      const bool unsound = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+                           (primary == SQLITE_NOMEM && MemoryIsThere());
+      return unsound ? OpenResult::Unsound : OpenResult::Failed;
+    }
+    // A write version SQLite does not know opens the file read-only (seen once the header is read):
+    // when the file itself may be written, that is the file's bytes, and every event would be lost.
+    if (sqlite3_db_readonly(db_, "main") == 1 && access(path.c_str(), W_OK) == 0) {
+      *error = "SQLite can only read it (unknown write version)";
+      Close();
+      return OpenResult::Unsound;
     }
     if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
       *error = sqlite3_errmsg(db_);

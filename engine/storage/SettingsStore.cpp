@@ -165,6 +165,15 @@ CheckResult CheckInTransaction(sqlite3* db, const char* begin, bool create, bool
   return result;
 }
 
+// Whether SQLite can work at all: an in-memory database checked by the same pragma.
+bool MemoryIsThere() {
+  sqlite3* probe = nullptr;
+  bool ok = sqlite3_open(":memory:", &probe) == SQLITE_OK &&
+            sqlite3_exec(probe, "CREATE TABLE t(x); PRAGMA integrity_check", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(probe);
+  return ok;
+}
+
 // Opens the file, turns on WAL and checks that it is a sound database of our shape (creating the
 // table in an empty one).
 CheckResult OpenChecked(const std::string& path, sqlite3** out) {
@@ -196,6 +205,9 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   // damage or from the future) fails this first read as a plain error; it is still the file's
   // bytes that are wrong, and failing start-up would leave the game unable to start for good.
   if ((code & 0xff) == SQLITE_ERROR) return Damaged(sqlite3_errmsg(db));
+  // A record that claims gigabytes makes SQLite report "out of memory" for a file of a few pages;
+  // when memory is plainly there, that too is the file's damage.
+  if ((code & 0xff) == SQLITE_NOMEM && MemoryIsThere()) return Damaged("a record larger than memory");
   if (code != SQLITE_OK) return Fail(db, code);
   if (verdict != "ok") {
     for (char& c : verdict) c = c == '\n' ? ' ' : c;
@@ -205,6 +217,10 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   bool missing = false;
   CheckResult contents = CheckInTransaction(db, "BEGIN", false, &missing);
   if (contents.check != Check::Sound) return contents;
+  // A write version SQLite does not know (damage, or a file from a future version) opens the file
+  // read-only although the file itself is writable: every write would fail and nothing be kept.
+  // (The file's own permissions were checked above; the page that says so may come from the log.)
+  if (sqlite3_db_readonly(db, "main") == 1) return Damaged("SQLite can only read it (unknown write version)");
 
   std::string mode;
   code = QueryText(db, "PRAGMA journal_mode=WAL", &mode);

@@ -111,26 +111,36 @@ TEST(ToviBridgeTest, UnsoundFileIsMovedAsideAndUnwritableFolderOnlyLogs) {
 
 // A header SQLite cannot read ("unsupported file format") is the file's damage too: left in
 // place it would keep every later event out.
-TEST(ToviBridgeTest, AnUnreadableSchemaFormatIsMovedAsideToo) {
-  DataFolder folder("format");
-  ToviBridge& bridge = ToviHub::Instance().Bridge();
-  bridge.TrackProgressionEvent(ProgressionStatus::Start, "1", 0);
-  bridge.Close();
-  const fs::path file = folder.Dir() / "analytics.db";
-  {
-    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
-    io.seekp(47);  // the low byte of the schema format number, 1 to 4 in every file SQLite writes
-    io.put('\x05');
+// Header bytes SQLite cannot work with (a schema format it cannot read; a write version it does
+// not know, which opens the file read-only) are the file's damage too: left in place they would
+// keep every later event out.
+TEST(ToviBridgeTest, HeadersSqliteCannotWriteAreMovedAsideToo) {
+  const struct {
+    int offset;
+    char value;
+  } cases[] = {{47, '\x05'}, {18, '\x03'}};  // the schema format's low byte (1 to 4); the write version (1 or 2)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    DataFolder folder("format");
+    ToviBridge& bridge = ToviHub::Instance().Bridge();
+    bridge.TrackProgressionEvent(ProgressionStatus::Start, "1", 0);
+    bridge.Close();
+    const fs::path file = folder.Dir() / "analytics.db";
+    {
+      std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+      io.seekp(c.offset);
+      io.put(c.value);
+    }
+    std::vector<std::string> warnings;
+    const int id = Capture(warnings, engine::LogType::Warning);
+    bridge.TrackProgressionEvent(ProgressionStatus::Complete, "2", 5);
+    engine::Log::RemoveListener(id);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("moved it to"), std::string::npos);
+    const std::vector<ProgressionEvent> events = bridge.StoredProgressionEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].progression, "2");
   }
-  std::vector<std::string> warnings;
-  const int id = Capture(warnings, engine::LogType::Warning);
-  bridge.TrackProgressionEvent(ProgressionStatus::Complete, "2", 5);
-  engine::Log::RemoveListener(id);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("moved it to"), std::string::npos);
-  const std::vector<ProgressionEvent> events = bridge.StoredProgressionEvents();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].progression, "2");
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ const DamageCase kCases[] = {
        WriteBytes(p, bytes);
      },
      true},
+    // SQLite opens a file of a write version it does not know read-only: nothing would be kept.
+    {"a database with an unknown write version",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       std::string bytes = ReadBytes(p);
+       bytes[18] = 3;
+       WriteBytes(p, bytes);
+     },
+     true},
     // The rows are sound but the key index lost them: lookups would miss every saved value.
     {"a database whose key index misses rows",
      [](const std::string& p) {

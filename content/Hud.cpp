@@ -160,8 +160,8 @@ Hud BuildHud(const HudInputs& in) {
   hud.comboHolder = combo;
   hud.comboText = Label(Stretch(combo, "ComboText"), "", 110, TextAnchor::MiddleCenter, Color(1, 0.95f, 0.4f, 1));
   hud.comboText->lineSpacing = 0.9f;
-  // Where coin pops drop in: just under the money.
-  RectTransform* coinSection = Box(root, "InGameCoins", {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-60, -60});
+  // Where coin pops drop in: under the money, clear of the progress bar's end.
+  RectTransform* coinSection = Box(root, "InGameCoins", {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-40, -190});
 
   // Waiting: "tap to play" over the whole screen, the upgrade panel above it.
   RectTransform* start = Stretch(root, "Start");

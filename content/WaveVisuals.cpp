@@ -252,21 +252,22 @@ PlayerController* WaveVisuals::Build(const Vector3& position, engine::Transform*
   spray->colorOverLifetimeEnd = Color(1, 1, 1, 0);
   spray->sizeOverLifetimeEnd = 1.8f;
 
-  // Speed lines: streaks rushing past the wave, in its own space so they keep up with it.
+  // Speed lines: streaks rushing past the wave, in its own space so they keep up with it (and
+  // scaled with it: the numbers are the wave's local units, about a fifth of the world's in a rush).
   engine::GameObject* linesObject = engine::GameObject::Create("Speedlines", &wave->transform());
-  linesObject->transform().SetLocalPosition({0, 1.2f, 5});
+  linesObject->transform().SetLocalPosition({0, 2.3f, 1.2f});
   linesObject->transform().SetLocalEulerAngles({0, 180, 0});
   auto* lines = linesObject->AddComponent<engine::ParticleSystem>();
   lines->playOnAwake = false;
   lines->simulationSpace = engine::ParticleSpace::Local;
-  lines->rateOverTime = 70;
-  lines->startLifetime = 0.3f;
-  lines->startSpeed = 30;
-  lines->startSize = 1.4f;
-  lines->shapeAngle = 8;
-  lines->shapeRadius = 4.5f;
+  lines->rateOverTime = 80;
+  lines->startLifetime = 0.5f;
+  lines->startSpeed = 7;
+  lines->startSize = 2.2f;
+  lines->shapeAngle = 14;
+  lines->shapeRadius = 1.7f;
   lines->maxParticles = 64;
-  lines->startColor = Color(1, 1, 1, 0.9f);
+  lines->startColor = Color(1, 1, 1, 1);
   lines->colorOverLifetimeEnd = Color(1, 1, 1, 0);
   auto streak = engine::Material::Create("Particles");
   streak->name = "Speedlines";

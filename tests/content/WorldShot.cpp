@@ -73,6 +73,17 @@ int main(int argc, char** argv) {
   w.speedlines->Play();
   scene.Step(40);
   scene.render->SaveScreenshot(prefix + "_rush.png");
+  const engine::Vector3 lp = w.speedlines->transform().GetPosition();
+  std::printf("speed lines: %d particles, emitter at %.1f %.1f %.1f, wave at z %.1f\n", w.speedlines->ParticleCount(),
+              lp.x, lp.y, lp.z, w.transform().GetPosition().z);
+  if (w.speedlines->ParticleCount() > 0) {
+    const auto& pt = w.speedlines->Particles()[0];
+    const engine::Vector3 wp =
+        engine::Vector3(w.speedlines->transform().LocalToWorldMatrix() * engine::Vector4(pt.position, 1));
+    const engine::Vector3 sp = scene.camera->WorldToScreenPoint(wp);
+    std::printf("first line at %.1f %.1f %.1f, screen %.0f %.0f %.1f, size %.2f alpha %.2f\n", wp.x, wp.y, wp.z, sp.x,
+                sp.y, sp.z, pt.size, pt.color.a);
+  }
   std::printf("drawn %d culled %d draws %d tris %lld\n", scene.render->Stats().renderersDrawn,
               scene.render->Stats().renderersCulled, scene.render->Stats().drawCalls,
               static_cast<long long>(scene.render->Stats().triangles));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -60,6 +61,47 @@ bool MemoryIsThere() {
       sqlite3_exec(probe, "CREATE TABLE t(x); PRAGMA integrity_check", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(probe);
   return ok;
+}
+
+// The events table as this bridge makes it. A table of that name with other definitions (an id
+// that is no row key, columns that may be empty) would take events out of order or without an id.
+bool ShapeIsOurs(sqlite3* db, std::string* error) {
+  struct Column {
+    const char* name;
+    const char* type;
+    bool notNull;
+    int primaryKey;
+  };
+  static const Column kColumns[] = {{"id", "INTEGER", false, 1},
+                                    {"status", "INTEGER", true, 0},
+                                    {"progression", "TEXT", true, 0},
+                                    {"score", "INTEGER", true, 0},
+                                    {"time", "TEXT", true, 0}};
+  sqlite3_stmt* info = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(progression_events)", -1, &info, nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    return false;
+  }
+  size_t count = 0;
+  bool same = true;
+  while (sqlite3_step(info) == SQLITE_ROW) {
+    const auto text = [&](int column) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(info, column));
+      return std::string_view(t ? t : "");
+    };
+    if (count < std::size(kColumns)) {
+      const Column& want = kColumns[count];
+      same = same && text(1) == want.name && sqlite3_stricmp(std::string(text(2)).c_str(), want.type) == 0 &&
+             (sqlite3_column_int(info, 3) != 0) == want.notNull && sqlite3_column_int(info, 5) == want.primaryKey;
+    }
+    ++count;
+  }
+  sqlite3_finalize(info);
+  if (!same || count != std::size(kColumns)) {
+    *error = "the events table has another shape";
+    return false;
+  }
+  return true;
 }
 
 bool QuickCheckPasses(sqlite3* db, std::string* error) {
@@ -137,6 +179,10 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
     // when the file itself may be written, that is the file's bytes, and every event would be lost.
     if (sqlite3_db_readonly(db_, "main") == 1 && access(path.c_str(), W_OK) == 0) {
       *error = "SQLite can only read it (unknown write version)";
+      Close();
+      return OpenResult::Unsound;
+    }
+    if (!ShapeIsOurs(db_, error)) {
       Close();
       return OpenResult::Unsound;
     }

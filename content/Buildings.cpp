@@ -274,8 +274,8 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   // Pieces burst out and fall, slower than the wave, and are gone within a second and a bit:
   // debris that keeps pace with the wave stays where the camera looks and hides it. They are
   // debris, which the wave rolls through rather than pushing a heap of it along.
-  fracture->pieceLifetime = 1.1f;
-  fracture->fadeDuration = 0.45f;
+  fracture->pieceLifetime = 0.9f;
+  fracture->fadeDuration = 0.4f;
   fracture->explosionSpeed = 2.5f;
   fracture->impactVelocityScale = 0.35f;
   fracture->spinSpeed = 4.0f;

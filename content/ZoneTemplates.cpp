@@ -145,8 +145,8 @@ GameObject* AddBreakableProp(const char* name, Transform* parent, const Vector3&
   box->SetCenter({0, size.y * 0.5f, 0});
   auto* fracture = o->AddComponent<engine::Fracture>();
   fracture->cellCount = cells;
-  fracture->pieceLifetime = 1.0f;
-  fracture->fadeDuration = 0.45f;
+  fracture->pieceLifetime = 0.8f;
+  fracture->fadeDuration = 0.35f;
   fracture->explosionSpeed = 2.5f;
   fracture->impactVelocityScale = 0.35f;
   fracture->pieceLayer = WorldLayers::kDebris;

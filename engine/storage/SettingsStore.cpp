@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -380,6 +382,17 @@ void SettingsStore::FinalizeStatements() {
 
 bool SettingsStore::RecoverFromDamage(int code) {
   if (!IsDamage(code) || path_ == ":memory:") return false;
+  // What the connection can still read (its writes sit in the log) goes into the fresh store, with
+  // each value's own type: only what the damage made unreadable stays behind in the copy.
+  std::vector<std::pair<std::string, sqlite3_value*>> kept;
+  {
+    StatementScope scope(list_);
+    while (sqlite3_step(list_) == SQLITE_ROW) {
+      if (sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(list_, 1))) {
+        kept.emplace_back(ColumnText(list_, 0), value);
+      }
+    }
+  }
   FinalizeStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -389,11 +402,19 @@ bool SettingsStore::RecoverFromDamage(int code) {
     movedAside_ = aside;
     Log::Warning(
         FormatText("Settings file {0} turned out damaged when written ({1}); moved it to {2} and started a "
-                   "fresh store",
+                   "fresh store with the entries still readable",
                    path_, sqlite3_errstr(code), aside));
-    if (OpenWaiting(path_, &db_).check == Check::Sound && Prepare(&error)) return true;
+    if (OpenWaiting(path_, &db_).check == Check::Sound && Prepare(&error)) {
+      for (auto& [key, value] : kept) {
+        StatementScope scope(set_);
+        if (BindKey(set_, key) && sqlite3_bind_value(set_, 2, value) == SQLITE_OK) sqlite3_step(set_);
+        sqlite3_value_free(value);
+      }
+      return true;
+    }
     error = "the fresh store could not be opened";
   }
+  for (auto& entry : kept) sqlite3_value_free(entry.second);
   // The game goes on with a store that keeps nothing rather than with none at all.
   Log::Error(FormatText("Settings file {0} is damaged and {1}; settings are not kept from now on", path_, error));
   FinalizeStatements();
@@ -481,8 +502,15 @@ bool SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Flush() {
-  const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
+  // A log whose frames name pages the file cannot take passes every read and write and only fails
+  // here; left as it is, the next start would lose what was written. Damage found now is handled
+  // like damage found by a write, with the written values carried over.
+  if (RecoverFromDamage(code)) {
+    code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+  }
   Log::Error(FormatText("Settings store {0}: flush failed: {1}", path_, sqlite3_errmsg(db_)));
   return false;
 }

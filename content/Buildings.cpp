@@ -172,22 +172,22 @@ const std::shared_ptr<engine::Material>& Buildings::WallMaterial(int wall) const
   return walls_[static_cast<size_t>(((wall % n) + n) % n)];
 }
 
-std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
+std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
   // Quantised to a tenth of a unit, so nearby sizes share one mesh.
   const auto q = [](float v) { return static_cast<int>(std::lround(v * 10)); };
-  const bool plainStyle = spec.style == BuildingStyle::House || spec.style == BuildingStyle::Shop;
-  const int wallKey = plainStyle ? spec.wall : 0;
-  const auto key = std::make_tuple(static_cast<int>(spec.style) * 100 + wallKey, q(spec.footprint.x),
-                                   q(spec.footprint.y), q(spec.height), spec.variant % 4);
+  const bool plainStyle = plan.style == BuildingStyle::House || plan.style == BuildingStyle::Shop;
+  const int wallKey = plainStyle ? plan.wall : 0;
+  const auto key = std::make_tuple(static_cast<int>(plan.style) * 100 + wallKey, q(plan.footprint.x),
+                                   q(plan.footprint.y), q(plan.height), plan.variant % 4);
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
 
   MeshBuilder b;
-  const float w = spec.footprint.x, d = spec.footprint.y, h = spec.height;
+  const float w = plan.footprint.x, d = plan.footprint.y, h = plan.height;
   const Vector3 min{-w * 0.5f, 0, -d * 0.5f};
   const Color white{1, 1, 1, 1};
   const Vector2 cap = CapUV(), unit = WindowUnit();
-  const uint32_t v = spec.variant % 4;
-  switch (spec.style) {
+  const uint32_t v = plan.variant % 4;
+  switch (plan.style) {
     case BuildingStyle::Tower: {
       b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
       // Parapet rim and roof machinery.
@@ -220,10 +220,10 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
       break;
     }
     case BuildingStyle::House: {
-      const Color wall = Palette::kWalls[static_cast<size_t>(spec.wall % Palette::kWallCount)];
+      const Color wall = Palette::kWalls[static_cast<size_t>(plan.wall % Palette::kWallCount)];
       PlainWalls(b, min, {w, h, d}, wall, 2, h / 2, 0.5f);
       const Color roof =
-          v % 2 ? Palette::kRoofTile : Shade(Palette::kWalls[(spec.wall + 3) % Palette::kWallCount], 0.8f);
+          v % 2 ? Palette::kRoofTile : Shade(Palette::kWalls[(plan.wall + 3) % Palette::kWallCount], 0.8f);
       b.GableRoof({min.x - 0.15f, h, min.z - 0.15f}, {w + 0.3f, 0, d + 0.3f}, h * 0.55f, roof, wall, {0, 0});
       // A chimney.
       b.Box({min.x + w * 0.65f, h, min.z + d * 0.6f}, {0.35f, h * 0.6f, 0.35f}, Palette::kRoofTile, Palette::kRock,
@@ -231,9 +231,9 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
       break;
     }
     case BuildingStyle::Shop: {
-      const Color wall = Palette::kWalls[static_cast<size_t>(spec.wall % Palette::kWallCount)];
+      const Color wall = Palette::kWalls[static_cast<size_t>(plan.wall % Palette::kWallCount)];
       PlainWalls(b, min, {w, h, d}, wall, 1, h, 0.9f);
-      const Color awning = Palette::kWalls[static_cast<size_t>((spec.wall + 2) % Palette::kWallCount)];
+      const Color awning = Palette::kWalls[static_cast<size_t>((plan.wall + 2) % Palette::kWallCount)];
       b.Box({min.x, h * 0.55f, min.z - 0.7f}, {w, 0.15f, 0.7f}, awning, awning, {1, 1}, {0, 0}, true);
       b.Box({min.x - 0.05f, h, min.z - 0.05f}, {w + 0.1f, 0.3f, d + 0.1f}, Shade(wall, 0.85f), Shade(wall, 0.8f),
             {1, 1}, {0, 0});
@@ -254,23 +254,23 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingSpec& spec) {
   return mesh;
 }
 
-engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform* parent) {
-  const bool golden = spec.style == BuildingStyle::Golden;
+engine::GameObject* Buildings::Build(const BuildingPlan& plan, engine::Transform* parent) {
+  const bool golden = plan.style == BuildingStyle::Golden;
   engine::GameObject* o = engine::GameObject::Create(golden ? "GoldenBuilding" : "Building", parent);
   o->layer = 8;
-  o->transform().SetLocalPosition(spec.position);
-  o->AddComponent<engine::MeshFilter>(MeshFor(spec));
+  o->transform().SetLocalPosition(plan.position);
+  o->AddComponent<engine::MeshFilter>(MeshFor(plan));
   auto* renderer = o->AddComponent<engine::MeshRenderer>();
-  const bool plainStyle = spec.style == BuildingStyle::House || spec.style == BuildingStyle::Shop;
-  renderer->SetSharedMaterial(golden ? gold_ : plainStyle ? plain_ : WallMaterial(spec.wall));
+  const bool plainStyle = plan.style == BuildingStyle::House || plan.style == BuildingStyle::Shop;
+  renderer->SetSharedMaterial(golden ? gold_ : plainStyle ? plain_ : WallMaterial(plan.wall));
   auto* box = o->AddComponent<engine::BoxCollider>();
-  box->SetSize({spec.footprint.x, spec.height, spec.footprint.y});
-  box->SetCenter({0, spec.height * 0.5f, 0});
+  box->SetSize({plan.footprint.x, plan.height, plan.footprint.y});
+  box->SetCenter({0, plan.height * 0.5f, 0});
   auto* fracture = o->AddComponent<engine::Fracture>();
   // More pieces for bigger buildings, within what a frame can prepare.
-  const float volume = spec.footprint.x * spec.footprint.y * spec.height;
+  const float volume = plan.footprint.x * plan.footprint.y * plan.height;
   fracture->cellCount = std::clamp(static_cast<int>(volume / 6.0f), 10, golden ? 40 : 36);
-  fracture->seed = spec.variant * 7919u + 17u;
+  fracture->seed = plan.variant * 7919u + 17u;
   // Pieces burst out and fall, slower than the wave, and are gone within a second and a bit:
   // debris that keeps pace with the wave stays where the camera looks and hides it. They are
   // debris, which the wave rolls through rather than pushing a heap of it along.
@@ -284,17 +284,17 @@ engine::GameObject* Buildings::Build(const BuildingSpec& spec, engine::Transform
   if (golden) {
     engine::GameObject* beacon = engine::GameObject::Create("Beacon", &o->transform());
     beacon->layer = o->layer;
-    beacon->transform().SetLocalPosition({0, spec.height + 1.2f, 0});
+    beacon->transform().SetLocalPosition({0, plan.height + 1.2f, 0});
     beacon->AddComponent<engine::MeshFilter>(beaconMesh_);
     beacon->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(beacon_);
   }
   auto* destroyable = o->AddComponent<Destroyable>();
-  destroyable->amountCoinsRewarded = spec.coins;
+  destroyable->amountCoinsRewarded = plan.coins;
   // Tall buildings and the checkpoint are felt: a shake, and the checkpoint goes up in flames.
-  destroyable->makeCameraShake = golden || spec.height > 12;
+  destroyable->makeCameraShake = golden || plan.height > 12;
   destroyable->shouldExplode = golden;
   destroyable->explosionID = 1;
-  destroyable->explosionYOffset = spec.height * 0.5f;
+  destroyable->explosionYOffset = plan.height * 0.5f;
   return o;
 }
 

@@ -28,7 +28,7 @@ enum class BuildingStyle {
 
 // What to build: the base centre, the footprint (x by z), the height to the roof, a wall colour
 // index into Palette::kWalls and the coins it pays.
-struct BuildingSpec {
+struct BuildingPlan {
   BuildingStyle style = BuildingStyle::Tower;
   engine::Vector3 position{0, 0, 0};
   engine::Vector2 footprint{4, 4};
@@ -49,7 +49,7 @@ class Buildings {
   // fragmentation when the wave comes near. Its renderer draws one mesh (roof details included),
   // so the pieces and the hidden object are all there is to it once it breaks. The golden one
   // also carries a "Beacon" child (a shaft of light), which BreakEffects puts out when it breaks.
-  engine::GameObject* Build(const BuildingSpec& spec, engine::Transform* parent);
+  engine::GameObject* Build(const BuildingPlan& plan, engine::Transform* parent);
 
   const std::shared_ptr<engine::Material>& WallMaterial(int wall) const;
   const std::shared_ptr<engine::Material>& GoldMaterial() const { return gold_; }
@@ -61,7 +61,7 @@ class Buildings {
 
  private:
   Buildings();
-  std::shared_ptr<engine::Mesh> MeshFor(const BuildingSpec& spec);
+  std::shared_ptr<engine::Mesh> MeshFor(const BuildingPlan& plan);
 
   std::vector<std::shared_ptr<engine::Material>> walls_;
   std::shared_ptr<engine::Material> gold_, plain_, beacon_;

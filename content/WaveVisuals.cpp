@@ -88,9 +88,9 @@ void main() {
   float depth = mix(0.5, 1.15, smoothstep(0.0, 0.45, vUV.y) * (1.0 - 0.35 * smoothstep(0.6, 1.0, vUV.y)));
   vec3 albedo = mix(tex.rgb * _BaseColor.rgb * depth, _FoamColor.rgb, foam);
   float diffuse = max(dot(n, l), 0.0) * 0.5 + 0.5;
-  float spec = pow(max(dot(n, normalize(l + v)), 0.0), 60.0) * (1.0 - foam * 0.8);
+  float specular = pow(max(dot(n, normalize(l + v)), 0.0), 60.0) * (1.0 - foam * 0.8);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-  vec3 color = albedo * (uAmbient * 0.5 + uLightColor * diffuse) + uLightColor * spec * 0.9 + vec3(0.75, 0.95, 1.0) * rim * 0.25;
+  vec3 color = albedo * (uAmbient * 0.5 + uLightColor * diffuse) + uLightColor * specular * 0.9 + vec3(0.75, 0.95, 1.0) * rim * 0.25;
   if (_EMISSION != 0) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
   if (uFogOn != 0) {
     float d = distance(vWorldPos, uCameraPosition);

@@ -421,14 +421,14 @@ void AddLandStrip(Transform* parent, const Vector3& position, const Vector2& siz
 float ColumnX(int c) { return static_cast<float>(c) * kColumnPitch; }
 
 void AddGolden(Transform* zone, SeededRandom& rng, Zone& marker, float height) {
-  BuildingSpec spec;
-  spec.style = BuildingStyle::Golden;
-  spec.position = {ColumnX(rng.Range(-1, 2)), 0, 138};
-  spec.footprint = {4.6f, 4.6f};
-  spec.height = height;
-  spec.coins = 10;
-  spec.variant = rng.Next();
-  marker.goldenBuilding = &Buildings::Get().Build(spec, zone)->transform();
+  BuildingPlan plan;
+  plan.style = BuildingStyle::Golden;
+  plan.position = {ColumnX(rng.Range(-1, 2)), 0, 138};
+  plan.footprint = {4.6f, 4.6f};
+  plan.height = height;
+  plan.coins = 10;
+  plan.variant = rng.Next();
+  marker.goldenBuilding = &Buildings::Get().Build(plan, zone)->transform();
 }
 
 bool NearGolden(const Vector3& golden, float x, float z) {
@@ -448,7 +448,7 @@ void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
       const float x = ColumnX(c);
       if (NearGolden(golden, x, rowZ)) continue;
       if (!rng.Chance(std::abs(c) <= 1 ? 0.92f : 0.8f)) continue;
-      BuildingSpec s;
+      BuildingPlan s;
       const float r = rng.Value();
       s.style = r < 0.45f ? BuildingStyle::Tower : r < 0.75f ? BuildingStyle::Stepped : BuildingStyle::Block;
       s.footprint = {rng.Range(4.2f, 5.6f), rng.Range(4.2f, 5.4f)};
@@ -488,7 +488,7 @@ void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
       const float r = rng.Value();
       const Vector3 at{x + rng.Range(-0.8f, 0.8f), 0, rowZ + rng.Range(-0.6f, 0.6f)};
       if (r < 0.55f) {
-        BuildingSpec s;
+        BuildingPlan s;
         s.style = BuildingStyle::House;
         s.footprint = {rng.Range(3.0f, 4.2f), rng.Range(3.0f, 3.8f)};
         s.height = rng.Range(2.2f, 2.8f);
@@ -497,7 +497,7 @@ void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
         s.variant = rng.Next();
         Buildings::Get().Build(s, zone);
       } else if (r < 0.7f) {
-        BuildingSpec s;
+        BuildingPlan s;
         s.style = BuildingStyle::Shop;
         s.footprint = {rng.Range(4.5f, 5.8f), rng.Range(3.0f, 4.0f)};
         s.height = rng.Range(2.4f, 3.0f);
@@ -539,7 +539,7 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
       for (int k = 0; k < 3; ++k) {
         const float x = static_cast<float>(side) * (quay + 4 + static_cast<float>(k) * kColumnPitch);
         if (!rng.Chance(0.75f)) continue;
-        BuildingSpec s;
+        BuildingPlan s;
         s.style = rng.Chance(0.6f) ? BuildingStyle::Block : BuildingStyle::Tower;
         s.footprint = {rng.Range(4.5f, 6.0f), rng.Range(4.0f, 5.5f)};
         s.height = s.style == BuildingStyle::Block ? rng.Range(3.0f, 5.0f) : rng.Range(6.0f, 12.0f);

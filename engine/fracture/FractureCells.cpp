@@ -4,7 +4,9 @@
 #include <voro++.hh>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace engine {
@@ -21,6 +23,45 @@ Vector2 BoxUV(const Vector3& p, const Vector3& n, const Vector3& lo, const Vecto
   return {t.x, t.y};
 }
 
+// Building a voro++ container precomputes a search table from its block size alone, which costs more
+// than cutting a typical building. Containers are kept per box size and block count and emptied for
+// the next cut; points go in relative to the box's low corner, so a box of the same size elsewhere
+// reuses them. Every difference voro++ takes is between such offsets, which are exact in double for
+// float inputs, so the cells come out bit for bit as with a container placed at the box itself.
+class ContainerCache {
+ public:
+  voro::container& Get(double sx, double sy, double sz, int blocks) {
+    ++clock_;
+    Entry* oldest = &entries_[0];
+    for (Entry& e : entries_) {
+      if (e.container && e.sx == sx && e.sy == sy && e.sz == sz && e.blocks == blocks) {
+        e.lastUse = clock_;
+        e.container->clear();
+        return *e.container;
+      }
+      if (e.lastUse < oldest->lastUse) oldest = &e;
+    }
+    oldest->container =
+        std::make_unique<voro::container>(0.0, sx, 0.0, sy, 0.0, sz, blocks, blocks, blocks, false, false, false, 8);
+    oldest->sx = sx;
+    oldest->sy = sy;
+    oldest->sz = sz;
+    oldest->blocks = blocks;
+    oldest->lastUse = clock_;
+    return *oldest->container;
+  }
+
+ private:
+  struct Entry {
+    std::unique_ptr<voro::container> container;
+    double sx = 0, sy = 0, sz = 0;
+    int blocks = 0;
+    uint64_t lastUse = 0;
+  };
+  std::array<Entry, 8> entries_;
+  uint64_t clock_ = 0;
+};
+
 }  // namespace
 
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
@@ -34,12 +75,14 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
 
   // About five points per block is where voro++ is quickest.
   const int blocks = std::max(1, static_cast<int>(std::cbrt(cellCount / 5.0)));
-  voro::container container(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z, blocks, blocks, blocks, false, false, false, 8);
+  const double ox = lo.x, oy = lo.y, oz = lo.z;
+  thread_local ContainerCache cache;
+  voro::container& container = cache.Get(double(hi.x) - ox, double(hi.y) - oy, double(hi.z) - oz, blocks);
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
   for (int i = 0; i < cellCount; ++i) {
     const float x = ux(rng), y = uy(rng), z = uz(rng);
-    container.put(i, x, y, z);
+    container.put(i, double(x) - ox, double(y) - oy, double(z) - oz);
   }
 
   cells.reserve(static_cast<size_t>(cellCount));
@@ -55,6 +98,9 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
       if (!container.compute_cell(cell, loop)) continue;
       double px, py, pz, cx, cy, cz;
       loop.pos(px, py, pz);
+      px += ox;  // exact: undoes the offset the point went in with
+      py += oy;
+      pz += oz;
       cell.vertices(px, py, pz, vertices);
       cell.face_vertices(faces);
       cell.normals(normals);

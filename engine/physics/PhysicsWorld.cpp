@@ -99,6 +99,10 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only change bounds when their transform moves; the sync updates those.
     world.setForceUpdateAllAabbs(false);
+    // Moved bounds are paired up in one tree-against-tree pass per step instead of one search of
+    // both trees per moved body: with hundreds of falling pieces that search was the costliest part
+    // of a step.
+    broadphase.m_deferedcollide = true;
     // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
     world.getSolverInfo().m_numIterations = 6;
     world.getPairCache()->setOverlapFilterCallback(&filter);

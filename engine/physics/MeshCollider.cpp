@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
@@ -34,9 +39,17 @@ std::shared_ptr<btConvexHullShape> MakeHull(const btVector3* points, int count) 
 }
 
 // Directions whose support points make the simplified hull: the axes, the cube diagonals and an
-// even spread over the sphere.
-const btAlignedObjectArray<btVector3>& HullDirections() {
-  static const btAlignedObjectArray<btVector3> directions = [] {
+// even spread over the sphere. Kept as separate coordinate arrays so that one pass over the points
+// updates every direction's best point, four directions to an instruction.
+constexpr int kHullDirections = 50;    // 6 + 8 + 36
+constexpr int kPaddedDirections = 52;  // whole groups of four; the last two are never read back
+struct DirectionTable {
+  alignas(16) float x[kPaddedDirections];
+  alignas(16) float y[kPaddedDirections];
+  alignas(16) float z[kPaddedDirections];
+};
+const DirectionTable& HullDirections() {
+  static const DirectionTable table = [] {
     btAlignedObjectArray<btVector3> d;
     for (int axis = 0; axis < 3; ++axis) {
       btVector3 v(0, 0, 0);
@@ -45,16 +58,22 @@ const btAlignedObjectArray<btVector3>& HullDirections() {
       d.push_back(-v);
     }
     for (int i = 0; i < 8; ++i) d.push_back(btVector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1).normalized());
-    constexpr int kSpread = 36;  // 6 + 8 + 36 = 50 directions
+    constexpr int kSpread = kHullDirections - 14;
     for (int i = 0; i < kSpread; ++i) {
       const float y = 1 - 2 * (float(i) + 0.5f) / float(kSpread);
       const float r = std::sqrt(std::max(0.0f, 1 - y * y));
       const float phi = 2.39996323f * float(i);  // the golden angle
       d.push_back(btVector3(r * std::cos(phi), y, r * std::sin(phi)));
     }
-    return d;
+    DirectionTable t{};
+    for (int i = 0; i < kHullDirections; ++i) {
+      t.x[i] = d[i].x();
+      t.y[i] = d[i].y();
+      t.z[i] = d[i].z();
+    }
+    return t;
   }();
-  return directions;
+  return table;
 }
 
 // The points of a mesh's hull, in arrays kept from one call to the next (main thread only), so a
@@ -69,19 +88,63 @@ HullPoints HullPointsOf(const Mesh& mesh) {
   static btAlignedObjectArray<int> picked;
   const auto& vertices = mesh.Vertices();
   if (vertices.empty()) return {};
-  points.resize(static_cast<int>(vertices.size()));
-  for (size_t i = 0; i < vertices.size(); ++i) points[static_cast<int>(i)] = bullet::ToBt(vertices[i]);
-  if (vertices.size() <= MeshCollider::kMaxDirectHullPoints) return {&points[0], points.size()};
+  if (vertices.size() <= MeshCollider::kMaxDirectHullPoints) {
+    points.resize(static_cast<int>(vertices.size()));
+    for (size_t i = 0; i < vertices.size(); ++i) points[static_cast<int>(i)] = bullet::ToBt(vertices[i]);
+    return {&points[0], points.size()};
+  }
   // Many points: keep only the support points of a fixed set of directions (a simplified hull).
-  const auto& directions = HullDirections();
+  // Per direction the first point of the largest dot product wins, the dot taken as x, y, z in
+  // that order, as btVector3::maxDot takes it, so the hull is the one a search per direction finds.
+  const DirectionTable& dir = HullDirections();
+  alignas(16) float best[kPaddedDirections];
+  alignas(16) int32_t index[kPaddedDirections];
+  for (int d = 0; d < kPaddedDirections; ++d) {
+    best[d] = -SIMD_INFINITY;
+    index[d] = -1;
+  }
+  const int count = static_cast<int>(vertices.size());
+#if defined(__SSE2__)
+  // The same products and sums as the scalar loop below, four directions at a time.
+  for (int i = 0; i < count; ++i) {
+    const __m128 px = _mm_set1_ps(vertices[static_cast<size_t>(i)].x);
+    const __m128 py = _mm_set1_ps(vertices[static_cast<size_t>(i)].y);
+    const __m128 pz = _mm_set1_ps(vertices[static_cast<size_t>(i)].z);
+    const __m128i pi = _mm_set1_epi32(i);
+    for (int d = 0; d < kPaddedDirections; d += 4) {
+      const __m128 dot =
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(px, _mm_load_ps(dir.x + d)), _mm_mul_ps(py, _mm_load_ps(dir.y + d))),
+                     _mm_mul_ps(pz, _mm_load_ps(dir.z + d)));
+      const __m128 b = _mm_load_ps(best + d);
+      const __m128 better = _mm_cmpgt_ps(dot, b);
+      _mm_store_ps(best + d, _mm_or_ps(_mm_and_ps(better, dot), _mm_andnot_ps(better, b)));
+      const __m128i mask = _mm_castps_si128(better);
+      const __m128i old = _mm_load_si128(reinterpret_cast<const __m128i*>(index + d));
+      _mm_store_si128(reinterpret_cast<__m128i*>(index + d),
+                      _mm_or_si128(_mm_and_si128(mask, pi), _mm_andnot_si128(mask, old)));
+    }
+  }
+#else
+  for (int i = 0; i < count; ++i) {
+    const float px = vertices[static_cast<size_t>(i)].x;
+    const float py = vertices[static_cast<size_t>(i)].y;
+    const float pz = vertices[static_cast<size_t>(i)].z;
+    for (int d = 0; d < kHullDirections; ++d) {
+      const float dot = px * dir.x[d] + py * dir.y[d] + pz * dir.z[d];
+      if (dot > best[d]) {
+        best[d] = dot;
+        index[d] = i;
+      }
+    }
+  }
+#endif
   picked.resize(0);
   reduced.resize(0);
-  for (int d = 0; d < directions.size(); ++d) {
-    btScalar dot;
-    const int index = static_cast<int>(directions[d].maxDot(&points[0], points.size(), dot));
-    if (index < 0 || picked.findLinearSearch(index) != picked.size()) continue;
-    picked.push_back(index);
-    reduced.push_back(points[index]);
+  for (int d = 0; d < kHullDirections; ++d) {
+    const int i = index[d];
+    if (i < 0 || picked.findLinearSearch(i) != picked.size()) continue;
+    picked.push_back(i);
+    reduced.push_back(bullet::ToBt(vertices[static_cast<size_t>(i)]));
   }
   return {&reduced[0], reduced.size()};
 }

@@ -312,6 +312,42 @@ TEST(PhysicsMeshCollider, ReplacedMeshChangesContactsAndLargeMeshesAreSimplified
   EXPECT_EQ(counter->enters, 2);
 }
 
+// A simplified hull keeps each direction's extreme vertex: a cloud whose extremes lie at scattered
+// indices (some tied) still gives a hull whose bounds are exactly the cloud's.
+TEST(PhysicsMeshCollider, SimplifiedHullKeepsTheExtremeVertices) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  std::vector<Vector3> cloud;
+  uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / float(1 << 24) * 2 - 1;  // -1..1
+  };
+  for (int i = 0; i < 700; ++i) cloud.push_back({next(), next() * 0.5f, next() * 2});
+  cloud[137] = {3, 0, 0};
+  cloud[138] = {3, 0, 0};  // a tie: one point of the two is enough
+  cloud[421] = {0, -2, 0};
+  cloud[699] = {0, 0, 5};
+  auto mesh = std::make_shared<Mesh>("cloud");
+  mesh->SetVertices(cloud);
+  Vector3 lo(1e9f), hi(-1e9f);
+  for (const Vector3& v : cloud) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  GameObject* object = GameObject::Create("cloud");
+  auto* collider = object->AddComponent<MeshCollider>();
+  collider->SetMesh(mesh);
+  EXPECT_GE(collider->HullPointCount(), 6);
+  EXPECT_LE(collider->HullPointCount(), 50);
+  const Bounds b = collider->GetBounds();
+  const Bounds expected = Bounds::FromMinMax(lo, hi);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(b.Min()[axis], expected.Min()[axis]) << axis;
+    EXPECT_EQ(b.Max()[axis], expected.Max()[axis]) << axis;
+  }
+}
+
 // The wave bakes into one mesh and hands it to its collider again every 0.1 s: the hull is
 // reshaped in place and contacts follow it as they do a new mesh.
 TEST(PhysicsMeshCollider, TheSameMeshEditedAndSetAgainReshapesTheHull) {

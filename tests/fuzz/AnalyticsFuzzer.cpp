@@ -20,7 +20,8 @@ FuzzFolder* folder = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Quiet unless asked: a log line per input would cost more than the input.
   engine::Log::SetEcho(std::getenv("FUZZ_VERBOSE") != nullptr);
-  folder = new FuzzFolder();
+  static FuzzFolder instance;  // removed with what it holds when the run exits
+  folder = &instance;
   engine::Application::SetPersistentDataPath(folder->Path().string());
   return 0;
 }

@@ -119,7 +119,7 @@ void RenderSystem::CollectVisible() {
   for (Renderer* r : Renderer::AllRenderers()) {
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->VertexCount() == 0) continue;
-    const Bounds bounds = r->GetBounds();
+    const Bounds bounds = r->BoundsOf(*mesh);
     if (!frustum.Intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;

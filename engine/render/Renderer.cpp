@@ -45,11 +45,15 @@ bool Renderer::isVisible() const {
 Bounds Renderer::GetBounds() const {
   const Mesh* mesh = const_cast<Renderer*>(this)->DrawnMesh();
   if (!mesh) return Bounds(transform().GetPosition(), Vector3(0));
+  return BoundsOf(*mesh);
+}
+
+Bounds Renderer::BoundsOf(const Mesh& mesh) const {
   const uint64_t tv = transform().GetChangeVersion();
-  if (mesh != boundsMesh_ || mesh->Version() != boundsMeshVersion_ || tv != boundsTransformVersion_) {
-    worldBounds_ = mesh->GetBounds().Transformed(transform().LocalToWorldMatrix());
-    boundsMesh_ = mesh;
-    boundsMeshVersion_ = mesh->Version();
+  if (&mesh != boundsMesh_ || mesh.Version() != boundsMeshVersion_ || tv != boundsTransformVersion_) {
+    worldBounds_ = mesh.GetBounds().Transformed(transform().LocalToWorldMatrix());
+    boundsMesh_ = &mesh;
+    boundsMeshVersion_ = mesh.Version();
     boundsTransformVersion_ = tv;
   }
   return worldBounds_;

@@ -41,6 +41,8 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  // GetBounds for the mesh DrawnMesh just gave (the cull asks for both, once each per renderer).
+  Bounds BoundsOf(const Mesh& mesh) const;
   std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
   int listIndex_ = -1;

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/storage/LogHeader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -146,6 +147,10 @@ std::string ToviBridge::NowText() {
 bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
   auto attempt = [&]() -> OpenResult {
     Close();
+    if (engine::LogPageSizeDisagrees(path)) {
+      *error = "its write-ahead log has another page size than the file";
+      return OpenResult::Unsound;
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
       Close();

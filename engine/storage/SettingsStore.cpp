@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/storage/LogHeader.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -312,6 +314,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   struct stat info;
   if (path != ":memory:" && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     result = Damaged("it is a directory");
+  } else if (path != ":memory:" && LogPageSizeDisagrees(path)) {
+    result = Damaged("its write-ahead log has another page size than the file");
   } else {
     result = OpenWaiting(path, &store->db_);
   }

@@ -171,6 +171,35 @@ const DamageCase kCases[] = {
        WriteBytes(p, bytes);
      },
      true},
+    // A log that SQLite would replay, of another page size than its file: only damage or a crafted
+    // file has one, and SQLite would read past its page buffers while replaying it.
+    {"a sound store beside a sound log of another page size",
+     [](const std::string& p) {
+       WriteBigStore(p);
+       std::string log(32, '\0');
+       const auto put = [&log](size_t at, uint32_t v) {
+         for (int i = 0; i < 4; ++i) log[at + i] = static_cast<char>(v >> (24 - 8 * i));
+       };
+       put(0, 0x377f0683u);  // big-endian checksums
+       put(4, 3007000);
+       put(8, 512);  // the file's pages are 4096 bytes
+       put(16, 0x12345678u);
+       put(20, 0x9abcdef0u);
+       uint32_t s0 = 0, s1 = 0;
+       for (size_t i = 0; i < 24; i += 8) {
+         const auto word = [&log](size_t at) {
+           uint32_t v = 0;
+           for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(log[at + k]);
+           return v;
+         };
+         s0 += word(i) + s1;
+         s1 += word(i + 4) + s0;
+       }
+       put(24, s0);
+       put(28, s1);
+       WriteBytes(p + "-wal", log);
+     },
+     true},
     {"a directory",
      [](const std::string& p) {
        fs::create_directory(p);

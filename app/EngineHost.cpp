@@ -6,6 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlDriverPin.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,11 @@ std::unique_ptr<EngineHost> EngineHost::Create(engine::Runtime& runtime, const O
   host->tweens_ = std::make_unique<engine::TweenRunner>(runtime);
   host->ui_ = std::make_unique<engine::UiSystem>(runtime);
   if (host->render_->HasGraphics()) host->ui_->EnableRendering();
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check at exit can name the driver's lasting allocations (suppressed in main.cpp) only
+  // while its libraries are still loaded.
+  if (host->render_->HasGraphics()) engine::PinGlDriver();
+#endif
   host->input_ = std::make_unique<InputBridge>(*host->ui_);
   runtime.AddSystem(host->input_.get(), InputBridge::kOrder);
   return host;

@@ -5,6 +5,13 @@
 #include "app/App.h"
 #include "app/Options.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include "engine/render/GlDriverPin.h"
+
+// Sanitized builds check for leaks at exit; the GL driver's own lasting allocations are not ours.
+extern "C" const char* __lsan_default_suppressions() { return engine::kGlDriverLeakSuppressions; }
+#endif
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::ParseOptions(args);

@@ -28,8 +28,7 @@ TEST(GameScreenshot, MidLevelShowsTheCityAndTheMoney) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string shot = (dir / "mid.png").string();
-  // Mesa keeps driver memory to the end of the process; the headless runs are the ones leak-checked.
-  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ") + TIDEBREAK_EXE +
+  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + TIDEBREAK_EXE +
                               " --autoplay --seed 3 --seconds 5 --screenshot '" + shot + "' --data-dir '" +
                               (dir / "data").string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());

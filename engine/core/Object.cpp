@@ -7,11 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  bool taken = false;
-};
+using Slot = ObjectStore::Slot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
@@ -30,13 +26,6 @@ thread_local const std::function<ObjectId(ObjectId)>* t_cloneMap = nullptr;
 
 }  // namespace
 
-Object* ObjectStore::Resolve(ObjectId id) {
-  const Table& t = GetTable();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
-}
-
 size_t ObjectStore::LiveCount() { return GetTable().live; }
 
 ObjectId ObjectStore::Reserve() {
@@ -48,6 +37,8 @@ ObjectId ObjectStore::Reserve() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    slots_ = t.slots.data();
+    slotCount_ = t.slots.size();
   }
   t.slots[index].taken = true;
   t.slots[index].object = nullptr;

@@ -43,7 +43,18 @@ class Object {
 // The process-wide table behind ObjectId. Slots are reused with a new generation.
 class ObjectStore {
  public:
-  static Object* Resolve(ObjectId id);
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool taken = false;
+  };
+
+  // Inline: every Ref dereference asks, thousands of times a frame.
+  static Object* Resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static size_t LiveCount();
 
   // Used by Object and by Instantiate (which reserves the ids of a copy before building it).
@@ -51,6 +62,11 @@ class ObjectStore {
   static ObjectId Reserve();
   static void Bind(ObjectId id, Object* object);
   static void Release(ObjectId id);
+
+ private:
+  // The table's slots as Resolve reads them; the table sets them whenever it grows.
+  static inline const Slot* slots_ = nullptr;
+  static inline size_t slotCount_ = 0;
 };
 
 namespace detail {

@@ -14,7 +14,12 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/Rigidbody.h"
+
+// Bullet's memory comes from the physics allocator from the very first block: this runs before any
+// other constructor of the program, and this file is linked wherever physics runs.
+__attribute__((constructor(101))) static void InstallPhysicsAllocator() { engine::PhysicsAllocator::Install(); }
 
 namespace engine {
 

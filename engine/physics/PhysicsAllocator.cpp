@@ -1,0 +1,111 @@
+#include "engine/physics/PhysicsAllocator.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+namespace engine {
+namespace {
+
+// Every block carries a 16-byte header in front of what it hands out: the raw pointer for a block
+// from the heap (over-aligned or large), or the size class for a pooled one.
+constexpr size_t kHeader = 16;
+constexpr int kClasses = 10;  // 32 bytes to 16 KiB
+constexpr uint64_t kFromHeap = ~uint64_t(0);
+
+struct Header {
+  uint64_t sizeClass;
+  void* raw;
+};
+static_assert(sizeof(Header) == kHeader);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+size_t ClassSize(int c) { return size_t(32) << c; }
+
+std::mutex& Lock() {
+  static std::mutex lock;
+  return lock;
+}
+FreeBlock* g_free[kClasses] = {};
+size_t g_heapBlocks = 0;
+size_t g_freeBlocks = 0;
+
+void* AllocateHook(size_t size, int alignment) { return PhysicsAllocator::Allocate(size, alignment); }
+void FreeHook(void* block) { PhysicsAllocator::Free(block); }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+}  // namespace
+
+void PhysicsAllocator::Install() {
+  if (kPooled) btAlignedAllocSetCustomAligned(AllocateHook, FreeHook);
+}
+
+void* PhysicsAllocator::Allocate(size_t size, int alignment) {
+  if (alignment <= int(kHeader) && size <= ClassSize(kClasses - 1)) {
+    int c = 0;
+    while (ClassSize(c) < size) ++c;
+    {
+      std::lock_guard<std::mutex> hold(Lock());
+      if (FreeBlock* block = g_free[c]) {
+        g_free[c] = block->next;
+        --g_freeBlocks;
+        return block;
+      }
+      ++g_heapBlocks;
+    }
+    // malloc's blocks are 16-aligned, so what follows the header is too.
+    auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + ClassSize(c)));
+    if (!raw) return nullptr;
+    *reinterpret_cast<Header*>(raw) = {uint64_t(c), nullptr};
+    return raw + kHeader;
+  }
+  const size_t align = alignment < int(kHeader) ? kHeader : size_t(alignment);
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + align + kHeader));
+  if (!raw) return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(raw) + kHeader + align - 1) & ~(uintptr_t(align) - 1);
+  auto* block = reinterpret_cast<unsigned char*>(start);
+  *reinterpret_cast<Header*>(block - kHeader) = {kFromHeap, raw};
+  return block;
+}
+
+void PhysicsAllocator::Free(void* block) {
+  if (!block) return;
+  auto* header = reinterpret_cast<Header*>(static_cast<unsigned char*>(block) - kHeader);
+  if (header->sizeClass == kFromHeap) {
+    std::free(header->raw);
+    return;
+  }
+  std::lock_guard<std::mutex> hold(Lock());
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = g_free[header->sizeClass];
+  g_free[header->sizeClass] = free;
+  ++g_freeBlocks;
+}
+
+size_t PhysicsAllocator::HeapBlocks() {
+  std::lock_guard<std::mutex> hold(Lock());
+  return g_heapBlocks;
+}
+
+size_t PhysicsAllocator::FreeBlocks() {
+  std::lock_guard<std::mutex> hold(Lock());
+  return g_freeBlocks;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The physics library's free lists: blocks come back aligned, keep their bytes apart, and are reused
+// by size class instead of coming from the heap again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/physics/PhysicsAllocator.h"
+
+namespace {
+
+using engine::PhysicsAllocator;
+
+TEST(PhysicsAllocator, BlocksAreAlignedSeparateAndReusedBySizeClass) {
+  struct Case {
+    size_t size;
+    int alignment;
+  };
+  const Case cases[] = {{1, 16}, {24, 16}, {33, 16}, {500, 16}, {4096, 16}, {16384, 16},
+                        {16385, 16}, {100000, 16}, {64, 64}, {300, 128}};
+  std::vector<void*> blocks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    void* block = PhysicsAllocator::Allocate(c.size, c.alignment);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % uintptr_t(c.alignment), 0u);
+    std::memset(block, int(blocks.size() + 1), c.size);  // the sanitizers see any overlap or overrun
+    blocks.push_back(block);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[0], i + 1) << "blocks overlap";
+  }
+  for (void* block : blocks) PhysicsAllocator::Free(block);
+  PhysicsAllocator::Free(nullptr);
+
+  // A freed block of a pooled size comes back for the next request of its class, not from the heap:
+  // only the first round (the 200-byte class had no block yet) reaches the heap.
+  const size_t made = PhysicsAllocator::HeapBlocks();
+  for (int round = 0; round < 100; ++round) {
+    void* a = PhysicsAllocator::Allocate(200, 16);
+    void* b = PhysicsAllocator::Allocate(40, 16);
+    PhysicsAllocator::Free(a);
+    PhysicsAllocator::Free(b);
+  }
+  EXPECT_EQ(PhysicsAllocator::HeapBlocks(), made + 1);
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/OffscreenGl.h"
 
 using namespace engine;
 
@@ -63,57 +64,13 @@ DEBUGGABLE_TYPE(ShotCamera, DEBUGGABLE_FIELD(FieldOfView, "CreativeCamera"), DEB
 
 namespace {
 
-class OffscreenGl {
- public:
-  OffscreenGl() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("panel", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) {
-      error = SDL_GetError();
-      return;
-    }
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-      error = SDL_GetError();
-      return;
-    }
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) error = "framebuffer incomplete";
-    glViewport(0, 0, kWidth, kHeight);
-  }
-  ~OffscreenGl() {
-    if (context) {
-      glDeleteFramebuffers(1, &fbo);
-      glDeleteTextures(1, &color);
-      SDL_GL_DeleteContext(context);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-  std::string error;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  GLuint fbo = 0, color = 0;
-};
 
 struct Pixel {
   int r, g, b;
 };
 
 TEST(LiveDebugShot, PanelAtPhoneSizeShowsHeadersTogglesAndFields) {
-  OffscreenGl gl;
+  OffscreenGl gl(kWidth, kHeight, "panel");
   ASSERT_TRUE(gl.error.empty()) << "no offscreen GL context: " << gl.error;
   Runtime runtime;
   UiSystem ui(runtime);

@@ -22,6 +22,7 @@
 #include "engine/ui/UiMaterial.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTexture.h"
+#include "tests/engine/ui/OffscreenGl.h"
 
 using namespace engine;
 
@@ -32,51 +33,6 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 namespace {
 constexpr int kWidth = 540, kHeight = 960;
 
-class OffscreenGl {
- public:
-  OffscreenGl() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) {
-      error = SDL_GetError();
-      return;
-    }
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-      error = SDL_GetError();
-      return;
-    }
-    // Our own framebuffer: independent of what the offscreen driver offers as a default one.
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) error = "framebuffer incomplete";
-    glViewport(0, 0, kWidth, kHeight);
-  }
-  ~OffscreenGl() {
-    if (context) {
-      glDeleteFramebuffers(1, &fbo);
-      glDeleteTextures(1, &color);
-      SDL_GL_DeleteContext(context);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-  std::string error;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  GLuint fbo = 0, color = 0;
-};
 
 struct Pixel {
   int r, g, b;
@@ -137,7 +93,7 @@ void main() {
 }  // namespace
 
 TEST(Screenshot, SmallCanvasWithTextImagesSliderAndToggle) {
-  OffscreenGl gl;
+  OffscreenGl gl(kWidth, kHeight, "ui");
   ASSERT_TRUE(gl.error.empty()) << "no offscreen GL context: " << gl.error;
   Runtime runtime;
   UiSystem ui(runtime);
@@ -256,7 +212,7 @@ void main() {
 }  // namespace
 
 TEST(Screenshot, PackedArraysReachEveryMaterialThatSharesASource) {
-  OffscreenGl gl;
+  OffscreenGl gl(kWidth, kHeight, "ui");
   ASSERT_TRUE(gl.error.empty()) << "no offscreen GL context: " << gl.error;
   Runtime runtime;
   UiSystem ui(runtime);

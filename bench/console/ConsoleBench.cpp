@@ -199,7 +199,12 @@ BENCHMARK(BM_OpenConsole)->Unit(benchmark::kMicrosecond);
 // overlay and the log viewer. One world for both (the contents' build steps stay for the process),
 // kept to the end of the process; registered last.
 World& FullWorld() {
-  static World* world = new World(true, true);
+  static World* world = [] {
+    // The scan benchmarks leave their synthetic items behind; without a target in the scene each
+    // one would search it every frame, which no game frame does.
+    DebugConsole::ClearForTests();
+    return new World(true, true);
+  }();
   return *world;
 }
 

@@ -15,9 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/GlTestSupport.h"
 
-// Mesa keeps driver memory to the end of the process; the headless tests check for leaks.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 

@@ -19,9 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "meta/AdsManager.h"
+#include "tests/engine/render/GlTestSupport.h"
 
-// Mesa keeps driver memory to the end of the process; the headless tests check for leaks.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 

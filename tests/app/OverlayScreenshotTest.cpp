@@ -24,10 +24,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "tests/engine/render/GlTestSupport.h"
 
-// Mesa keeps driver allocations to the end of the process; the overlay's own memory is checked by
-// the headless tests.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 

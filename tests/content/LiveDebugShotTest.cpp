@@ -25,12 +25,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/OffscreenGl.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 using namespace engine;
 
-// The GL driver keeps a few allocations past SDL_Quit; the panel's own leaks are covered by the
-// headless tests.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 constexpr int kWidth = 540, kHeight = 960;

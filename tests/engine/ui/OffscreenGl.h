@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/GlDriverPin.h"
+
 // A hidden offscreen window with a GL 3.3 core context, drawing into a colour framebuffer of our
 // own (independent of what the offscreen driver offers as a default one). `error` says what failed.
 class OffscreenGl {
@@ -29,6 +31,7 @@ class OffscreenGl {
       error = SDL_GetError();
       return;
     }
+    engine::PinGlDriver();  // its lasting allocations stay named for the leak checker
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

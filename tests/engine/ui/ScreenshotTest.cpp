@@ -23,12 +23,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTexture.h"
 #include "tests/engine/ui/OffscreenGl.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 using namespace engine;
 
-// The GL driver keeps a few allocations past SDL_Quit; the canvas code's own leaks are covered by
-// the headless tests, so leak checking is off for this binary only.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 constexpr int kWidth = 540, kHeight = 960;

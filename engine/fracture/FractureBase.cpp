@@ -142,8 +142,12 @@ FractureBase::FractureBase(const FractureBase& other)
 std::shared_ptr<const Mesh> FractureBase::ExplicitMesh(const GameObject&) const { return nullptr; }
 
 void FractureBase::Prepare() {
-  if (prepared_) return;
-  usedSeed_ = seed != 0 ? seed : static_cast<uint32_t>(Random::Range(1, INT_MAX));
+  if (prepared_ || broken_) return;
+  if (seed != 0) {
+    usedSeed_ = seed;
+  } else if (usedSeed_ == 0) {
+    usedSeed_ = static_cast<uint32_t>(Random::Range(1, INT_MAX));
+  }
   std::vector<GameObject*> objects;
   CollectMembers(objects);
   members_.clear();
@@ -167,6 +171,16 @@ void FractureBase::Prepare() {
     return;
   }
   prepared_ = true;
+}
+
+void FractureBase::ReleaseCells() {
+  members_.clear();
+  members_.shrink_to_fit();
+}
+
+void FractureBase::OnDisable() {
+  ReleaseCells();
+  prepared_ = false;
 }
 
 int FractureBase::PieceCount() const {
@@ -203,6 +217,7 @@ void FractureBase::Break(const Vector3& impactPoint, const Vector3& impactVeloci
     HideRenderers(*object);
     SpawnPieces(member, *object, impactPoint, impactVelocity, rng);
   }
+  ReleaseCells();  // the pieces hold what they use; a broken object stays in play with no collider
   if (GameObject* o = self.Get()) OnObjectBroken.Invoke(*o);
 }
 

@@ -42,6 +42,12 @@ class BrokenObjectEvent {
 // colliders and renderers switch off, its pieces appear as dynamic bodies pushed by the impact,
 // fade during the end of their lifetime and are then deactivated and kept for reuse. Each break is
 // reported once through OnObjectBroken. An object that was never prepared never breaks.
+//
+// The prepared cells are given back once they cannot be used: at the break, and when the component
+// is switched off (its object deactivated, as the world behind the wave is). A level keeps every
+// object it has passed, so cells kept for them would grow memory with the distance travelled.
+// Pieces in flight keep their own mesh and hull. Preparing a switched-off object again cuts the
+// same cells (the seed drawn first is kept); a broken object is not prepared again.
 class FractureBase : public Component {
  public:
   // Settings (scene values).
@@ -64,10 +70,11 @@ class FractureBase : public Component {
   bool IsBroken() const { return broken_; }
   // Breaks now (a prepared, unbroken object only): impact point and velocity in world space.
   void Break(const Vector3& impactPoint, const Vector3& impactVelocity);
-  int PieceCount() const;
+  int PieceCount() const;  // prepared pieces not yet used by a break
 
   void OnCollisionEnter(const Collision& collision) override;
   void OnCollisionStay(const Collision& collision) override;
+  void OnDisable() override;
 
   // Every object as it breaks (the Fracture's or the FractureGroup's own object).
   static BrokenObjectEvent OnObjectBroken;
@@ -96,6 +103,7 @@ class FractureBase : public Component {
     std::vector<FractureCell> cells;
     float totalVolume = 0;
   };
+  void ReleaseCells();
   void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint, const Vector3& impactVelocity,
                    uint32_t& rng);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/fracture/Fracture.h"
@@ -355,6 +356,53 @@ TEST(FractureNotification, HandlersMayRemoveThemselvesAndHooksReplaceDefaults) {
   EXPECT_EQ(m.Colors().front(), Color::Red());
   // Cut from the looked-up mesh's bounds (y 0 to 3), not the collider's (0 to 4).
   for (FracturePiece* p : pieces) EXPECT_LT(p->transform().GetPosition().y, 3.0f);
+}
+
+// A level keeps every object it passed until it ends: a broken object and one switched off behind
+// the wave give their cells back, and an object brought back is cut the same way again (with the
+// seed drawn the first time).
+TEST(Fracture, CellsAreGivenBackAtTheBreakAndWhenSwitchedOff) {
+  Scene scene;
+  auto pieceOffsets = [&](GameObject* building) {
+    std::vector<Vector3> offsets;
+    for (FracturePiece* p : scene.ActivePieces()) {
+      offsets.push_back(p->transform().GetPosition() - building->transform().GetPosition());
+    }
+    std::sort(offsets.begin(), offsets.end(), [](const Vector3& a, const Vector3& b) { return a.y < b.y; });
+    return offsets;
+  };
+  Random::InitState(3);
+  GameObject* reference = scene.Building({0, 0, 0});
+  auto* kept = reference->AddComponent<Fracture>();
+  kept->Prepare();
+  kept->Break({-1, 1, 0}, {0, 0, 0});
+  const std::vector<Vector3> expected = pieceOffsets(reference);
+  ASSERT_EQ(expected.size(), 12u);
+  EXPECT_EQ(kept->PieceCount(), 0);
+  std::vector<std::weak_ptr<Mesh>> flying;
+  for (FracturePiece* p : scene.ActivePieces()) flying.push_back(p->GetMesh());
+  reference->SetActive(false);
+  for (const auto& mesh : flying) EXPECT_FALSE(mesh.expired()) << "a piece in flight keeps its mesh";
+  reference->SetActive(true);
+  kept->Prepare();
+  EXPECT_FALSE(kept->IsPrepared()) << "a broken object is not cut again";
+  for (FracturePiece* p : scene.ActivePieces()) p->gameObject().SetActive(false);
+
+  Random::InitState(3);
+  GameObject* building = scene.Building({20, 0, 0});
+  auto* fracture = building->AddComponent<Fracture>();
+  fracture->Prepare();
+  building->SetActive(false);
+  EXPECT_FALSE(fracture->IsPrepared());
+  EXPECT_EQ(fracture->PieceCount(), 0);
+  Random::Range(0, 100);  // later draws must not change the cut
+  building->SetActive(true);
+  fracture->Prepare();
+  ASSERT_TRUE(fracture->IsPrepared());
+  fracture->Break({19, 1, 0}, {0, 0, 0});
+  const std::vector<Vector3> again = pieceOffsets(building);
+  ASSERT_EQ(again.size(), expected.size());
+  for (size_t i = 0; i < again.size(); ++i) EXPECT_NEAR(glm::length(again[i] - expected[i]), 0.0f, 1e-4f) << i;
 }
 
 TEST(Fracture, NothingToCutStaysUnprepared) {

@@ -14,6 +14,7 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr int kClasses = 10;  // 32 bytes to 16 KiB
 constexpr uint64_t kFromHeap = ~uint64_t(0);
+static_assert(PhysicsAllocator::kMaxKeptBytes >= (size_t(32) << (kClasses - 1)), "room for a block of the largest class");
 
 struct Header {
   uint64_t sizeClass;
@@ -34,6 +35,7 @@ std::mutex& Lock() {
 FreeBlock* g_free[kClasses] = {};
 size_t g_heapBlocks = 0;
 size_t g_freeBlocks = 0;
+size_t g_freeBytes = 0;
 
 void* AllocateHook(size_t size, int alignment) { return PhysicsAllocator::Allocate(size, alignment); }
 void FreeHook(void* block) { PhysicsAllocator::Free(block); }
@@ -65,6 +67,7 @@ void* PhysicsAllocator::Allocate(size_t size, int alignment) {
       if (FreeBlock* block = g_free[c]) {
         g_free[c] = block->next;
         --g_freeBlocks;
+        g_freeBytes -= ClassSize(c);
         return block;
       }
       ++g_heapBlocks;
@@ -91,11 +94,20 @@ void PhysicsAllocator::Free(void* block) {
     std::free(header->raw);
     return;
   }
-  std::lock_guard<std::mutex> hold(Lock());
-  auto* free = static_cast<FreeBlock*>(block);
-  free->next = g_free[header->sizeClass];
-  g_free[header->sizeClass] = free;
-  ++g_freeBlocks;
+  const size_t size = ClassSize(int(header->sizeClass));
+  {
+    std::lock_guard<std::mutex> hold(Lock());
+    if (g_freeBytes + size <= kMaxKeptBytes) {
+      auto* free = static_cast<FreeBlock*>(block);
+      free->next = g_free[header->sizeClass];
+      g_free[header->sizeClass] = free;
+      ++g_freeBlocks;
+      g_freeBytes += size;
+      return;
+    }
+    --g_heapBlocks;
+  }
+  std::free(header);  // a pooled block's header is where malloc's block starts
 }
 
 size_t PhysicsAllocator::HeapBlocks() {
@@ -106,6 +118,11 @@ size_t PhysicsAllocator::HeapBlocks() {
 size_t PhysicsAllocator::FreeBlocks() {
   std::lock_guard<std::mutex> hold(Lock());
   return g_freeBlocks;
+}
+
+size_t PhysicsAllocator::FreeBytes() {
+  std::lock_guard<std::mutex> hold(Lock());
+  return g_freeBytes;
 }
 
 }  // namespace engine

@@ -7,19 +7,29 @@ namespace engine {
 // Where the physics library's memory comes from. Bullet allocates and frees small blocks whenever a
 // body, shape or broadphase proxy comes and goes, and streaming the city switches colliders on and
 // off all the time; free lists by size class make that reuse memory instead of asking the heap, so
-// a running game allocates nothing for physics once its lists are warm. Blocks go back to the lists,
-// never to the system. Installed before the first physics object of the process exists (it cannot
-// change afterwards: a block must go back to the allocator that made it). Builds with the address
-// sanitizer keep the heap, so its checks still see every block.
+// a running game allocates nothing for physics once its lists are warm. The lists keep at most
+// kMaxKeptBytes of free blocks; a block freed beyond that goes back to the heap. Without the bound
+// they would keep the peak of the busiest level ever played (the end of a level frees all of its
+// physics at once, and later levels run longer), so memory between levels would grow with each new
+// record. Installed before the first physics object of the process exists (it cannot change
+// afterwards: a block must go back to the allocator that made it). Builds with the address sanitizer
+// keep the heap, so its checks still see every block.
 struct PhysicsAllocator {
+  // Above what a level frees and takes again while it plays (streaming colliders, the bodies and
+  // hulls of the breaks): twenty autoplayed levels never reach it mid-level, so play still reuses
+  // its blocks (with half of it, the fifteenth level took about fifty a second from the heap).
+  static constexpr size_t kMaxKeptBytes = size_t(2) << 20;
+
   // Hands Bullet's allocation hooks to the lists (a no-op under the address sanitizer). Called by a
   // constructor that runs before every other one of the program (see PhysicsWorld.cpp).
   static void Install();
   static void* Allocate(size_t size, int alignment);
   static void Free(void* block);
-  // Blocks made and blocks kept on the free lists, for tests and benchmarks.
+  // Pooled blocks taken from the heap and not given back (in use or kept), the blocks kept on the
+  // free lists and their bytes, for tests and benchmarks.
   static size_t HeapBlocks();
   static size_t FreeBlocks();
+  static size_t FreeBytes();
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The physics library's free lists: blocks come back aligned, keep their bytes apart, and are reused
-// by size class instead of coming from the heap again.
+// by size class instead of coming from the heap again, up to a bound on what the lists keep.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +44,31 @@ TEST(PhysicsAllocator, BlocksAreAlignedSeparateAndReusedBySizeClass) {
     PhysicsAllocator::Free(b);
   }
   EXPECT_EQ(PhysicsAllocator::HeapBlocks(), made + 1);
+}
+
+// The lists keep a bounded amount: freeing more than that gives the rest back to the heap, and the
+// kept blocks serve the next requests first.
+TEST(PhysicsAllocator, KeepsAtMostTheBoundOnItsListsAndGivesTheRestBack) {
+  constexpr size_t kBlock = 16384;  // the largest pooled class
+  const size_t count = PhysicsAllocator::kMaxKeptBytes / kBlock + 8;
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < count; ++i) blocks.push_back(PhysicsAllocator::Allocate(kBlock, 16));
+  const size_t takenWithBlocks = PhysicsAllocator::HeapBlocks();
+  const size_t keptWithBlocks = PhysicsAllocator::FreeBytes();
+  for (void* block : blocks) PhysicsAllocator::Free(block);
+  EXPECT_LE(PhysicsAllocator::FreeBytes(), PhysicsAllocator::kMaxKeptBytes);
+  EXPECT_GT(PhysicsAllocator::FreeBytes() + kBlock, PhysicsAllocator::kMaxKeptBytes) << "filled up to the bound";
+  const size_t givenBack = takenWithBlocks - PhysicsAllocator::HeapBlocks();
+  const size_t kept = (PhysicsAllocator::FreeBytes() - keptWithBlocks) / kBlock;
+  EXPECT_GE(givenBack, 8u);
+  EXPECT_EQ(givenBack + kept, count);
+
+  // What was kept serves the next requests before the heap is asked again.
+  const size_t taken = PhysicsAllocator::HeapBlocks();
+  blocks.clear();
+  for (size_t i = 0; i < kept; ++i) blocks.push_back(PhysicsAllocator::Allocate(kBlock, 16));
+  EXPECT_EQ(PhysicsAllocator::HeapBlocks(), taken);
+  for (void* block : blocks) PhysicsAllocator::Free(block);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "content/RunStats.h"
 #include "content/SceneRefs.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -144,15 +145,23 @@ BENCHMARK(BM_StartUpOffscreen)->Unit(benchmark::kMillisecond)->UseManualTime()->
 double HeapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // Twenty levels back to back, each ended by the wave and followed by a reload: the peak resident
-// memory, and the heap in use on the waiting screen after the reload that follows the 2nd and the
-// 20th level. Resident memory keeps the high-water mark of the longest level so far (later levels
-// run longer, as the upgrades grow the wave); the heap after a reload is what a leak would grow.
+// memory, and the heap in use on the waiting screen after each reload. Resident memory keeps the
+// high-water mark of the longest level so far (later levels run longer, as the upgrades grow the
+// wave). The heap after a reload is what a leak would grow, but two things in it grow without one:
+// - the physics free lists keep what the busiest level so far freed, up to their bound
+//   (PhysicsAllocator::kMaxKeptBytes, reached at about the 22nd level); physics_lists_KiB says how
+//   much they keep after the 20th reload, and heap_growth_besides_lists_KiB is the growth per level
+//   without them;
+// - tables that keep the capacity of the busiest level so far (the object store's slots and free
+//   list, the physics world's collider and contact lists, Bullet's solver arrays): they grow in
+//   steps as a level holds more objects than any before it, since a level keeps what it has passed.
+// heap_growth_per_level_KiB is the whole growth from the 2nd to the 20th reload, nothing taken out.
 void BM_TwentyLevelsMemory(benchmark::State& state) {
   for (auto _ : state) {
     Game game(true);
     const content::RunStats& stats = content::RunStats::Get();
     const int first = stats.levels;
-    std::vector<double> heapAfterReload, rssAfterLevel;
+    std::vector<double> heapAfterReload, listsAfterReload, rssAfterLevel;
     int64_t frames = 0;
     int sampledFor = first;
     while (stats.levels - first < 21 && frames < 60 * 60 * 60) {
@@ -165,16 +174,21 @@ void BM_TwentyLevelsMemory(benchmark::State& state) {
       if (stats.levels != sampledFor && start && start->gameObject().activeInHierarchy()) {
         sampledFor = stats.levels;
         heapAfterReload.push_back(HeapInUseMiB());
+        listsAfterReload.push_back(static_cast<double>(engine::PhysicsAllocator::FreeBytes()) / (1024.0 * 1024.0));
       }
     }
     if (heapAfterReload.size() < 20) {
       state.SkipWithError("twenty levels did not end");
       return;
     }
+    const auto perLevelKiB = [](double fromMiB, double toMiB) { return (toMiB - fromMiB) * 1024.0 / 18.0; };
     state.counters["levels"] = static_cast<double>(heapAfterReload.size());
     state.counters["heap_after_2nd_MiB"] = heapAfterReload[1];
     state.counters["heap_after_20th_MiB"] = heapAfterReload[19];
-    state.counters["heap_growth_per_level_KiB"] = (heapAfterReload[19] - heapAfterReload[1]) * 1024.0 / 18.0;
+    state.counters["heap_growth_per_level_KiB"] = perLevelKiB(heapAfterReload[1], heapAfterReload[19]);
+    state.counters["physics_lists_KiB"] = listsAfterReload[19] * 1024.0;
+    state.counters["heap_growth_besides_lists_KiB"] =
+        perLevelKiB(heapAfterReload[1] - listsAfterReload[1], heapAfterReload[19] - listsAfterReload[19]);
     state.counters["rss_after_20th_MiB"] = rssAfterLevel[19];
     state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
   }

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr int kClasses = 10;  // 32 bytes to 16 KiB
 constexpr uint64_t kFromHeap = ~uint64_t(0);
-static_assert(PhysicsAllocator::kMaxKeptBytes >= (size_t(32) << (kClasses - 1)), "room for a block of the largest class");
+static_assert(PhysicsAllocator::kMaxKeptBytes >= kHeader + (size_t(32) << (kClasses - 1)), "room for the largest block");
 
 struct Header {
   uint64_t sizeClass;
@@ -67,7 +67,7 @@ void* PhysicsAllocator::Allocate(size_t size, int alignment) {
       if (FreeBlock* block = g_free[c]) {
         g_free[c] = block->next;
         --g_freeBlocks;
-        g_freeBytes -= ClassSize(c);
+        g_freeBytes -= kHeader + ClassSize(c);
         return block;
       }
       ++g_heapBlocks;
@@ -94,7 +94,7 @@ void PhysicsAllocator::Free(void* block) {
     std::free(header->raw);
     return;
   }
-  const size_t size = ClassSize(int(header->sizeClass));
+  const size_t size = kHeader + ClassSize(int(header->sizeClass));  // what the heap gave
   {
     std::lock_guard<std::mutex> hold(Lock());
     if (g_freeBytes + size <= kMaxKeptBytes) {

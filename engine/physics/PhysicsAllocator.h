@@ -8,7 +8,7 @@ namespace engine {
 // body, shape or broadphase proxy comes and goes, and streaming the city switches colliders on and
 // off all the time; free lists by size class make that reuse memory instead of asking the heap, so
 // a running game allocates nothing for physics once its lists are warm. The lists keep at most
-// kMaxKeptBytes of free blocks; a block freed beyond that goes back to the heap. Without the bound
+// kMaxKeptBytes of heap in free blocks; a block freed beyond that goes back to the heap. Without the bound
 // they would keep the peak of the busiest level ever played (the end of a level frees all of its
 // physics at once, and later levels run longer), so memory between levels would grow with each new
 // record. Installed before the first physics object of the process exists (it cannot change
@@ -26,7 +26,7 @@ struct PhysicsAllocator {
   static void* Allocate(size_t size, int alignment);
   static void Free(void* block);
   // Pooled blocks taken from the heap and not given back (in use or kept), the blocks kept on the
-  // free lists and their bytes, for tests and benchmarks.
+  // free lists and the heap bytes they hold (headers included), for tests and benchmarks.
   static size_t HeapBlocks();
   static size_t FreeBlocks();
   static size_t FreeBytes();

@@ -54,12 +54,12 @@ TEST(PhysicsAllocator, KeepsAtMostTheBoundOnItsListsAndGivesTheRestBack) {
   std::vector<void*> blocks;
   for (size_t i = 0; i < count; ++i) blocks.push_back(PhysicsAllocator::Allocate(kBlock, 16));
   const size_t takenWithBlocks = PhysicsAllocator::HeapBlocks();
-  const size_t keptWithBlocks = PhysicsAllocator::FreeBytes();
+  const size_t keptWithBlocks = PhysicsAllocator::FreeBlocks();
   for (void* block : blocks) PhysicsAllocator::Free(block);
   EXPECT_LE(PhysicsAllocator::FreeBytes(), PhysicsAllocator::kMaxKeptBytes);
-  EXPECT_GT(PhysicsAllocator::FreeBytes() + kBlock, PhysicsAllocator::kMaxKeptBytes) << "filled up to the bound";
+  EXPECT_GT(PhysicsAllocator::FreeBytes() + 2 * kBlock, PhysicsAllocator::kMaxKeptBytes) << "filled up to the bound";
   const size_t givenBack = takenWithBlocks - PhysicsAllocator::HeapBlocks();
-  const size_t kept = (PhysicsAllocator::FreeBytes() - keptWithBlocks) / kBlock;
+  const size_t kept = PhysicsAllocator::FreeBlocks() - keptWithBlocks;
   EXPECT_GE(givenBack, 8u);
   EXPECT_EQ(givenBack + kept, count);
 

@@ -8,7 +8,7 @@
 #include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -78,13 +78,6 @@ void SeaFollower::LateUpdate() {
   transform().SetPosition(p);
 }
 
-void DebrisFloor::LateUpdate() {
-  const engine::Camera* camera = engine::Camera::Current();
-  if (!camera) return;
-  const engine::Vector3 c = camera->transform().GetPosition();
-  transform().SetPosition({c.x, -0.5f, c.z + 60});
-}
-
 void Environment::ApplyDebrisLayers() {
   engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
   if (!world) return;
@@ -136,9 +129,7 @@ engine::GameObject* Environment::Build() {
   ApplyDebrisLayers();
   engine::GameObject* floor = engine::GameObject::Create("DebrisFloor");
   floor->layer = WorldLayers::kDebrisFloor;
-  auto* slab = floor->AddComponent<engine::BoxCollider>();
-  slab->SetSize({400, 1, 400});
-  floor->AddComponent<DebrisFloor>();
+  floor->AddComponent<engine::PlaneCollider>();  // street level, everywhere: nothing to follow
   return sun;
 }
 

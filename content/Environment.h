@@ -16,13 +16,6 @@ class SeaFollower : public engine::Component {
   void LateUpdate() override;
 };
 
-// The floor fracture pieces land on: a wide slab at street level under the camera, seen only by
-// the debris layer (the city's ground is drawn, not solid).
-class DebrisFloor : public engine::Component {
- public:
-  void LateUpdate() override;
-};
-
 // The daylight: a soft blue sky fading to a pale horizon, distance fog of the horizon's colour, a
 // warm sun from behind the camera's shoulder, ambient light, and the sea under the city.
 class Environment {
@@ -34,7 +27,8 @@ class Environment {
   // pressing on each other are the costliest physics of a frame). Needs the physics world;
   // nothing without.
   static void ApplyDebrisLayers();
-  // Sky, sun, sea and the debris floor (with ApplyDebrisLayers). Returns the sun.
+  // Sky, sun, sea and the debris floor (with ApplyDebrisLayers): an endless plane at street level,
+  // seen only by the debris layer (the city's ground is drawn, not solid). Returns the sun.
   static engine::GameObject* Build();
 };
 

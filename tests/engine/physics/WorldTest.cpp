@@ -16,6 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -484,6 +485,49 @@ TEST(PhysicsRigidbody, DynamicBodyRestsOnStaticGroundAndIsPushedByKinematicWall)
   }
   // The wall moved 5 units; the crate was pushed ahead of it.
   EXPECT_GT(crate->transform().GetPosition().x, 2.0f);
+}
+
+// An endless plane holds hulls up wherever they land, far from its origin too, meets only the
+// layers its matrix allows, and rays hit its top face.
+TEST(PhysicsPlane, HullsLandOnItAnywhereAndRaysHitIt) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* ground = GameObject::Create("ground");
+  ground->layer = 12;
+  ground->AddComponent<PlaneCollider>();
+  physics.IgnoreLayerCollision(12, 9);
+  struct Case {
+    Vector3 start;
+    int layer;
+    float restingY;  // the cube's centre, half a unit above the plane, or fallen through it
+  };
+  const std::vector<Case> cases = {{{0, 2, 0}, 8, 0.5f}, {{5000, 3, -7000}, 8, 0.5f}, {{0, 2, 0}, 9, -1.0f}};
+  std::vector<GameObject*> cubes;
+  for (const Case& c : cases) {
+    GameObject* cube = GameObject::Create("cube");
+    cube->layer = c.layer;
+    cube->transform().SetPosition(c.start);
+    cube->AddComponent<Rigidbody>();
+    cube->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1));
+    cubes.push_back(cube);
+  }
+  for (int i = 0; i < 100; ++i) runtime.Step(0.02f);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const float y = cubes[i]->transform().GetPosition().y;
+    if (cases[i].restingY > 0) {
+      EXPECT_NEAR(y, cases[i].restingY, 0.05f) << "cube " << i;
+    } else {
+      EXPECT_LT(y, cases[i].restingY) << "cube " << i;
+    }
+  }
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({300, 10, 40}, {0, -1, 0}, hit, 100, 1u << 12));
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  const Bounds b = ground->GetComponent<PlaneCollider>()->GetBounds();
+  EXPECT_TRUE(b.Contains({PlaneCollider::kBoundsReach * 0.9f, 0, -PlaneCollider::kBoundsReach * 0.9f}));
+  EXPECT_FLOAT_EQ(b.Size().y, 0.0f);
 }
 
 // The body's centre is the collider's centre; the object's own origin is written back around it.

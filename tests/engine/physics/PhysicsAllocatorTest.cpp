@@ -35,15 +35,20 @@ TEST(PhysicsAllocator, BlocksAreAlignedSeparateAndReusedBySizeClass) {
   PhysicsAllocator::Free(nullptr);
 
   // A freed block of a pooled size comes back for the next request of its class, not from the heap:
-  // only the first round (the 200-byte class had no block yet) reaches the heap.
-  const size_t made = PhysicsAllocator::HeapBlocks();
-  for (int round = 0; round < 100; ++round) {
+  // only the first round may reach the heap (when nothing earlier in the process freed a block of
+  // the 200-byte class), the other 99 never do.
+  auto round = [] {
     void* a = PhysicsAllocator::Allocate(200, 16);
     void* b = PhysicsAllocator::Allocate(40, 16);
     PhysicsAllocator::Free(a);
     PhysicsAllocator::Free(b);
-  }
-  EXPECT_EQ(PhysicsAllocator::HeapBlocks(), made + 1);
+  };
+  const size_t before = PhysicsAllocator::HeapBlocks();
+  round();
+  const size_t made = PhysicsAllocator::HeapBlocks();
+  EXPECT_LE(made, before + 1);
+  for (int i = 1; i < 100; ++i) round();
+  EXPECT_EQ(PhysicsAllocator::HeapBlocks(), made);
 }
 
 // The lists keep a bounded amount: freeing more than that gives the rest back to the heap, and the

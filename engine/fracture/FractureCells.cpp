@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -76,17 +77,16 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
   // About five points per block is where voro++ is quickest.
   const int blocks = std::max(1, static_cast<int>(std::cbrt(cellCount / 5.0)));
   const double ox = lo.x, oy = lo.y, oz = lo.z;
-  thread_local ContainerCache cache;
-  voro::container& container = cache.Get(double(hi.x) - ox, double(hi.y) - oy, double(hi.z) - oz, blocks);
+  const double sx = double(hi.x) - ox, sy = double(hi.y) - oy, sz = double(hi.z) - oz;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
-  for (int i = 0; i < cellCount; ++i) {
+  std::vector<std::array<double, 3>> points(static_cast<size_t>(cellCount));
+  for (auto& p : points) {
     const float x = ux(rng), y = uy(rng), z = uz(rng);
-    container.put(i, double(x) - ox, double(y) - oy, double(z) - oz);
+    p = {double(x) - ox, double(y) - oy, double(z) - oz};
   }
 
   cells.reserve(static_cast<size_t>(cellCount));
-  voro::c_loop_all loop(container);
   voro::voronoicell cell;
   std::vector<double> vertices, normals;
   std::vector<int> faces;
@@ -94,75 +94,110 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
   std::vector<Vector2> uvs;
   std::vector<uint32_t> triangles;
   btAlignedObjectArray<btVector3> hullPoints;
+  // Turns the computed cell around the point at (px, py, pz) into a piece.
+  auto addCell = [&](double px, double py, double pz) {
+    px += ox;  // exact: undoes the offset the point went in with
+    py += oy;
+    pz += oz;
+    cell.vertices(px, py, pz, vertices);
+    cell.face_vertices(faces);
+    cell.normals(normals);
+    double cx, cy, cz;
+    cell.centroid(cx, cy, cz);
+    const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
+
+    positions.clear();
+    meshNormals.clear();
+    uvs.clear();
+    triangles.clear();
+    size_t k = 0;
+    for (size_t f = 0; k < faces.size() && 3 * f + 2 < normals.size(); ++f) {
+      const int n = faces[k];
+      const int* idx = &faces[k + 1];
+      k += static_cast<size_t>(n) + 1;
+      Vector3 normal(static_cast<float>(normals[3 * f]), static_cast<float>(normals[3 * f + 1]),
+                     static_cast<float>(normals[3 * f + 2]));
+      const float len = glm::length(normal);
+      if (n < 3 || len < 1e-9f) continue;
+      normal /= len;
+      const auto base = static_cast<uint32_t>(positions.size());
+      for (int v = 0; v < n; ++v) {
+        const size_t vi = static_cast<size_t>(idx[v]) * 3;
+        const Vector3 p(static_cast<float>(vertices[vi]), static_cast<float>(vertices[vi + 1]),
+                        static_cast<float>(vertices[vi + 2]));
+        positions.push_back(p - centroid);
+        meshNormals.push_back(normal);
+        uvs.push_back(BoxUV(p, normal, lo, size));
+      }
+      // Front faces wind clockwise seen from outside, as the renderer culls: cross(b - a, c - a)
+      // points out.
+      const Vector3 a = positions[base], b = positions[base + 1], c = positions[base + 2];
+      const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0;
+      for (int v = 1; v + 1 < n; ++v) {
+        triangles.push_back(base);
+        triangles.push_back(base + static_cast<uint32_t>(flip ? v + 1 : v));
+        triangles.push_back(base + static_cast<uint32_t>(flip ? v : v + 1));
+      }
+    }
+    if (triangles.empty()) return;
+
+    FractureCell out;
+    out.center = centroid;
+    out.volume = static_cast<float>(cell.volume());
+    out.mesh = std::make_shared<Mesh>("Fracture cell");
+    out.mesh->SetColors(std::vector<Color>(positions.size(), color));
+    out.mesh->SetVertices(positions);
+    out.mesh->SetNormals(meshNormals);
+    out.mesh->SetUV(uvs);
+    out.mesh->SetTriangles(triangles);
+
+    const size_t count = vertices.size() / 3;
+    hullPoints.resize(static_cast<int>(count));
+    for (size_t v = 0; v < count; ++v) {
+      hullPoints[static_cast<int>(v)] = btVector3(static_cast<float>(vertices[3 * v]) - centroid.x,
+                                                  static_cast<float>(vertices[3 * v + 1]) - centroid.y,
+                                                  static_cast<float>(vertices[3 * v + 2]) - centroid.z);
+    }
+    out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
+                                                    static_cast<int>(sizeof(btVector3)));
+    out.shape->setMargin(kHullMargin);
+    cells.push_back(std::move(out));
+  };
+
+  if (blocks == 1) {
+    // In a single block voro++ starts each cell as the box and cuts it by every other point in the
+    // order they went in, and finds nothing more to cut by in the empty blocks around it. The same
+    // cuts made here directly give the same cells bit for bit, without a container and its search
+    // table, which cost more than the cuts for most buildings.
+    // A single-block container leaves out a point that its block lookup places past the far side
+    // of the box (a draw that rounds up onto the far face): so does this.
+    const double inverseX = 1.0 / sx, inverseY = 1.0 / sy, inverseZ = 1.0 / sz;
+    std::erase_if(points, [&](const std::array<double, 3>& p) {
+      return !(p[0] * inverseX < 1.0 && p[1] * inverseY < 1.0 && p[2] * inverseZ < 1.0);
+    });
+    for (size_t i = 0; i < points.size(); ++i) {
+      const auto& p = points[i];
+      cell.init(-p[0], sx - p[0], -p[1], sy - p[1], -p[2], sz - p[2]);
+      bool kept = true;
+      for (size_t j = 0; j < points.size() && kept; ++j) {
+        if (j == i) continue;
+        const double dx = points[j][0] - p[0], dy = points[j][1] - p[1], dz = points[j][2] - p[2];
+        kept = cell.nplane(dx, dy, dz, dx * dx + dy * dy + dz * dz, static_cast<int>(j));
+      }
+      if (kept) addCell(p[0], p[1], p[2]);
+    }
+    return cells;
+  }
+
+  thread_local ContainerCache cache;
+  voro::container& container = cache.Get(sx, sy, sz, blocks);
+  for (size_t i = 0; i < points.size(); ++i) container.put(static_cast<int>(i), points[i][0], points[i][1], points[i][2]);
+  voro::c_loop_all loop(container);
   if (loop.start()) do {
       if (!container.compute_cell(cell, loop)) continue;
-      double px, py, pz, cx, cy, cz;
+      double px, py, pz;
       loop.pos(px, py, pz);
-      px += ox;  // exact: undoes the offset the point went in with
-      py += oy;
-      pz += oz;
-      cell.vertices(px, py, pz, vertices);
-      cell.face_vertices(faces);
-      cell.normals(normals);
-      cell.centroid(cx, cy, cz);
-      const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
-
-      positions.clear();
-      meshNormals.clear();
-      uvs.clear();
-      triangles.clear();
-      size_t k = 0;
-      for (size_t f = 0; k < faces.size() && 3 * f + 2 < normals.size(); ++f) {
-        const int n = faces[k];
-        const int* idx = &faces[k + 1];
-        k += static_cast<size_t>(n) + 1;
-        Vector3 normal(static_cast<float>(normals[3 * f]), static_cast<float>(normals[3 * f + 1]),
-                       static_cast<float>(normals[3 * f + 2]));
-        const float len = glm::length(normal);
-        if (n < 3 || len < 1e-9f) continue;
-        normal /= len;
-        const auto base = static_cast<uint32_t>(positions.size());
-        for (int v = 0; v < n; ++v) {
-          const size_t vi = static_cast<size_t>(idx[v]) * 3;
-          const Vector3 p(static_cast<float>(vertices[vi]), static_cast<float>(vertices[vi + 1]),
-                          static_cast<float>(vertices[vi + 2]));
-          positions.push_back(p - centroid);
-          meshNormals.push_back(normal);
-          uvs.push_back(BoxUV(p, normal, lo, size));
-        }
-        // Front faces wind clockwise seen from outside, as the renderer culls: cross(b - a, c - a)
-        // points out.
-        const Vector3 a = positions[base], b = positions[base + 1], c = positions[base + 2];
-        const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0;
-        for (int v = 1; v + 1 < n; ++v) {
-          triangles.push_back(base);
-          triangles.push_back(base + static_cast<uint32_t>(flip ? v + 1 : v));
-          triangles.push_back(base + static_cast<uint32_t>(flip ? v : v + 1));
-        }
-      }
-      if (triangles.empty()) continue;
-
-      FractureCell out;
-      out.center = centroid;
-      out.volume = static_cast<float>(cell.volume());
-      out.mesh = std::make_shared<Mesh>("Fracture cell");
-      out.mesh->SetColors(std::vector<Color>(positions.size(), color));
-      out.mesh->SetVertices(positions);
-      out.mesh->SetNormals(meshNormals);
-      out.mesh->SetUV(uvs);
-      out.mesh->SetTriangles(triangles);
-
-      const size_t count = vertices.size() / 3;
-      hullPoints.resize(static_cast<int>(count));
-      for (size_t v = 0; v < count; ++v) {
-        hullPoints[static_cast<int>(v)] = btVector3(static_cast<float>(vertices[3 * v]) - centroid.x,
-                                                    static_cast<float>(vertices[3 * v + 1]) - centroid.y,
-                                                    static_cast<float>(vertices[3 * v + 2]) - centroid.z);
-      }
-      out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
-                                                      static_cast<int>(sizeof(btVector3)));
-      out.shape->setMargin(kHullMargin);
-      cells.push_back(std::move(out));
+      addCell(px, py, pz);
     } while (loop.inc());
   return cells;
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <voro++.hh>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -118,6 +120,50 @@ TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
   // A flat plane still gives cells with a volume.
   const auto flat = ComputeFractureCells(Bounds(Vector3(0), Vector3(4, 0, 4)), 5, 7);
   EXPECT_EQ(flat.size(), 5u);
+}
+
+// Up to 39 cells are cut without a voro++ container: the pieces come out exactly as a container
+// would cut them from the same seeded points (the draws below are the ones the cut makes).
+TEST(FractureCells, DirectCutsMatchAVoroContainer) {
+  struct Case {
+    Bounds bounds;
+    int cellCount;
+    uint32_t seed;
+  };
+  const std::vector<Case> cases = {{Bounds(Vector3(0, 2, 0), Vector3(2, 4, 3)), 12, 42},
+                                   {Bounds(Vector3(130.5f, 9, -61), Vector3(7, 18, 0.6f)), 39, 3},
+                                   {Bounds(Vector3(-4, 0, 8), Vector3(1, 30, 1)), 10, 9},
+                                   {Bounds(Vector3(0), Vector3(1)), 1, 5}};
+  for (const Case& c : cases) {
+    const auto cells = ComputeFractureCells(c.bounds, c.cellCount, c.seed);
+    const Vector3 lo = c.bounds.Min(), hi = c.bounds.Max();
+    voro::container container(0, double(hi.x) - lo.x, 0, double(hi.y) - lo.y, 0, double(hi.z) - lo.z, 1, 1, 1,
+                              false, false, false, 8);
+    std::mt19937 rng(c.seed);
+    std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
+    for (int i = 0; i < c.cellCount; ++i) {
+      const float x = ux(rng), y = uy(rng), z = uz(rng);
+      container.put(i, double(x) - lo.x, double(y) - lo.y, double(z) - lo.z);
+    }
+    std::vector<Vector3> centers;
+    std::vector<float> volumes;
+    voro::c_loop_all loop(container);
+    voro::voronoicell cell;
+    if (loop.start()) do {
+        if (!container.compute_cell(cell, loop)) continue;
+        double px, py, pz, cx, cy, cz;
+        loop.pos(px, py, pz);
+        cell.centroid(cx, cy, cz);
+        centers.emplace_back(static_cast<float>(px + lo.x + cx), static_cast<float>(py + lo.y + cy),
+                             static_cast<float>(pz + lo.z + cz));
+        volumes.push_back(static_cast<float>(cell.volume()));
+      } while (loop.inc());
+    ASSERT_EQ(cells.size(), centers.size()) << c.cellCount << " cells";
+    for (size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].center, centers[i]) << c.cellCount << " cells, cell " << i;
+      EXPECT_EQ(cells[i].volume, volumes[i]) << c.cellCount << " cells, cell " << i;
+    }
+  }
 }
 
 TEST(Fracture, UnpreparedObjectDoesNotBreak) {

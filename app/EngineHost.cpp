@@ -69,6 +69,9 @@ std::unique_ptr<EngineHost> EngineHost::Create(engine::Runtime& runtime, const O
   if (!host->platform_) return nullptr;
   host->platform_->Attach(runtime);
   host->render_ = std::make_unique<engine::RenderSystem>(runtime, host->platform_.get());
+  // Only the console's object picker reads which renderers are visible: a headless run tests them
+  // only while it does.
+  if (options.headless) host->render_->SetVisibilityOnDemand(true);
   // Sound plays on the device in a window; headless and offscreen runs mix on the frame clock, so
   // the game sounds the same to the audio monitor and nothing reaches the speakers.
   host->audioOpen_ = engine::AudioMixer::Open(host->IsWindowed() ? engine::AudioOutputMode::Auto

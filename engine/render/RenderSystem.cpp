@@ -107,7 +107,15 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
   for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(deltaTime);
 }
 
+void RenderSystem::NoteVisibilityRead() {
+  RenderSystem* render = g_render;
+  if (!render || render->device_ || !render->visibilityOnDemand_) return;
+  render->lastReadStamp_ = g_renderStamp;
+  if (render->testedStamp_ != g_renderStamp) render->CollectVisible();
+}
+
 void RenderSystem::CollectVisible() {
+  testedStamp_ = g_renderStamp;
   opaque_.clear();
   transparent_.clear();
   stats_ = RenderStats{};
@@ -139,7 +147,11 @@ void RenderSystem::CollectVisible() {
 
 void RenderSystem::RenderFrame() {
   ++g_renderStamp;
-  CollectVisible();
+  if (device_ || !visibilityOnDemand_ || g_renderStamp - lastReadStamp_ <= kVisibilityReadLease) {
+    CollectVisible();
+  } else {
+    stats_ = RenderStats{};
+  }
   if (device_) DrawWithDevice();
   if (device_ && (g_renderStamp % 120) == 0) device_->Sweep();
 }

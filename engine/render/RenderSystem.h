@@ -55,6 +55,18 @@ class RenderSystem {
   static uint64_t LastRenderStamp();
 
   bool HasGraphics() const { return device_ != nullptr; }
+  // When the null backend runs the visibility tests, which feed only Renderer::isVisible() and the
+  // renderer counts of Stats(). By default every frame. On demand (headless runs) only while
+  // someone reads isVisible(): the first read after frames without tests runs them at once, with
+  // the last frame's camera and the renderers where they are at that moment, and the tests then
+  // run every frame until kVisibilityReadLease frames pass without a read. That saves their work
+  // (the bounds of every renderer, the morph of skinned meshes) when nothing looks; frames without
+  // tests count no renderers. With graphics they run every frame.
+  static constexpr uint64_t kVisibilityReadLease = 60;
+  void SetVisibilityOnDemand(bool onDemand) { visibilityOnDemand_ = onDemand; }
+  bool VisibilityOnDemand() const { return visibilityOnDemand_; }
+  // Called by Renderer::isVisible(): makes sure the last frame's tests ran.
+  static void NoteVisibilityRead();
   GraphicsDevice* Device() const { return device_.get(); }
   const RenderStats& Stats() const { return stats_; }
 
@@ -85,6 +97,9 @@ class RenderSystem {
   std::unique_ptr<GraphicsDevice> device_;
   std::unique_ptr<Stage> advance_, render_, present_;
   RenderStats stats_;
+  bool visibilityOnDemand_ = false;
+  uint64_t testedStamp_ = 0;       // render stamp of the last visibility tests
+  uint64_t lastReadStamp_ = 0;     // render stamp at the last isVisible() read
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<Matrix4> instanceMatrices_;
   std::vector<uint8_t> pooledInstances_;  // GraphicsDevice::PooledInstance records

@@ -39,7 +39,9 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 bool Renderer::isVisible() const {
-  return isActiveAndEnabled() && visibleStamp_ != 0 && visibleStamp_ == RenderSystem::LastRenderStamp();
+  if (!isActiveAndEnabled()) return false;
+  RenderSystem::NoteVisibilityRead();
+  return visibleStamp_ != 0 && visibleStamp_ == RenderSystem::LastRenderStamp();
 }
 
 Bounds Renderer::GetBounds() const {

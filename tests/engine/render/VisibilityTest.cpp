@@ -93,6 +93,32 @@ TEST_F(VisibilityTest, NoCameraDrawsNothing) {
   EXPECT_FALSE(box->isVisible());
 }
 
+// On demand (headless runs), the tests run only while someone reads: frames without a reader
+// count nothing, the first read runs the tests at once, from where the renderers are then, and
+// reads keep the tests running frame by frame until a lease of frames passes without one.
+TEST_F(VisibilityTest, OnDemandTheTestsRunOnlyWhileSomeoneReads) {
+  MeshRenderer* box = Box({0, 0, 10});
+  render.SetVisibilityOnDemand(true);
+  for (uint64_t i = 0; i <= RenderSystem::kVisibilityReadLease; ++i) runtime.Step(1.0f / 60);
+  EXPECT_EQ(render.Stats().renderersDrawn, 0) << "nobody read for a lease: no tests";
+  EXPECT_TRUE(box->isVisible()) << "a read runs them at once";
+  EXPECT_EQ(render.Stats().renderersDrawn, 1);
+
+  // Within the lease every frame is tested, so a move shows in the next frame as it would always.
+  box->transform().SetPosition({0, 0, -10});
+  EXPECT_TRUE(box->isVisible()) << "still the last frame's";
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render.Stats().renderersCulled, 1);
+  EXPECT_FALSE(box->isVisible());
+  box->transform().SetPosition({0, 0, 10});
+  for (uint64_t i = 0; i <= RenderSystem::kVisibilityReadLease; ++i) runtime.Step(1.0f / 60);
+  EXPECT_EQ(render.Stats().renderersCulled + render.Stats().renderersDrawn, 0) << "the lease ran out";
+  box->SetEnabled(false);
+  EXPECT_FALSE(box->isVisible());
+  box->SetEnabled(true);
+  EXPECT_TRUE(box->isVisible());
+}
+
 TEST_F(VisibilityTest, ScreenPointsAndRays) {
   cameraObject->transform().SetPosition({1, 2, 3});
   const Vector3 center(Platform::ScreenWidth() / 2.0f, Platform::ScreenHeight() / 2.0f, 0);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxPairAlgorithm.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -111,6 +112,8 @@ struct PhysicsWorld::Impl {
     // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
     world.getSolverInfo().m_numIterations = 6;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Trigger boxes (the game's moving volumes against the city's boxes) need no contact points.
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPairs);
     masks.fill(kAllLayers);
     colliders.reserve(1024);
     sync.reserve(1024);
@@ -137,6 +140,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
   PairFilter filter;
+  bullet::BoxPairAlgorithm::CreateFunc boxPairs;
   std::array<uint32_t, 32> masks{};
   // Per registered collider, in the same order: what the per-step sync reads, packed together so
   // that thousands of resting colliders cost little to check.

@@ -89,7 +89,7 @@ void AutoplayDriver::BeforeFrame(float deltaTime) {
     case 3: {
       if (waited_ < 0.5f) break;
       // One affordable upgrade per pause, the cheapest first in card order.
-      if (const UIIncrementalPanel* panel = refs.upgradePanel.Get(); panel && waited_ < 3) {
+      if (const UIIncrementalPanel* panel = refs.upgradePanel.Get(); buysUpgrades && panel && waited_ < 3) {
         for (const auto& ref : panel->Buttons) {
           const UIIncrementalButton* card = ref.Get();
           if (Shown(card) && card->IsClickable() && card->button && card->button->IsInteractable()) {

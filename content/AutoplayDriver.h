@@ -15,6 +15,9 @@ class AutoplayDriver {
  public:
   void BeforeFrame(float deltaTime);
 
+  // Off: it starts each level without buying, so every level is played by the same wave.
+  bool buysUpgrades = true;
+
  private:
   void Tap(engine::Vector2 at);
   void Steer(float deltaTime);

@@ -77,6 +77,7 @@ class Game {
   }
 
   const std::string& Error() const { return error_; }
+  content::AutoplayDriver& Driver() { return driver_; }
   bool HasGraphics() const { return host_ && host_->HasGraphics(); }
   void Frame() {
     driver_.BeforeFrame(kFrame);
@@ -156,9 +157,10 @@ double HeapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024
 //   list, the physics world's collider and contact lists, Bullet's solver arrays): they grow in
 //   steps as a level holds more objects than any before it, since a level keeps what it has passed.
 // heap_growth_per_level_KiB is the whole growth from the 2nd to the 20th reload, nothing taken out.
-void BM_TwentyLevelsMemory(benchmark::State& state) {
+void TwentyLevels(benchmark::State& state, bool buyUpgrades) {
   for (auto _ : state) {
     Game game(true);
+    game.Driver().buysUpgrades = buyUpgrades;
     const content::RunStats& stats = content::RunStats::Get();
     const int first = stats.levels;
     std::vector<double> heapAfterReload, listsAfterReload, rssAfterLevel;
@@ -186,6 +188,9 @@ void BM_TwentyLevelsMemory(benchmark::State& state) {
     state.counters["heap_after_2nd_MiB"] = heapAfterReload[1];
     state.counters["heap_after_20th_MiB"] = heapAfterReload[19];
     state.counters["heap_growth_per_level_KiB"] = perLevelKiB(heapAfterReload[1], heapAfterReload[19]);
+    // The later half alone, once the first levels have sized the tables.
+    state.counters["heap_growth_per_level_10th_to_20th_KiB"] =
+        (heapAfterReload[19] - heapAfterReload[9]) * 1024.0 / 10.0;
     state.counters["physics_lists_KiB"] = listsAfterReload[19] * 1024.0;
     state.counters["heap_growth_besides_lists_KiB"] =
         perLevelKiB(heapAfterReload[1] - listsAfterReload[1], heapAfterReload[19] - listsAfterReload[19]);
@@ -193,7 +198,14 @@ void BM_TwentyLevelsMemory(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
   }
 }
+void BM_TwentyLevelsMemory(benchmark::State& state) { TwentyLevels(state, true); }
 BENCHMARK(BM_TwentyLevelsMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same twenty levels played without upgrades, so no level outgrows the ones before it: the
+// tables sized by the busiest level so far stop growing after the first few, and what the heap
+// still gains from reload to reload is what the game keeps per level.
+void BM_TwentyAlikeLevelsMemory(benchmark::State& state) { TwentyLevels(state, false); }
+BENCHMARK(BM_TwentyAlikeLevelsMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -344,7 +344,9 @@ TEST(UpgradeRecord, PurchaseNotifiesAndSurvivesARelaunch) {
   engine::Application::NotifyQuit();
   engine::Application::ClearQuitRequest();
   settings.Relaunch();
-  EXPECT_EQ(engine::Settings::GetString("DB_System.Int32_List"), R"({"ur.buyStep":1})");
+  // The saver's table is the process's: other records of this program may be in it too.
+  EXPECT_NE(engine::Settings::GetString("DB_System.Int32_List").find(R"("ur.buyStep":1)"), std::string::npos)
+      << engine::Settings::GetString("DB_System.Int32_List");
   f.step->SetValue(0);
   f.value->SetValue(0);
   f.record.Initialize();

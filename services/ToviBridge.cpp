@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/storage/DistrustSchema.h"
 #include "engine/storage/LogHeader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -157,6 +158,7 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
       return OpenResult::Failed;
     }
     sqlite3_busy_timeout(db_, 1000);
+    engine::DistrustFileSchema(db_);
     // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
     // through the events; the quick check finds it now, and before anything is written, so that a
     // file moved aside keeps the bytes it had.

@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/storage/DistrustSchema.h"
 #include "engine/storage/LogHeader.h"
 
 #include <sqlite3.h>
@@ -195,6 +196,7 @@ CheckResult OpenChecked(const std::string& path, sqlite3** out) {
   if (sqlite3_db_readonly(db, "main") == 1) return {Check::Failed, "the file is read-only"};
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  DistrustFileSchema(db);
 
   // Until the file is known to be ours, nothing may change it: no switch to WAL, and no
   // checkpoint of someone else's log when this connection closes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +71,27 @@ TEST(ToviBridgeTest, KeepsEveryProgressionEventInOrder) {
   EXPECT_EQ(events[0].time.size(), std::string("2026-01-01T00:00:00.000Z").size());
   EXPECT_EQ(events[0].time.back(), 'Z');
   EXPECT_TRUE(fs::exists(folder.Dir() / "analytics.db"));
+}
+
+TEST(ToviBridgeTest, TriggersAFileCarriesNeverRun) {
+  DataFolder folder("trigger");
+  ToviBridge& bridge = ToviHub::Instance().Bridge();
+  bridge.TrackProgressionEvent(ProgressionStatus::Start, "1", 0);
+  bridge.Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.Dir() / "analytics.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER wipe AFTER INSERT ON progression_events BEGIN "
+                         "DELETE FROM progression_events; END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  bridge.TrackProgressionEvent(ProgressionStatus::Complete, "1", 0);
+  bridge.Close();
+  const std::vector<ProgressionEvent> events = bridge.StoredProgressionEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].status, ProgressionStatus::Complete);
 }
 
 TEST(ToviBridgeTest, UnsoundFileIsMovedAsideAndUnwritableFolderOnlyLogs) {

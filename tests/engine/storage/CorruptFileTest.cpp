@@ -380,6 +380,29 @@ TEST(CorruptFileTest, AReadOnlyFileIsAnErrorNotDamage) {
   EXPECT_TRUE(AsideFiles(dir.Path()).empty());
 }
 
+// A crafted file's schema runs nothing: its triggers stay off and its values stay data.
+TEST(CorruptFileTest, TriggersAFileCarriesNeverRun) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("MoneyAmount", 10);
+  }
+  Exec(path,
+       "CREATE TRIGGER injected AFTER UPDATE ON settings BEGIN "
+       "INSERT OR REPLACE INTO settings(key, value) VALUES('Injected', 12345); END;"
+       "CREATE TRIGGER injected_insert AFTER INSERT ON settings BEGIN "
+       "UPDATE settings SET value = 0 WHERE key = 'MoneyAmount'; END;");
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("MoneyAmount", 20));
+  ASSERT_TRUE(store->SetInt("CurrentLevel", 3));
+  EXPECT_FALSE(store->HasKey("Injected"));
+  EXPECT_EQ(store->GetInt("MoneyAmount"), 20);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+}
+
 TEST(DataFolderTest, CreatesNestedFoldersAndRejectsUnusableOnes) {
   TempDir dir;
   std::string error;

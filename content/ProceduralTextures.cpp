@@ -145,14 +145,21 @@ std::shared_ptr<Texture2D> ProceduralTextures::WaveEmission() {
 }
 
 std::shared_ptr<Texture2D> ProceduralTextures::Streak() {
-  const int w = 8, h = 64;
+  // A white core with a sky-blue fringe, so a line reads on pale sky and foam as well as on the
+  // city; bright at the head (the top row) and thinning to nothing at the tail.
+  const int w = 16, h = 64;
   auto t = Make("Streak", w, h);
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  const Color fringe(0.45f, 0.7f, 1.0f, 1);
   for (int y = 0; y < h; ++y) {
+    const float along = (static_cast<float>(y) + 0.5f) / h;  // 0 at the tail, 1 at the head
+    const float body = std::min(1.0f, along * 1.4f) * std::clamp((1.0f - along) * 12.0f, 0.0f, 1.0f);
     for (int x = 0; x < w; ++x) {
-      const float across = 1.0f - std::abs((static_cast<float>(x) + 0.5f) / w * 2 - 1);
-      const float along = std::sin(3.14159265f * (static_cast<float>(y) + 0.5f) / h);
-      t->SetPixel(x, y, Color(1, 1, 1, std::clamp(across * across * along, 0.0f, 1.0f)));
+      const float across = std::abs((static_cast<float>(x) + 0.5f) / w * 2 - 1);  // 0 in the middle
+      const float core = 1.0f - std::clamp((across - 0.2f) / 0.3f, 0.0f, 1.0f);
+      const float edge = 1.0f - std::clamp((across - 0.6f) / 0.4f, 0.0f, 1.0f);
+      const Color c = Color::Lerp(fringe, Color(1, 1, 1, 1), core);
+      t->SetPixel(x, y, Color(c.r, c.g, c.b, std::clamp(edge * (0.7f + 0.3f * core) * body, 0.0f, 1.0f)));
     }
   }
   t->Apply();

@@ -27,7 +27,8 @@ class ProceduralTextures {
   // The wave's emission mask outside rush mode: bright ripples, so a red emission colour (the
   // damage blink) lights the whole wave.
   static std::shared_ptr<engine::Texture2D> WaveEmission();
-  // A thin soft vertical streak with transparent sides (speed lines).
+  // A speed line along v: a white core with a blue fringe, bright at the head (v = 1), fading to
+  // the tail.
   static std::shared_ptr<engine::Texture2D> Streak();
   // A round soft puff (dust, spray).
   static std::shared_ptr<engine::Texture2D> Puff();

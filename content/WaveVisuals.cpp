@@ -252,25 +252,34 @@ PlayerController* WaveVisuals::Build(const Vector3& position, engine::Transform*
   spray->colorOverLifetimeEnd = Color(1, 1, 1, 0);
   spray->sizeOverLifetimeEnd = 1.8f;
 
-  // Speed lines: streaks rushing past the wave, in its own space so they keep up with it (and
-  // scaled with it: the numbers are the wave's local units, about a fifth of the world's in a rush).
+  // Speed lines: streaks flying from the wave towards the camera, in the wave's space so they
+  // keep up with it and scale with it. They run parallel to the line from the wave to the camera
+  // (which follows behind and above at about the same angle whatever the size), on a ring wider
+  // than the wave: on screen they burst outwards all round it and never cross it.
   engine::GameObject* linesObject = engine::GameObject::Create("Speedlines", &wave->transform());
-  linesObject->transform().SetLocalPosition({0, 2.3f, 1.2f});
-  linesObject->transform().SetLocalEulerAngles({0, 180, 0});
+  linesObject->transform().SetLocalPosition({0, 0.8f, 0});
+  linesObject->transform().SetLocalEulerAngles({-40, 180, 0});
   auto* lines = linesObject->AddComponent<engine::ParticleSystem>();
   lines->playOnAwake = false;
   lines->simulationSpace = engine::ParticleSpace::Local;
-  lines->rateOverTime = 80;
-  lines->startLifetime = 0.5f;
-  lines->startSpeed = 7;
-  lines->startSize = 2.2f;
-  lines->shapeAngle = 14;
-  lines->shapeRadius = 1.7f;
+  lines->renderMode = engine::ParticleRenderMode::Stretched;
+  lines->rateOverTime = 140;
+  lines->startLifetime = 0.3f;
+  lines->startSpeed = 17;
+  lines->startSize = 0.16f;
+  lines->speedScale = 0.18f;
+  lines->lengthScale = 0;
+  lines->shapeAngle = 0;
+  lines->shapeRadius = 3.0f;
+  lines->shapeRadiusThickness = 0.56f;
   lines->maxParticles = 64;
   lines->startColor = Color(1, 1, 1, 1);
-  lines->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+  lines->colorOverLifetimeEnd = Color(1, 1, 1, 0.25f);
+  lines->sizeOverLifetimeStart = 0.6f;
+  lines->sizeOverLifetimeEnd = 1.2f;
   auto streak = engine::Material::Create("Particles");
   streak->name = "Speedlines";
+  streak->depthTest = false;  // read through the debris flying round the wave
   streak->SetTexture(engine::Material::kBaseMap, ProceduralTextures::Streak());
   lines->material = streak;
 

@@ -289,6 +289,7 @@ bool GraphicsDevice::UsePooledMaterial(const Material& material) {
 bool GraphicsDevice::Apply(Program* p, const Material& material) {
   if (p->failed) return false;
   glUseProgram(p->id);
+  glDepthFunc(material.depthTest ? GL_LEQUAL : GL_ALWAYS);
   if (p->frameStamp != frameStamp_) {
     p->frameStamp = frameStamp_;
     const FrameUniforms& f = frame_;

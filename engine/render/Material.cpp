@@ -60,6 +60,7 @@ Material::Material(const Material& other)
     : Object(other),
       globalIlluminationFlags(other.globalIlluminationFlags),
       renderQueue(other.renderQueue),
+      depthTest(other.depthTest),
       shader_(other.shader_),
       vectors_(other.vectors_),
       floats_(other.floats_),

@@ -89,6 +89,9 @@ class Material : public Object {
   // 2000 opaque geometry; above 2500 the material is drawn in the transparent pass, blended.
   int renderQueue = Shader::kGeometryQueue;
   bool IsTransparent() const { return renderQueue > 2500; }
+  // Off: drawn over whatever the frame already holds, whatever its depth (effects that must read
+  // through the scene, such as speed lines round the wave).
+  bool depthTest = true;
 
   // The usual shorthands: "_BaseColor", "_BaseMap" and its tiling and offset.
   Color GetMainColor() const { return GetColor(kBaseColor); }

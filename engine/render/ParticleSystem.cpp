@@ -36,6 +36,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       shape(other.shape),
       shapeAngle(other.shapeAngle),
       shapeRadius(other.shapeRadius),
+      shapeArc(other.shapeArc),
+      shapeRadiusThickness(other.shapeRadiusThickness),
+      renderMode(other.renderMode),
+      lengthScale(other.lengthScale),
+      speedScale(other.speedScale),
       sizeOverLifetimeStart(other.sizeOverLifetimeStart),
       sizeOverLifetimeEnd(other.sizeOverLifetimeEnd),
       colorOverLifetimeStart(other.colorOverLifetimeStart),
@@ -124,10 +129,12 @@ void ParticleSystem::Spawn(int count) {
       direction = Vector3(r * std::cos(a), r * std::sin(a), z);
       offset = direction * (shapeRadius * std::cbrt(NextRandom()));
     } else {
-      const float a = NextRandom() * 6.2831853f;
+      const float a = NextRandom() * glm::radians(std::clamp(shapeArc, 0.0f, 360.0f));
       const float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f))) * std::sqrt(NextRandom());
       direction = glm::normalize(Vector3(std::cos(a) * spread, std::sin(a) * spread, 1));
-      const float rr = shapeRadius * std::sqrt(NextRandom());
+      // Uniform over the ring between the rim and sqrt(1 - thickness) of the radius.
+      const float thickness = std::clamp(shapeRadiusThickness, 0.0f, 1.0f);
+      const float rr = shapeRadius * std::sqrt(1 - thickness + thickness * NextRandom());
       offset = Vector3(std::cos(a) * rr, std::sin(a) * rr, 0);
     }
     Particle p;

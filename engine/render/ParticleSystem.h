@@ -18,10 +18,15 @@ struct ParticleBurst {
 
 enum class ParticleShape { Cone, Sphere };
 enum class ParticleSpace { Local, World };
+// Billboard: square quads facing the camera. Stretched: quads drawn along each particle's motion,
+// trailing behind it and turned to the camera about that line (streaks, sparks, rain).
+enum class ParticleRenderMode { Billboard, Stretched };
 
 // Particles simulated on the CPU and drawn as camera-facing quads. Playing emits by rate and bursts
 // over `duration` (again and again when looping); a system stops once it no longer emits and its
 // last particle has died. Advanced by the render module after the updates of the frame.
+// A system simulated in local space lives in its transform's units: positions, speeds and sizes
+// all scale with the object.
 class ParticleSystem : public Component {
  public:
   struct Particle {
@@ -53,6 +58,13 @@ class ParticleSystem : public Component {
   ParticleShape shape = ParticleShape::Cone;
   float shapeAngle = 25;  // cone half angle, degrees; the cone opens along the transform's forward
   float shapeRadius = 1;
+  float shapeArc = 360;            // cone: the part of the circle emitted from, degrees from local +x towards +y
+  float shapeRadiusThickness = 1;  // cone: 1 emits over the whole disc, 0 from its rim only
+
+  ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+  // Stretched: a quad `size` wide and size x lengthScale + speed x speedScale long.
+  float lengthScale = 2;
+  float speedScale = 0;
 
   // Linear over each particle's life, multiplying the start values.
   float sizeOverLifetimeStart = 1, sizeOverLifetimeEnd = 1;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -277,16 +278,23 @@ void RenderSystem::DrawWithDevice() {
     i = end;
   }
 
-  // Transparent objects and particle systems, farthest first.
+  // Transparent objects and particle systems, farthest first; those that ignore depth last of all,
+  // so nothing drawn after them covers what they are meant to show over the scene.
   const auto& systems = ParticleSystem::AllSystems();
   const Vector3 eye = f.cameraPosition;
   const Vector3 forward = camera->transform().Forward();
   for (ParticleSystem* ps : systems) {
     if (ps->ParticleCount() == 0) continue;
-    transparent_.push_back(DrawItem{nullptr, ps, glm::dot(ps->transform().GetPosition() - eye, forward), nullptr});
+    transparent_.push_back(
+        DrawItem{ps->material.get(), ps, glm::dot(ps->transform().GetPosition() - eye, forward), nullptr});
   }
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  const auto overlay = [](const DrawItem& item) {
+    return item.material && !static_cast<const Material*>(item.material)->depthTest;
+  };
+  std::sort(transparent_.begin(), transparent_.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (overlay(a) != overlay(b)) return overlay(b);
+    return a.distance > b.distance;
+  });
   d.SetTransparentState(true);
   const Vector3 right = camera->transform().Right();
   const Vector3 up = camera->transform().Up();
@@ -307,17 +315,36 @@ void RenderSystem::DrawWithDevice() {
     particleVertices_.resize(particles.size() * 4 * kParticleFloats);
     particleIndices_.resize(particles.size() * 6);
     const bool local = ps->simulationSpace == ParticleSpace::Local;
+    const bool stretched = ps->renderMode == ParticleRenderMode::Stretched;
     const Matrix4& toWorld = ps->transform().LocalToWorldMatrix();
+    const glm::mat3 localToWorld = local ? glm::mat3(toWorld) : glm::mat3(1);
+    const Vector3 scale = local ? ps->transform().GetLossyScale() : Vector3(1);
+    const float sizeScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     float* v = particleVertices_.data();
     uint32_t* idx = particleIndices_.data();
     const Vector3 normal = -forward;
     for (size_t p = 0; p < particles.size(); ++p) {
       const ParticleSystem::Particle& pt = particles[p];
-      const Vector3 center = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
-      const float h = pt.size * 0.5f;
+      const Vector3 head = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
+      const float size = pt.size * sizeScale;
+      // The quad's half extents along its two axes, and its centre.
+      Vector3 across = right * (size * 0.5f), along = up * (size * 0.5f), center = head;
+      if (stretched) {
+        const Vector3 velocity = localToWorld * pt.velocity;
+        const float speed = glm::length(velocity);
+        const Vector3 side = speed > 1e-6f ? glm::cross(velocity, head - eye) : Vector3(0);
+        const float sideLength = glm::length(side);
+        if (sideLength > 1e-3f * speed * glm::length(head - eye)) {  // not end-on to the eye
+          // Along the motion, trailing behind the particle, as wide as its size and turned to the eye.
+          const float length = size * ps->lengthScale + speed * ps->speedScale;
+          along = velocity * (length * 0.5f / speed);
+          across = side * (size * 0.5f / sideLength);
+          center = head - along;
+        }
+      }
       static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
       for (int c = 0; c < 4; ++c) {
-        const Vector3 pos = center + right * (kCorners[c][0] * h) + up * (kCorners[c][1] * h);
+        const Vector3 pos = center + across * kCorners[c][0] + along * kCorners[c][1];
         const float vertex[kParticleFloats] = {pos.x,
                                                pos.y,
                                                pos.z,

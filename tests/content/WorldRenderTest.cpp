@@ -1,10 +1,13 @@
 // The world content drawn offscreen the way the game films it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "tests/content/WorldScene.h"
 #include "tests/engine/render/GlTestSupport.h"
 
@@ -86,6 +89,48 @@ TEST_F(WorldRenderTest, TheWaveReadsAsBlueGreenWaterWithAWhiteCrest) {
   const int pixels = width * height;
   EXPECT_GT(water, pixels / 20);
   EXPECT_GT(foam, pixels / 200);
+}
+
+TEST_F(WorldRenderTest, RushSpeedLinesBurstRoundTheWaveWithoutCoveringIt) {
+  scene.Build(0);
+  scene.wave->currentSize = 60;
+  scene.wave->UpdateWaveSize();
+  scene.Step(3);
+  scene.wave->ActivateRushMode();
+  scene.Step(20);
+  ASSERT_GT(scene.wave->speedlines->ParticleCount(), 10);
+  // The same frame three times: as it is, without the lines, and without the lines and the wave.
+  // The first two differ by the lines alone, the last two by the wave alone.
+  const auto frame = [&] {
+    scene.render->RenderFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(scene.render->ReadPixels(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<uint8_t> rush = frame();
+  if (const char* dir = std::getenv("TIDEBREAK_SHOT_DIR"))
+    scene.render->SaveScreenshot(std::string(dir) + "/world_rush.png");
+  scene.wave->speedlines->Clear();
+  const std::vector<uint8_t> noLines = frame();
+  scene.wave->skinnedMeshRenderer->SetEnabled(false);
+  const std::vector<uint8_t> noWave = frame();
+  ASSERT_EQ(rush.size(), noLines.size());
+  const auto differs = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t i) {
+    return std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+  };
+  int lines = 0, linesOverWave = 0, wave = 0;
+  for (size_t i = 0; i + 3 < rush.size(); i += 4) {
+    const bool onWave = differs(noLines, noWave, i);
+    wave += onWave;
+    if (differs(rush, noLines, i)) {
+      ++lines;
+      linesOverWave += onWave;
+    }
+  }
+  EXPECT_GT(wave, kWidth * kHeight / 20) << "the wave is in view";
+  EXPECT_GT(lines, kWidth * kHeight / 100) << "the lines show";
+  EXPECT_LT(linesOverWave, lines / 10) << "the lines frame the wave";
 }
 
 }  // namespace

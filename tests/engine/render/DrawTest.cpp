@@ -335,6 +335,51 @@ TEST_F(DrawTest, SkyClearAndParticles) {
   EXPECT_NEAR(spot.g, 0.5f * spot.r, 0.05f);
 }
 
+TEST_F(DrawTest, StretchedParticlesTrailTheirMotionAndOverlaysDrawThroughDepth) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  // One particle at (0, 0, 5) flying along +x at 4 units/s: stretched, 0.25 s of its motion long.
+  GameObject* o = GameObject::Create("Streak");
+  o->SetActive(false);
+  o->transform().SetPosition({0, 0, 5});
+  o->transform().SetEulerAngles({0, 90, 0});
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->startSpeed = 4;
+  ps->shapeAngle = 0;
+  ps->shapeRadius = 0;
+  ps->startSize = 0.2f;
+  ps->startLifetime = 10;
+  ps->startColor = Color(1, 0.5f, 0, 1);
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 1}};
+  ps->renderMode = ParticleRenderMode::Stretched;
+  ps->lengthScale = 0;
+  ps->speedScale = 0.25f;
+  o->SetActive(true);
+  runtime.Step(1.0f / 60);
+  const Vector3 head = ps->Particles()[0].position;  // world space
+  EXPECT_GT(PixelAt(head - Vector3(0.5f, 0, 0)).r, 0.5f) << "the tail trails half a unit behind";
+  EXPECT_LT(PixelAt(head + Vector3(0.3f, 0, 0)).r, 0.05f) << "nothing ahead of the head";
+  EXPECT_LT(PixelAt(head - Vector3(0.5f, 0.3f, 0)).r, 0.05f) << "as thin as its size";
+
+  ps->renderMode = ParticleRenderMode::Billboard;
+  runtime.Step(1.0f / 60);
+  EXPECT_LT(PixelAt(head - Vector3(0.5f, 0, 0)).r, 0.05f) << "a billboard is a square round the particle";
+
+  // An opaque wall in front hides the particle unless its material ignores depth.
+  auto wall = Material::Create("Unlit");
+  wall->SetColor("_BaseColor", Color(0, 0, 1, 1));
+  Add(Primitives::Quad(10, 10), wall, {0, 0, 3});
+  ps->renderMode = ParticleRenderMode::Stretched;
+  auto overlay = std::make_shared<Material>(*ParticleSystem::DefaultMaterial());
+  ps->material = overlay;
+  runtime.Step(1.0f / 60);
+  const Vector3 tail = ps->Particles()[0].position - Vector3(0.5f, 0, 0);
+  EXPECT_LT(PixelAt(tail).r, 0.05f) << "behind the wall";
+  overlay->depthTest = false;
+  runtime.Step(1.0f / 60);
+  EXPECT_GT(PixelAt(tail).r, 0.5f) << "drawn over the wall";
+}
+
 TEST_F(DrawTest, ScreenshotIsAPngOfTheFrame) {
   AddLight(1);
   RenderSettings::Get().ambientLight = Color(0.3f, 0.3f, 0.35f, 1);

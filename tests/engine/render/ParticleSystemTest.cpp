@@ -114,6 +114,39 @@ TEST_F(ParticleSystemTest, SpeedGravityAndOverLifetimeValues) {
   EXPECT_NEAR(p.color.g, 0.5f, 1e-4);
 }
 
+TEST_F(ParticleSystemTest, ConeArcAndRadiusThicknessBoundWhereParticlesStart) {
+  struct Case {
+    float arc, thickness, innerRadius;  // inner radius as a share of the radius
+    bool upperHalfOnly;
+  };
+  const Case cases[] = {{360, 1, 0, false}, {360, 0, 1, false}, {360, 0.75f, 0.5f, false}, {180, 1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arc " << c.arc << " thickness " << c.thickness);
+    ParticleSystem* ps = MakeSystem(false);
+    ps->startSpeed = 0;
+    ps->shapeRadius = 2;
+    ps->shapeArc = c.arc;
+    ps->shapeRadiusThickness = c.thickness;
+    ps->Emit(200);
+    ASSERT_EQ(ps->ParticleCount(), 200);
+    float lowest = 1e9f, minRadius = 1e9f, maxRadius = 0;
+    for (const ParticleSystem::Particle& p : ps->Particles()) {
+      const float r = glm::length(Vector2(p.position.x, p.position.y));
+      minRadius = std::min(minRadius, r);
+      maxRadius = std::max(maxRadius, r);
+      lowest = std::min(lowest, p.position.y);
+    }
+    EXPECT_LE(maxRadius, 2 + 1e-4f);
+    EXPECT_GE(minRadius, 2 * c.innerRadius - 1e-3f);
+    if (c.upperHalfOnly) {
+      EXPECT_GE(lowest, -1e-4f);
+    } else {
+      EXPECT_LT(lowest, -1) << "the whole circle";
+    }
+    DestroyImmediate(&ps->gameObject());
+  }
+}
+
 TEST_F(ParticleSystemTest, PlayOnAwakeRestartsWhenReactivated) {
   ParticleSystem* ps = MakeSystem(true);
   ps->bursts = {{0, 3}};

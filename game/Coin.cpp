@@ -18,16 +18,40 @@ void Coin::Init(int amountCoins) {
     rectTransform = dynamic_cast<engine::RectTransform*>(&transform());
     valueText = gameObject().GetComponentInChildren<engine::Text>(true);
   }
-  engine::Image& picture = *image;
-  picture.SetAlpha(0);
+  image->SetAlpha(0);
   currentAmountCoins = amountCoins;
   WriteLabel();
-  engine::Transform& rect = *rectTransform;
-  rect.SetLocalScale(engine::Vector3(0));
+  rectTransform->SetLocalScale(engine::Vector3(0));
+  leaving_ = false;
+  if (Coin* before = LeavingNeighbour()) {
+    showPending_ = true;
+    StartCoroutine(ShowOnceGone(engine::Ref<Coin>(before)));
+  } else {
+    Show();
+  }
+}
 
-  engine::Tween::Fade(picture, 1, kShowDuration).SetEase(engine::Ease::Linear);
+void Coin::Show() {
+  showPending_ = false;
+  engine::Transform& rect = *rectTransform;
+  engine::Tween::Fade(*image, 1, kShowDuration).SetEase(engine::Ease::Linear);
   engine::Tween::LocalMove(rect, {0, -kTravel, 0}, kShowDuration).SetRelative().SetEase(engine::Ease::OutBack);
   engine::Tween::Scale(rect, 1, kShowDuration).SetEase(engine::Ease::OutBack);
+}
+
+Coin* Coin::LeavingNeighbour() const {
+  const engine::Transform* parent = transform().GetParent();
+  if (!parent) return nullptr;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    Coin* other = parent->GetChild(i)->gameObject().GetComponent<Coin>();
+    if (other && other != this && other->leaving_ && other->gameObject().activeInHierarchy()) return other;
+  }
+  return nullptr;
+}
+
+engine::Coroutine Coin::ShowOnceGone(engine::Ref<Coin> before) {
+  while (before && before->leaving_ && before->gameObject().activeInHierarchy()) co_await engine::NextFrame();
+  Show();
 }
 
 void Coin::UpdateValue(int amountCoins) {
@@ -35,15 +59,27 @@ void Coin::UpdateValue(int amountCoins) {
   WriteLabel();
 }
 
-void Coin::Disappear() { StartCoroutine(Hide()); }
+void Coin::Disappear() {
+  // A pop that never dropped in has nothing to take back up: it only waits out the hide.
+  const bool shown = !showPending_;
+  if (showPending_) {
+    StopAllCoroutines();
+    showPending_ = false;
+  }
+  StartCoroutine(Hide(shown));
+}
 
-engine::Coroutine Coin::Hide() {
-  engine::Transform& rect = *rectTransform;
-  engine::Tween::LocalMove(rect, {0, kTravel, 0}, kHideDuration).SetRelative().SetEase(engine::Ease::InQuart);
-  engine::Tween::Fade(*image, 0, kHideDuration).SetEase(engine::Ease::InQuart);
-  engine::Tween::Scale(rect, 0, kHideDuration).SetEase(engine::Ease::InQuart);
+engine::Coroutine Coin::Hide(bool shown) {
+  leaving_ = true;
+  if (shown) {
+    engine::Transform& rect = *rectTransform;
+    engine::Tween::LocalMove(rect, {0, kTravel, 0}, kHideDuration).SetRelative().SetEase(engine::Ease::InQuart);
+    engine::Tween::Fade(*image, 0, kHideDuration).SetEase(engine::Ease::InQuart);
+    engine::Tween::Scale(rect, 0, kHideDuration).SetEase(engine::Ease::InQuart);
+  }
   currentAmountCoins = 0;
   co_await engine::Seconds(kHideDelay);
+  leaving_ = false;
   gameObject().SetActive(false);
 }
 

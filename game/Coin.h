@@ -13,7 +13,8 @@ class Text;
 // The coin pop on the HUD, labelled "+N" with the worth of the coins it shows. The HUD takes it
 // from its interface pool, calls Init for the first payment, UpdateValue for further ones while it
 // is shown and Disappear when its count-up is over; the pop then deactivates itself, which puts it
-// back in the pool.
+// back in the pool. A pop shown while another one beside it is still leaving drops in once that
+// one has gone: the two would otherwise cross on the same spot and neither label could be read.
 class Coin : public engine::Component {
  public:
   engine::Ref<engine::Text> valueText;
@@ -32,5 +33,11 @@ class Coin : public engine::Component {
 
  private:
   void WriteLabel();
-  engine::Coroutine Hide();
+  void Show();
+  Coin* LeavingNeighbour() const;
+  engine::Coroutine ShowOnceGone(engine::Ref<Coin> before);
+  engine::Coroutine Hide(bool shown);
+
+  bool showPending_ = false;  // waiting for a leaving neighbour before dropping in
+  bool leaving_ = false;      // hiding, not yet back in the pool
 };

@@ -176,6 +176,49 @@ TEST_F(CoinTest, LabelsTheWorthAndAnimatesInAndOut) {
   EXPECT_EQ(label->GetText(), "+15");
 }
 
+TEST_F(CoinTest, APopShownWhileAnotherIsLeavingDropsInOnceThatOneHasGone) {
+  // Two pops side by side at the same spot, as the HUD's pool makes them.
+  engine::GameObject* section = engine::GameObject::CreateWith<engine::RectTransform>("Section");
+  Coin* pops[2] = {};
+  for (Coin*& pop : pops) {
+    engine::GameObject* o = engine::GameObject::CreateWith<engine::RectTransform>("AddedCoin", &section->transform());
+    o->transform().SetLocalPosition({0, 300, 0});
+    engine::GameObject::CreateWith<engine::RectTransform>("Icon", &o->transform())->AddComponent<engine::Image>();
+    engine::GameObject::CreateWith<engine::RectTransform>("Label", &o->transform())->AddComponent<engine::Text>();
+    pop = o->AddComponent<Coin>();
+  }
+  Coin& first = *pops[0];
+  Coin& second = *pops[1];
+  first.Init(1);
+  Run(0.5f);
+  first.Disappear();
+  Run(0.1f);
+  second.Init(2);
+  EXPECT_EQ(second.valueText->GetText(), "+4") << "the label is written at once";
+  Run(0.3f);
+  EXPECT_TRUE(first.gameObject().activeSelf());
+  EXPECT_EQ(second.transform().GetLocalScale(), engine::Vector3(0)) << "waits while the first one leaves";
+  EXPECT_NEAR(second.transform().GetLocalPosition().y, 300, 1e-3f);
+  Run(0.2f);
+  EXPECT_FALSE(first.gameObject().activeSelf());
+  Run(0.35f);
+  EXPECT_NEAR(second.transform().GetLocalScale().x, 1, 1e-4f) << "then drops in as usual";
+  EXPECT_NEAR(second.transform().GetLocalPosition().y, 300 - 75, 1e-3f);
+  EXPECT_FLOAT_EQ(second.image->color.a, 1);
+
+  // A pop told to go before it ever dropped in goes without moving, so it comes back to its spot.
+  second.Disappear();
+  Run(0.1f);
+  first.gameObject().SetActive(true);
+  first.Init(1);
+  first.Disappear();
+  Run(0.6f);
+  EXPECT_FALSE(first.gameObject().activeSelf());
+  EXPECT_FALSE(second.gameObject().activeSelf());
+  EXPECT_NEAR(first.transform().GetLocalPosition().y, 300, 1e-3f);
+  EXPECT_NEAR(second.transform().GetLocalPosition().y, 300, 1e-3f);
+}
+
 TEST(ParticleSpawnerTest, SpawnsPooledEffectsUnderItselfWhereAsked) {
   engine::Runtime runtime;
   runtime.BeginBuild();

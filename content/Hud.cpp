@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/Sprites.h"
-#include "content/TextShadow.h"
 #include "content/UiKit.h"
 #include "data/Datakeys.h"
 #include "data/Extensions.h"
@@ -159,14 +158,11 @@ Hud BuildHud(const HudInputs& in) {
   RectTransform* combo = Box(inGame, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 260}, {0, 420});
   combo->SetLocalScale({0, 0, 1});
   hud.comboHolder = combo;
-  engine::Text* comboShadow = Label(Stretch(combo, "ComboShadow"), "", 110, TextAnchor::MiddleCenter, {0.3f, 0.12f, 0, 0.6f});
-  comboShadow->lineSpacing = 0.9f;
-  static_cast<RectTransform&>(comboShadow->transform()).SetAnchoredPosition({5, -7});
+  // A dark rim keeps the bright letters crisp over a pale sky, a golden tower or the rainbow wave.
   hud.comboText = Label(Stretch(combo, "ComboText"), "", 110, TextAnchor::MiddleCenter, Color(1, 0.95f, 0.4f, 1));
   hud.comboText->lineSpacing = 0.9f;
-  auto* echo = combo->gameObject().AddComponent<TextShadow>();
-  echo->source = engine::Ref<engine::Text>(hud.comboText);
-  echo->shadow = engine::Ref<engine::Text>(comboShadow);
+  hud.comboText->outlineWidth = 5;
+  hud.comboText->outlineColor = Color(0.35f, 0.15f, 0.02f, 1);
   // Where coin pops drop in: under the money, clear of the progress bar's end.
   RectTransform* coinSection = Box(root, "InGameCoins", {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-40, -190});
 

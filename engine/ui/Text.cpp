@@ -148,18 +148,33 @@ void Text::Populate(CanvasBatch& batch, float alpha) {
   const Matrix4& m = rt->LocalToWorldMatrix();
   if (glm::length(Vector3(m[1])) < 1e-3f) return;  // scaled to nothing (a hidden combo label)
   EnsureLayout(PixelSizeNow());
-  const uint32_t packed = CanvasBatch::PackColor(c);
   // Unrotated texts snap to whole pixels so the glyphs map one texel to one pixel.
   const bool axisAligned = std::abs(m[0][1]) < 1e-5f && std::abs(m[1][0]) < 1e-5f;
-  for (const Quad& q : quads_) {
-    Vector2 corners[4] = {Vector2(m * Vector4(q.min.x, q.min.y, 0, 1)), Vector2(m * Vector4(q.min.x, q.max.y, 0, 1)),
-                          Vector2(m * Vector4(q.max.x, q.max.y, 0, 1)), Vector2(m * Vector4(q.max.x, q.min.y, 0, 1))};
-    if (axisAligned) {
-      const Vector2 offset = glm::round(corners[0]) - corners[0];
-      for (Vector2& corner : corners) corner += offset;
+  const auto glyphs = [&](Vector2 shift, uint32_t packed) {
+    for (const Quad& q : quads_) {
+      Vector2 corners[4] = {Vector2(m * Vector4(q.min.x, q.min.y, 0, 1)), Vector2(m * Vector4(q.min.x, q.max.y, 0, 1)),
+                            Vector2(m * Vector4(q.max.x, q.max.y, 0, 1)), Vector2(m * Vector4(q.max.x, q.min.y, 0, 1))};
+      for (Vector2& corner : corners) corner += shift;
+      if (axisAligned) {
+        const Vector2 offset = glm::round(corners[0]) - corners[0];
+        for (Vector2& corner : corners) corner += offset;
+      }
+      batch.AddQuad(corners, q.uvMin, q.uvMax, packed, UiQuadMode::Glyph, nullptr, material.get());
     }
-    batch.AddQuad(corners, q.uvMin, q.uvMax, packed, UiQuadMode::Glyph, nullptr, material.get());
+  };
+  if (outlineWidth > 0 && outlineColor.a > 0) {
+    // Under the letters: copies pushed out in eight directions, which close into an even rim.
+    Color rim = outlineColor;
+    rim.a *= c.a;
+    const uint32_t packed = CanvasBatch::PackColor(rim);
+    static constexpr float kDiagonal = 0.70710678f;
+    static constexpr float kDirections[8][2] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                                                {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    for (const auto& d : kDirections) {
+      glyphs(Vector2(m * Vector4(d[0] * outlineWidth, d[1] * outlineWidth, 0, 0)), packed);
+    }
   }
+  glyphs(Vector2(0), CanvasBatch::PackColor(c));
 }
 
 float Text::PreferredWidth() const {

@@ -35,6 +35,10 @@ class Text : public Graphic, public ILayoutElement {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1;
+  // A rim round every letter, in the text's own units like fontSize (none at 0); it fades with
+  // the text.
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 1};
 
   void Populate(CanvasBatch& batch, float alpha) override;
 

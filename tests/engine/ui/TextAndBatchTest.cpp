@@ -181,3 +181,32 @@ TEST_F(UiFixture, ATextWhoseScaleIsTweenedReusesItsGlyphsAndHidesAtZero) {
   t->Populate(batch, 1);
   EXPECT_EQ(batch.QuadCount(), 0u);
 }
+
+TEST_F(UiFixture, AnOutlineDrawsTheLettersInItsColourUnderThemPushedOutByItsWidth) {
+  RectTransform* holder = Box("comboHolder", root, 100, 100, 400, 200);
+  holder->SetLocalScale({2, 2, 1});  // the outline scales with the text, like its size
+  RectTransform* label = Rect("combo", holder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+  Text* t = Add<Text>(label);
+  t->fontSize = 48;
+  t->color = Color(1, 1, 0, 0.5f);
+  t->SetText("x7");
+  CanvasBatch plain;
+  t->Populate(plain, 1);
+  const size_t letters = plain.QuadCount();
+  ASSERT_GT(letters, 0u);
+
+  t->outlineWidth = 3;
+  t->outlineColor = Color(0, 0, 1, 1);
+  CanvasBatch outlined;
+  t->Populate(outlined, 1);
+  ASSERT_EQ(outlined.QuadCount(), 9 * letters) << "eight copies of the rim, then the letters";
+  const auto& v = outlined.Vertices();
+  const size_t rimVertices = 8 * letters * 4;
+  EXPECT_EQ(v[0].color, CanvasBatch::PackColor(Color(0, 0, 1, 0.5f))) << "the rim fades with the text";
+  EXPECT_EQ(v[rimVertices].color, CanvasBatch::PackColor(Color(1, 1, 0, 0.5f)));
+  const Extent inner = Measure(plain), outer = Measure(outlined);
+  EXPECT_NEAR(outer.maxX - inner.maxX, 6, 1.01f) << "3 units at a scale of 2";
+  EXPECT_NEAR(inner.minX - outer.minX, 6, 1.01f);
+  EXPECT_NEAR(outer.maxY - inner.maxY, 6, 1.01f);
+  EXPECT_NEAR(inner.minY - outer.minY, 6, 1.01f);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,7 @@ void HideRenderers(GameObject& object) {
 struct Source {
   Bounds bounds;
   Color color = Color::White();
+  std::optional<BoxProjection> texture;  // the mesh's own mapping, when there is a mesh
   bool found = false;
 };
 
@@ -100,6 +102,7 @@ Source FindSource(const GameObject& member, std::shared_ptr<const Mesh> explicit
   if (mesh && mesh->VertexCount() > 0) {
     s.bounds = mesh->GetBounds();
     if (!mesh->Colors().empty()) s.color = mesh->Colors().front();
+    s.texture = BoxProjection::FromMesh(*mesh, s.bounds);
     s.found = true;
   } else if (auto* box = member.GetComponent<BoxCollider>()) {
     s.bounds = Bounds(box->GetCenter(), box->GetSize());
@@ -157,7 +160,8 @@ void FractureBase::Prepare() {
     if (!source.found) continue;
     Member m;
     m.object = object;
-    m.cells = ComputeFractureCells(source.bounds, cellCount, memberSeed, source.color);
+    m.cells = ComputeFractureCells(source.bounds, cellCount, memberSeed, source.color,
+                                   source.texture ? &*source.texture : nullptr);
     memberSeed = memberSeed * 747796405u + 2891336453u;
     for (const FractureCell& c : m.cells) m.totalVolume += c.volume;
     if (m.cells.empty()) continue;

@@ -16,12 +16,16 @@ namespace {
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
 
-Vector2 BoxUV(const Vector3& p, const Vector3& n, const Vector3& lo, const Vector3& size) {
+// The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
+int SideOf(const Vector3& n) {
   const Vector3 a = glm::abs(n);
-  const Vector3 t = (p - lo) / size;
-  if (a.x >= a.y && a.x >= a.z) return {t.z, t.y};
-  if (a.y >= a.z) return {t.x, t.z};
-  return {t.x, t.y};
+  if (a.x >= a.y && a.x >= a.z) return 0;
+  return a.y >= a.z ? 1 : 2;
+}
+Vector2 OnSide(int side, const Vector3& p) {
+  if (side == 0) return {p.z, p.y};
+  if (side == 1) return {p.x, p.z};
+  return {p.x, p.y};
 }
 
 // Building a voro++ container precomputes a search table from its block size alone, which costs more
@@ -65,14 +69,64 @@ class ContainerCache {
 
 }  // namespace
 
+BoxProjection BoxProjection::Stretched(const Bounds& box) {
+  const Vector3 size = glm::max(box.Size(), Vector3(1e-2f));
+  const Vector3 lo = box.center - size * 0.5f;
+  BoxProjection projection;
+  for (int side = 0; side < 3; ++side) {
+    Side& s = projection.sides_[static_cast<size_t>(side)];
+    s.origin = OnSide(side, lo);
+    const Vector2 extent = OnSide(side, size);
+    s.uvPerU = {1 / extent.x, 0};
+    s.uvPerV = {0, 1 / extent.y};
+  }
+  return projection;
+}
+
+BoxProjection BoxProjection::FromMesh(const Mesh& mesh, const Bounds& box) {
+  BoxProjection projection = Stretched(box);
+  const auto& positions = mesh.Vertices();
+  const auto& uv = mesh.UV();
+  const auto& triangles = mesh.Triangles();
+  if (uv.size() != positions.size()) return projection;
+  float largest[3] = {0, 0, 0};
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+    if (i0 >= positions.size() || i1 >= positions.size() || i2 >= positions.size()) continue;
+    const Vector3 normal = glm::cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
+    const int side = SideOf(normal);
+    const Vector2 a = OnSide(side, positions[i0]);
+    const Vector2 e1 = OnSide(side, positions[i1]) - a, e2 = OnSide(side, positions[i2]) - a;
+    const float area = e1.x * e2.y - e1.y * e2.x;  // twice the area seen along the side's axis
+    if (std::abs(area) <= largest[side]) continue;
+    largest[side] = std::abs(area);
+    // The affine map with uv(a + e1) and uv(a + e2): solve [e1 e2] per-unit = [duv1 duv2].
+    const Vector2 d1 = uv[i1] - uv[i0], d2 = uv[i2] - uv[i0];
+    Side& s = projection.sides_[static_cast<size_t>(side)];
+    s.origin = a;
+    s.uvAtOrigin = uv[i0];
+    s.uvPerU = (d1 * e2.y - d2 * e1.y) / area;
+    s.uvPerV = (d2 * e1.x - d1 * e2.x) / area;
+  }
+  return projection;
+}
+
+Vector2 BoxProjection::UV(const Vector3& point, const Vector3& normal) const {
+  const int side = SideOf(normal);
+  const Side& s = sides_[static_cast<size_t>(side)];
+  const Vector2 d = OnSide(side, point) - s.origin;
+  return s.uvAtOrigin + s.uvPerU * d.x + s.uvPerV * d.y;
+}
+
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
-                                               const Color& color) {
+                                               const Color& color, const BoxProjection* texture) {
   std::vector<FractureCell> cells;
   cellCount = std::clamp(cellCount, 1, kMaxCells);
   const Vector3 minSize(1e-2f);
   const Vector3 size = glm::max(localBounds.Size(), minSize);
   const Vector3 lo = localBounds.center - size * 0.5f;
   const Vector3 hi = localBounds.center + size * 0.5f;
+  const BoxProjection projection = texture ? *texture : BoxProjection::Stretched(localBounds);
 
   // About five points per block is where voro++ is quickest.
   const int blocks = std::max(1, static_cast<int>(std::cbrt(cellCount / 5.0)));
@@ -127,7 +181,7 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
                         static_cast<float>(vertices[vi + 2]));
         positions.push_back(p - centroid);
         meshNormals.push_back(normal);
-        uvs.push_back(BoxUV(p, normal, lo, size));
+        uvs.push_back(projection.UV(p, normal));
       }
       // Front faces wind clockwise seen from outside, as the renderer culls: cross(b - a, c - a)
       // points out.

@@ -11,6 +11,7 @@
 #include "content/Sprites.h"
 #include "content/UiKit.h"
 #include "content/World.h"
+#include "content/ZoneTemplates.h"
 #include "data/DataBankProxy.h"
 #include "data/DataBankSaver.h"
 #include "data/Datakeys.h"
@@ -285,6 +286,13 @@ void BuildGameScene() {
   // on the wave and on each other is the costliest physics of a frame, for nothing a player would
   // miss. They take the wave's speed and burst outwards as they break, then tumble and fade.
   for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kFragmentLayer, layer);
+  // The fragmenter and the deactivator act on world objects only. On a layer that meets nothing
+  // else they are spared the wave (inside the fragmenter, its hull cost a penetration search each
+  // step) and every other collider they pass, which their hooks would ignore anyway.
+  for (int layer = 0; layer < 32; ++layer) {
+    const bool world = layer == kDestroyableLayer || layer == kObstacleLayer || layer == kLandLayer;
+    engine::Physics::IgnoreLayerCollision(WorldLayers::kVolumes, layer, !world);
+  }
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   const World::Levels city = World::BuildLevels(levels);
@@ -302,6 +310,7 @@ void BuildGameScene() {
 
   // Behind the wave: switches off what it passed.
   engine::GameObject* deactivator = engine::GameObject::Create("WorldDeactivator");
+  deactivator->layer = WorldLayers::kVolumes;
   auto* deactivatorBox = deactivator->AddComponent<engine::BoxCollider>();
   deactivatorBox->SetTrigger(true);
   deactivatorBox->SetSize({400, 80, 6});
@@ -310,6 +319,7 @@ void BuildGameScene() {
 
   // Ahead of the breaks: readies the fragments of what the wave is about to reach.
   engine::GameObject* fragmenter = engine::GameObject::Create("ProximityFragmenter");
+  fragmenter->layer = WorldLayers::kVolumes;
   auto* fragmenterBox = fragmenter->AddComponent<engine::BoxCollider>();
   fragmenterBox->SetTrigger(true);
   // As wide as a grown wave in a rush: what lies further out is never reached, so never prepared.

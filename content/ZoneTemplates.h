@@ -20,10 +20,11 @@ enum class ZoneKind {
 };
 
 // Physics layers the zones use (numbers fixed by the game code).
-// 11 and 12 are the content's own: fracture pieces, and the floor they land on.
+// 11 to 13 are the content's own: fracture pieces, the floor they land on, and the game's moving
+// trigger volumes (the fragmenter ahead of the wave, the deactivator behind it).
 struct WorldLayers {
   static constexpr int kGrouping = 0, kWave = 7, kDestroyable = 8, kObstacle = 9, kLand = 10;
-  static constexpr int kDebris = 11, kDebrisFloor = 12;
+  static constexpr int kDebris = 11, kDebrisFloor = 12, kVolumes = 13;
 };
 
 class ZoneTemplates {

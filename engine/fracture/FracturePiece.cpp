@@ -72,7 +72,12 @@ void FracturePiece::ApplyFade(float alpha) {
     FadeHookSlot()(*this, alpha);
     return;
   }
-  auto* renderer = GetComponent<MeshRenderer>();
+  // Looked up once per piece, not on every fading frame (a search of the object's components).
+  MeshRenderer* renderer = renderer_.Get();
+  if (!renderer || &renderer->gameObject() != &gameObject()) {
+    renderer = GetComponent<MeshRenderer>();
+    renderer_ = Ref<MeshRenderer>(renderer);
+  }
   if (!renderer || !renderer->GetSharedMaterial()) return;
   // The first fading frame gives the piece its own copy, drawn in the blended pass.
   const std::shared_ptr<Material>& material = renderer->GetMaterial();

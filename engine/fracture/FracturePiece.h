@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class MeshRenderer;
 
 // One flying piece of a broken object: a scene object with this component, a Rigidbody, a
 // MeshCollider, and a MeshFilter and MeshRenderer that draw its mesh with the broken object's
@@ -55,6 +56,7 @@ class FracturePiece : public Component {
 
   std::shared_ptr<Mesh> mesh_;
   Ref<GameObject> source_;
+  Ref<MeshRenderer> renderer_;  // the one the fade acts on
   float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;
   int activeIndex_ = -1;
 };

@@ -23,7 +23,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
-#include "engine/fracture/FractureBase.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,7 +68,6 @@ namespace {
 constexpr int kDestroyableLayer = 8;
 constexpr int kObstacleLayer = 9;
 constexpr int kLandLayer = 10;
-constexpr int kFragmentLayer = 11;
 
 // The game's data assets. Like the engine's resources they are made once and kept for the run, so
 // a reload of the scene does not seed them again.
@@ -282,10 +280,8 @@ void BuildGameScene() {
   for (int layer : {kDestroyableLayer, kObstacleLayer, kLandLayer}) {
     engine::Physics::IgnoreLayerCollision(kDestroyableLayer, layer);
   }
-  // Fragments fly on a layer of their own that meets nothing: a street's worth of pieces pressing
-  // on the wave and on each other is the costliest physics of a frame, for nothing a player would
-  // miss. They take the wave's speed and burst outwards as they break, then tumble and fade.
-  for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kFragmentLayer, layer);
+  // Fragments fly on a layer of their own that meets only their floor (Environment sets that
+  // matrix, and the buildings and props give their pieces that layer).
   // The fragmenter and the deactivator act on world objects only. On a layer that meets nothing
   // else they are spared the wave (inside the fragmenter, its hull cost a penetration search each
   // step) and every other collider they pass, which their hooks would ignore anyway.
@@ -295,11 +291,7 @@ void BuildGameScene() {
   }
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  const World::Levels city = World::BuildLevels(levels);
-  std::vector<engine::FractureBase*> breakables;
-  for (const auto& level : city.levels) level->GetComponentsInChildren(breakables, true);
-  for (const auto& zone : city.zoneTemplates) zone->gameObject().GetComponentsInChildren(breakables, true);
-  for (engine::FractureBase* fracture : breakables) fracture->pieceLayer = kFragmentLayer;
+  World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();

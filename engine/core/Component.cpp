@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), hookMask_(other.hookMask_) {}
+    : Object(other), enabled_(other.enabled_), hookMask_(other.hookMask_), contactHooks_(other.contactHooks_) {}
 
 Component::~Component() = default;
 

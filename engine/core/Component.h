@@ -70,6 +70,12 @@ class Component : public Object {
 
   enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
+  // Which families of physics notifications the component's class overrides, worked out when it
+  // is added like the frame hooks (everything for a component attached another way): the physics
+  // world calls only those, so the pieces of a broken building touching the floor call nothing.
+  enum ContactHookBits : uint8_t { kTriggerHooks = 1, kCollisionHooks = 2 };
+  uint8_t ContactHooks() const { return contactHooks_; }
+
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
 
  private:
@@ -86,6 +92,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;
   uint8_t hookMask_ = 0;
+  uint8_t contactHooks_ = kTriggerHooks | kCollisionHooks;
   int32_t listIndex_[3] = {-1, -1, -1};  // position in the runtime's fixed/update/late lists
   std::vector<uint32_t> coroutines_;  // scheduler slots this component owns
 };

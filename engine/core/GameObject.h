@@ -97,6 +97,24 @@ constexpr uint8_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Component::kLateUpdateHook;
   return mask;
 }
+// Which families of physics notifications a component class overrides, the same way.
+template <class T>
+constexpr uint8_t ContactHooksOf() {
+  using TriggerHook = void (Component::*)(Collider&);
+  using CollisionHook = void (Component::*)(const Collision&);
+  uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
+    mask |= Component::kTriggerHooks;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
+    mask |= Component::kCollisionHooks;
+  }
+  return mask;
+}
 
 template <class T>
 bool IsA(const Component& c) {
@@ -123,6 +141,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   [[maybe_unused]] static const bool registered = detail::RegisterOnce<T>();
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->contactHooks_ = detail::ContactHooksOf<T>();
   return static_cast<T*>(AttachComponent(std::move(component), &detail::CloneComponent<T>, detail::HookMaskOf<T>()));
 }
 

@@ -495,24 +495,44 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
 
 namespace {
 
+// The components of `object` that take the `family` of notifications (Component::ContactHooks).
 template <class F>
-void CallHooks(Runtime& runtime, GameObject& object, const char* hook, F&& call) {
+void CallHooks(Runtime& runtime, GameObject& object, uint8_t family, const char* hook, F&& call) {
   const Ref<GameObject> alive(&object);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!(c->ContactHooks() & family) || !c->isActiveAndEnabled()) continue;
     runtime.SafeCall(*c, hook, [&] { call(*c); });
     if (!alive) return;
   }
 }
 
+GameObject* BodyObjectOf(Collider& self) {
+  Rigidbody* rb = self.attachedRigidbody();
+  return rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
+}
+
+bool TakesAny(const GameObject& object, uint8_t family) {
+  for (const auto& c : object.Components()) {
+    if ((c->ContactHooks() & family) && c->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// Whether anything on the collider's side takes the family of notifications: when nothing does,
+// the side's notification is not even put together.
+bool SideListens(Collider& self, uint8_t family) {
+  if (TakesAny(self.gameObject(), family)) return true;
+  const GameObject* body = BodyObjectOf(self);
+  return body && TakesAny(*body, family);
+}
+
 // Every component on the collider's object, and on its rigid body's object when that is another.
 template <class F>
-void NotifySide(Runtime& runtime, Collider& self, const char* hook, F&& call) {
-  Rigidbody* rb = self.attachedRigidbody();
-  const Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
-  CallHooks(runtime, self.gameObject(), hook, call);
-  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, hook, call);
+void NotifySide(Runtime& runtime, Collider& self, uint8_t family, const char* hook, F&& call) {
+  const Ref<GameObject> bodyObject(BodyObjectOf(self));
+  CallHooks(runtime, self.gameObject(), family, hook, call);
+  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, family, hook, call);
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -622,8 +642,8 @@ void PhysicsWorld::FixedStep(float dt) {
     return c && c->world_ == this && c->serial_ == serial ? c : nullptr;
   };
   auto dispatch = [&](const Impl::Pair& p, Phase phase) {
-    static const char* kTriggerHooks[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    static const char* kCollisionHooks[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    static const char* kTriggerHookNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const char* kCollisionHookNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& selfRef = side == 0 ? p.a : p.b;
       const Ref<Collider>& otherRef = side == 0 ? p.b : p.a;
@@ -637,8 +657,10 @@ void PhysicsWorld::FixedStep(float dt) {
       }
       if (!other) continue;
       const int index = static_cast<int>(phase);
+      const uint8_t family = p.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
+      if (!SideListens(*self, family)) continue;
       if (p.trigger) {
-        NotifySide(w.runtime, *self, kTriggerHooks[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, family, kTriggerHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnTriggerEnter(*other);
@@ -669,7 +691,7 @@ void PhysicsWorld::FixedStep(float dt) {
             collision.contacts[static_cast<size_t>(j)] = cp;
           }
         }
-        NotifySide(w.runtime, *self, kCollisionHooks[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, family, kCollisionHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnCollisionEnter(collision);

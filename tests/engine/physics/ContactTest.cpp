@@ -293,3 +293,49 @@ TEST(PhysicsContacts, CollisionCarriesContactsNormalAndRelativeVelocity) {
 }
 
 }  // namespace
+
+// Components take only the families of notifications their class overrides, through a base class
+// too, and an instantiated copy takes the same; the others are never called.
+class TriggerStayOnly : public Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+class InheritsTriggerStay : public TriggerStayOnly {};
+class CollisionExitOnly : public Component {
+ public:
+  int exits = 0;
+  void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+TEST(PhysicsContacts, OnlyTheNotificationFamiliesAClassOverridesAreCalled) {
+  static_assert(detail::ContactHooksOf<Component>() == 0);
+  static_assert(detail::ContactHooksOf<TriggerStayOnly>() == Component::kTriggerHooks);
+  static_assert(detail::ContactHooksOf<InheritsTriggerStay>() == Component::kTriggerHooks);
+  static_assert(detail::ContactHooksOf<CollisionExitOnly>() == Component::kCollisionHooks);
+
+  Runtime runtime;
+  PhysicsWorld physics;
+  auto volume = [](const char* name, bool trigger, const Vector3& at) {
+    GameObject* o = GameObject::Create(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<BoxCollider>()->SetTrigger(trigger);
+    o->AddComponent<Rigidbody>()->SetKinematic(true);
+    return o;
+  };
+  GameObject* sensor = volume("sensor", true, {0, 0, 0});
+  auto* inherited = sensor->AddComponent<InheritsTriggerStay>();
+  GameObject* copy = Instantiate(*sensor);
+  copy->transform().SetPosition({0, 0, 10});
+  GameObject* block = volume("block", false, {0, 0.5f, 0});
+  auto* solidExits = block->AddComponent<CollisionExitOnly>();
+  GameObject* wall = volume("wall", false, {0.5f, 0.5f, 0});
+  volume("by the copy", false, {0, 0, 10});
+  for (int i = 0; i < 3; ++i) runtime.Step(0.02f);
+  EXPECT_EQ(inherited->stays, 4);  // the block and the wall, on the second and third steps
+  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->stays, 2) << "the copy keeps its class's families";
+  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->ContactHooks(), Component::kTriggerHooks);
+  wall->transform().SetPosition({0, 50, 0});
+  runtime.Step(0.02f);
+  EXPECT_EQ(solidExits->exits, 1) << "the block and the wall parted";
+}

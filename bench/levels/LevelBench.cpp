@@ -6,14 +6,13 @@
 // Argument: zones passed before timing starts; the per-frame cost must not grow with it.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "AllocCounter.h"
+#include "BulletAllocations.h"
 #include "data/Extensions.h"
 #include "data/FloatScriptableData.h"
 #include "data/IntScriptableData.h"
@@ -42,19 +41,6 @@
 
 namespace {
 
-// Bullet's allocations, counted apart to say how many of all were its own.
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountingAlloc(size_t size) {
-  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-const bool g_installed = [] {
-  btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
-  return true;
-}();
-// Bullet allocates through malloc, which the counter sees already: its own count only says how
-// many of them were Bullet's.
 uint64_t Allocations() { return bench::AllocationCount(); }
 
 constexpr float kFrame = 1.0f / 60;
@@ -246,10 +232,10 @@ void BM_PlayFrame(benchmark::State& state) {
     const size_t zonesBefore = level.currentInGameZones.size();
     const size_t queuedBefore = level.allObjectsTransform.size();
     const uint64_t before = Allocations();
-    const uint64_t bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
+    const uint64_t bulletBefore = bench::BulletAllocationCount();
     scene.runtime.Step(kFrame);
     const uint64_t made = Allocations() - before;
-    const uint64_t bullet = g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
+    const uint64_t bullet = bench::BulletAllocationCount() - bulletBefore;
     if (level.currentInGameZones.size() != zonesBefore) {
       ++spawnFrames;
       spawnAllocations += made;

@@ -2,8 +2,6 @@
 // refreshing the wave's hull. Allocations count every heap allocation, Bullet's included.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BulletAllocations.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -27,19 +26,6 @@ using namespace engine;
 
 namespace {
 
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountingAlloc(size_t size) {
-  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-const bool g_installed = [] {
-  btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
-  return true;
-}();
-
-// Bullet allocates through malloc, which the counter sees already: its own count only says how
-// many of them were Bullet's.
 uint64_t Allocations() { return bench::AllocationCount(); }
 
 // 64 points on a half ellipsoid: the wave's hull.
@@ -162,26 +148,22 @@ void BM_PrepareBuilding12Cells(benchmark::State& state) {
 BENCHMARK(BM_PrepareBuilding12Cells)->Unit(benchmark::kMicrosecond);
 
 // One break of a prepared 12-cell building: pieces from the pool (steady state) or made new.
+// Between breaks the pieces are put away and a frame passes, as in play: without frames the
+// runtime's start queue and frame lists only grow, and the timed breaks would grow with them.
 void BM_Break12Pieces(benchmark::State& state) {
   const bool pooled = state.range(0) != 0;
   Runtime runtime;
   PhysicsWorld physics;
   StaticBox({0, -0.5f, 0}, {400, 1, 400}, 10);
   std::vector<FracturePiece*> live;
-  uint64_t allocations = 0, bulletAllocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto prepared = [] {
     GameObject* building = Building({0, 0, 0});
     auto* f = building->AddComponent<Fracture>();
     f->seed = 7;
     f->Prepare();
-    const uint64_t before = Allocations();
-    const uint64_t bulletBefore = g_bulletAllocations.load();
-    state.ResumeTiming();
-    f->Break({-2, 3, 0}, {10, 0, 0});
-    state.PauseTiming();
-    allocations += Allocations() - before;
-    bulletAllocations += g_bulletAllocations.load() - bulletBefore;
+    return f;
+  };
+  auto putAway = [&](GameObject* building) {
     live.clear();
     runtime.FindObjectsOfType<FracturePiece>(live);
     for (FracturePiece* p : live) {
@@ -192,12 +174,40 @@ void BM_Break12Pieces(benchmark::State& state) {
       }
     }
     DestroyImmediate(building);
+    runtime.Step(0);
+  };
+  // One break first, so that the pooled case starts from a filled pool.
+  Fracture* warm = prepared();
+  warm->Break({-2, 3, 0}, {10, 0, 0});
+  putAway(&warm->gameObject());
+
+  uint64_t allocations = 0, bulletAllocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fracture* f = prepared();
+    const uint64_t before = Allocations();
+    const uint64_t bulletBefore = bench::BulletAllocationCount();
+    state.ResumeTiming();
+    f->Break({-2, 3, 0}, {10, 0, 0});
+    state.PauseTiming();
+    allocations += Allocations() - before;
+    bulletAllocations += bench::BulletAllocationCount() - bulletBefore;
+    putAway(&f->gameObject());
     state.ResumeTiming();
   }
   state.counters["allocs_per_break"] = double(allocations) / double(state.iterations());
   state.counters["of_them_bullet"] = double(bulletAllocations) / double(state.iterations());
 }
 BENCHMARK(BM_Break12Pieces)->Arg(1)->Arg(0)->ArgName("pooled")->Unit(benchmark::kMicrosecond);
+
+// What the break's PauseTiming/ResumeTiming pair costs by itself: part of every break figure above.
+void BM_PauseResumeTiming(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PauseResumeTiming)->Unit(benchmark::kMicrosecond);
 
 // The wave's collider refresh: a baked mesh of about 2,000 vertices becomes the new hull.
 void BM_MeshColliderRefresh(benchmark::State& state) {

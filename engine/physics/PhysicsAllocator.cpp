@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsAllocator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -36,6 +37,7 @@ FreeBlock* g_free[kClasses] = {};
 size_t g_heapBlocks = 0;
 size_t g_freeBlocks = 0;
 size_t g_freeBytes = 0;
+std::atomic<uint64_t> g_heapAllocations{0};
 
 void* AllocateHook(size_t size, int alignment) { return PhysicsAllocator::Allocate(size, alignment); }
 void FreeHook(void* block) { PhysicsAllocator::Free(block); }
@@ -73,12 +75,14 @@ void* PhysicsAllocator::Allocate(size_t size, int alignment) {
       ++g_heapBlocks;
     }
     // malloc's blocks are 16-aligned, so what follows the header is too.
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + ClassSize(c)));
     if (!raw) return nullptr;
     *reinterpret_cast<Header*>(raw) = {uint64_t(c), nullptr};
     return raw + kHeader;
   }
   const size_t align = alignment < int(kHeader) ? kHeader : size_t(alignment);
+  g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
   auto* raw = static_cast<unsigned char*>(std::malloc(size + align + kHeader));
   if (!raw) return nullptr;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(raw) + kHeader + align - 1) & ~(uintptr_t(align) - 1);
@@ -114,6 +118,8 @@ size_t PhysicsAllocator::HeapBlocks() {
   std::lock_guard<std::mutex> hold(Lock());
   return g_heapBlocks;
 }
+
+uint64_t PhysicsAllocator::HeapAllocations() { return g_heapAllocations.load(std::memory_order_relaxed); }
 
 size_t PhysicsAllocator::FreeBlocks() {
   std::lock_guard<std::mutex> hold(Lock());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ struct PhysicsAllocator {
   // Pooled blocks taken from the heap and not given back (in use or kept), the blocks kept on the
   // free lists and the heap bytes they hold (headers included), for tests and benchmarks.
   static size_t HeapBlocks();
+  // Every block ever taken from the heap: refills of the free lists and over-aligned or large blocks.
+  static uint64_t HeapAllocations();
   static size_t FreeBlocks();
   static size_t FreeBytes();
 };

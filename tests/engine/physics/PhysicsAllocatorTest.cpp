@@ -22,8 +22,15 @@ TEST(PhysicsAllocator, BlocksAreAlignedSeparateAndReusedBySizeClass) {
   std::vector<void*> blocks;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
+    const uint64_t heapBefore = PhysicsAllocator::HeapAllocations();
+    const size_t pooledBefore = PhysicsAllocator::HeapBlocks();
     void* block = PhysicsAllocator::Allocate(c.size, c.alignment);
     ASSERT_NE(block, nullptr);
+    // Every block from the heap is counted: a large or over-aligned one always, a pooled one when
+    // its list was empty.
+    const bool direct = c.size > 16384 || c.alignment > 16;
+    EXPECT_EQ(PhysicsAllocator::HeapAllocations() - heapBefore,
+              direct ? 1u : PhysicsAllocator::HeapBlocks() - pooledBefore);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % uintptr_t(c.alignment), 0u);
     std::memset(block, int(blocks.size() + 1), c.size);  // the sanitizers see any overlap or overrun
     blocks.push_back(block);
@@ -46,9 +53,11 @@ TEST(PhysicsAllocator, BlocksAreAlignedSeparateAndReusedBySizeClass) {
   const size_t before = PhysicsAllocator::HeapBlocks();
   round();
   const size_t made = PhysicsAllocator::HeapBlocks();
+  const uint64_t heapAllocations = PhysicsAllocator::HeapAllocations();
   EXPECT_LE(made, before + 1);
   for (int i = 1; i < 100; ++i) round();
   EXPECT_EQ(PhysicsAllocator::HeapBlocks(), made);
+  EXPECT_EQ(PhysicsAllocator::HeapAllocations(), heapAllocations);
 }
 
 // The lists keep a bounded amount: freeing more than that gives the rest back to the heap, and the

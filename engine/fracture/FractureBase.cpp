@@ -233,20 +233,23 @@ void FractureBase::SpawnPieces(const Member& member, GameObject& object, const V
   const Vector3 scale = source.GetLossyScale();
   const int layer = pieceLayer >= 0 && pieceLayer < 32 ? pieceLayer : object.layer;
   const float volume = member.totalVolume > 0 ? member.totalVolume : 1.0f;
+  const Renderer* sourceRenderer = object.GetComponent<Renderer>();
+  const std::shared_ptr<Material> material = sourceRenderer ? sourceRenderer->GetSharedMaterial() : nullptr;
   for (const FractureCell& cell : member.cells) {
-    GameObject* piece = FracturePiece::Acquire();
-    piece->layer = layer;
-    Transform& t = piece->transform();
+    FracturePiece* piece = FracturePiece::Acquire();
+    GameObject& pieceObject = piece->gameObject();
+    pieceObject.layer = layer;
+    Transform& t = pieceObject.transform();
     const Vector3 center = Vector3(toWorld * Vector4(cell.center, 1));
     t.SetPositionAndRotation(center, rotation);
     t.SetLocalScale(scale);
-    piece->GetComponent<FracturePiece>()->Launch(cell.mesh, object, pieceLifetime, fadeDuration);
-    piece->GetComponent<MeshCollider>()->SetConvexShape(cell.shape);
-    auto* body = piece->GetComponent<Rigidbody>();
+    piece->Launch(cell.mesh, object, pieceLifetime, fadeDuration);
+    piece->Hull()->SetConvexShape(cell.shape);
+    Rigidbody* body = piece->Body();
     body->SetKinematic(false);
     body->SetUseGravity(true);
     body->SetMass(std::max(totalMass * cell.volume / volume, 1e-3f));
-    piece->SetActive(true);
+    pieceObject.SetActive(true);
 
     Vector3 away = center - impactPoint;
     const float len = glm::length(away);
@@ -254,7 +257,7 @@ void FractureBase::SpawnPieces(const Member& member, GameObject& object, const V
     body->SetVelocity(impactVelocity * impactVelocityScale + away * explosionSpeed);
     const Vector3 spin(NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1, NextUnit(rng) * 2 - 1);
     body->SetAngularVelocity(spin * spinSpeed);
-    FracturePiece::NotifyLaunched(*piece->GetComponent<FracturePiece>());
+    FracturePiece::NotifyLaunched(*piece, material);
   }
 }
 

@@ -17,9 +17,20 @@ namespace {
 
 // Deactivated pieces waiting for reuse. References to pieces of an unloaded scene read null and are
 // dropped.
-std::vector<Ref<GameObject>>& Pool() {
-  static std::vector<Ref<GameObject>> pool;
+std::vector<Ref<FracturePiece>>& Pool() {
+  static std::vector<Ref<FracturePiece>> pool;
   return pool;
+}
+
+// The component of type T on the piece's object, kept in `slot` once found.
+template <class T>
+T* Sibling(const FracturePiece& piece, Ref<T>& slot) {
+  T* c = slot.Get();
+  if (!c) {
+    c = piece.GetComponent<T>();
+    slot = c;
+  }
+  return c;
 }
 
 FracturePiece::LaunchHook& LaunchHookSlot() {
@@ -50,20 +61,24 @@ FracturePiece::FracturePiece(const FracturePiece& other)
 
 void FracturePiece::SetLaunchHook(LaunchHook hook) { LaunchHookSlot() = std::move(hook); }
 void FracturePiece::SetFadeHook(FadeHook hook) { FadeHookSlot() = std::move(hook); }
-void FracturePiece::NotifyLaunched(FracturePiece& piece) {
+Rigidbody* FracturePiece::Body() { return Sibling(*this, body_); }
+MeshCollider* FracturePiece::Hull() { return Sibling(*this, hull_); }
+MeshFilter* FracturePiece::Filter() { return Sibling(*this, filter_); }
+MeshRenderer* FracturePiece::Drawer() { return Sibling(*this, renderer_); }
+
+void FracturePiece::NotifyLaunched(FracturePiece& piece, const std::shared_ptr<Material>& material) {
   if (LaunchHookSlot()) {
     LaunchHookSlot()(piece);
     return;
   }
   // Drawn as its mesh with the broken object's material (shared until the fade needs its own).
   GameObject& object = piece.gameObject();
-  auto* filter = object.GetComponent<MeshFilter>();
-  if (!filter) filter = object.AddComponent<MeshFilter>();
+  MeshFilter* filter = piece.Filter();
+  if (!filter) piece.filter_ = filter = object.AddComponent<MeshFilter>();
   filter->SetSharedMesh(piece.GetMesh());
-  auto* renderer = object.GetComponent<MeshRenderer>();
-  if (!renderer) renderer = object.AddComponent<MeshRenderer>();
-  const Renderer* sourceRenderer = piece.GetSource() ? piece.GetSource()->GetComponent<Renderer>() : nullptr;
-  renderer->SetSharedMaterial(sourceRenderer ? sourceRenderer->GetSharedMaterial() : nullptr);
+  MeshRenderer* renderer = piece.Drawer();
+  if (!renderer) piece.renderer_ = renderer = object.AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(material);
   renderer->SetEnabled(true);
 }
 
@@ -72,12 +87,7 @@ void FracturePiece::ApplyFade(float alpha) {
     FadeHookSlot()(*this, alpha);
     return;
   }
-  // Looked up once per piece, not on every fading frame (a search of the object's components).
-  MeshRenderer* renderer = renderer_.Get();
-  if (!renderer || &renderer->gameObject() != &gameObject()) {
-    renderer = GetComponent<MeshRenderer>();
-    renderer_ = Ref<MeshRenderer>(renderer);
-  }
+  MeshRenderer* renderer = Drawer();
   if (!renderer || !renderer->GetSharedMaterial()) return;
   // The first fading frame gives the piece its own copy, drawn in the blended pass.
   const std::shared_ptr<Material>& material = renderer->GetMaterial();
@@ -116,32 +126,35 @@ void FracturePiece::OnDisable() {
     activeIndex_ = -1;
   }
   if (gameObject().activeSelf() || gameObject().IsDestroyPending()) return;  // only a deactivated piece waits
+  // A waiting piece holds no mesh or material: the pool would otherwise keep the last ones alive.
   mesh_ = nullptr;
-  Pool().emplace_back(&gameObject());
+  if (MeshFilter* filter = filter_.Get()) filter->SetSharedMesh(nullptr);
+  if (MeshRenderer* renderer = renderer_.Get()) renderer->SetSharedMaterial(nullptr);
+  Pool().emplace_back(this);
 }
 
-GameObject* FracturePiece::Acquire() {
+FracturePiece* FracturePiece::Acquire() {
   auto& pool = Pool();
   while (!pool.empty()) {
-    GameObject* o = pool.back().Get();
+    FracturePiece* p = pool.back().Get();
     pool.pop_back();
-    if (o && !o->activeSelf() && !o->IsDestroyPending() && o->GetComponent<FracturePiece>()) return o;
+    if (p && !p->gameObject().activeSelf() && !p->gameObject().IsDestroyPending()) return p;
   }
   // A new piece, inactive until launched: its components wake when it is first activated.
   Runtime& runtime = Runtime::Current();
   runtime.BeginBuild();
   GameObject* o = GameObject::Create("Fracture piece");
-  o->AddComponent<FracturePiece>();
-  o->AddComponent<Rigidbody>();
-  o->AddComponent<MeshCollider>();
+  auto* piece = o->AddComponent<FracturePiece>();
+  piece->body_ = o->AddComponent<Rigidbody>();
+  piece->hull_ = o->AddComponent<MeshCollider>();
   o->SetActive(false);
   runtime.EndBuild();
-  return o;
+  return piece;
 }
 
 size_t FracturePiece::PooledCount() {
   auto& pool = Pool();
-  std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+  std::erase_if(pool, [](const Ref<FracturePiece>& r) { return !r; });
   return pool.size();
 }
 

@@ -11,7 +11,11 @@
 namespace engine {
 
 class GameObject;
+class Material;
+class MeshCollider;
+class MeshFilter;
 class MeshRenderer;
+class Rigidbody;
 
 // One flying piece of a broken object: a scene object with this component, a Rigidbody, a
 // MeshCollider, and a MeshFilter and MeshRenderer that draw its mesh with the broken object's
@@ -31,13 +35,18 @@ class FracturePiece : public Component {
 
   void Launch(std::shared_ptr<Mesh> mesh, GameObject& source, float lifetime, float fadeDuration);
 
+  // The piece's own body and hull (found once and kept: a break sets up a dozen pieces at a time).
+  Rigidbody* Body();
+  MeshCollider* Hull();
+
   // Called for each piece once it is placed, active and moving, instead of the built-in renderer set-up.
   using LaunchHook = std::function<void(FracturePiece&)>;
   static void SetLaunchHook(LaunchHook hook);
   // Called each frame while the piece fades, with its new alpha (below 1), instead of the material fade.
   using FadeHook = std::function<void(FracturePiece&, float alpha)>;
   static void SetFadeHook(FadeHook hook);
-  static void NotifyLaunched(FracturePiece& piece);
+  // Without a launch hook the piece draws its mesh with `material` (the broken object's, shared).
+  static void NotifyLaunched(FracturePiece& piece, const std::shared_ptr<Material>& material);
 
   void OnEnable() override;
   void Update() override;
@@ -46,19 +55,25 @@ class FracturePiece : public Component {
   // The pieces flying now, for drawing them without a scene search.
   static const std::vector<FracturePiece*>& ActivePieces();
 
-  // An inactive piece object from the pool, or a new one.
-  static GameObject* Acquire();
+  // An inactive piece from the pool, or a new one.
+  static FracturePiece* Acquire();
   static size_t PooledCount();
 
  private:
   static constexpr int kFadeQueue = 3000;  // the transparent pass
   void ApplyFade(float alpha);
+  MeshFilter* Filter();
+  MeshRenderer* Drawer();
 
   std::shared_ptr<Mesh> mesh_;
   Ref<GameObject> source_;
-  Ref<MeshRenderer> renderer_;  // the one the fade acts on
   float lifetime_ = 3, fade_ = 1, age_ = 0, alpha_ = 1;
   int activeIndex_ = -1;
+  // Sibling components, looked up on first use (and again if one was destroyed).
+  Ref<Rigidbody> body_;
+  Ref<MeshCollider> hull_;
+  Ref<MeshFilter> filter_;
+  Ref<MeshRenderer> renderer_;
 };
 
 }  // namespace engine

@@ -433,6 +433,7 @@ TEST(Fracture, CellsAreGivenBackAtTheBreakAndWhenSwitchedOff) {
   kept->Prepare();
   EXPECT_FALSE(kept->IsPrepared()) << "a broken object is not cut again";
   for (FracturePiece* p : scene.ActivePieces()) p->gameObject().SetActive(false);
+  for (const auto& mesh : flying) EXPECT_TRUE(mesh.expired()) << "a piece put away holds no mesh, drawn or not";
 
   Random::InitState(3);
   GameObject* building = scene.Building({20, 0, 0});

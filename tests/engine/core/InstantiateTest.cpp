@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Recorder.h"
 
 using engine::GameObject;
@@ -109,6 +111,29 @@ TEST_F(InstantiateTest, SceneEventSkipsHandlersOfDestroyedObjects) {
   a->clicked.Invoke();
   EXPECT_FALSE(bRef);
   EXPECT_EQ(freeCalls, 1);
+}
+
+// A handler that changes the list mid-raise: this raise runs the handlers it started with, the
+// next raise the changed list.
+TEST_F(InstantiateTest, SceneEventChangedWhileRaisedTakesEffectAtTheNextRaise) {
+  engine::SceneEvent<int> event;
+  std::vector<int> heard;
+  event.AddListener([&](int n) {
+    heard.push_back(n);
+    if (n == 1) {
+      event.RemoveAllListeners();
+      event.AddListener([&](int m) { heard.push_back(m * 100); });
+    }
+  });
+  event.AddListener([&](int n) { heard.push_back(n * 10); });
+  event.Invoke(1);
+  EXPECT_EQ(heard, (std::vector<int>{1, 10}));
+  EXPECT_EQ(event.Count(), 1u);
+  event.Invoke(2);
+  EXPECT_EQ(heard, (std::vector<int>{1, 10, 200}));
+  engine::SceneEvent<int> copy = event;  // a list of its own
+  copy.RemoveAllListeners();
+  EXPECT_EQ(event.Count(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/app/GameStart.h"
 
 
 namespace {
@@ -37,12 +38,9 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   engine::Runtime runtime;
   app::Options options;
   std::string error;
-  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
   ASSERT_TRUE(host) << error;
   ASSERT_TRUE(host->HasGraphics());
-  engine::SceneManager::Clear();
-  content::RegisterScenes();
-  engine::SceneManager::LoadSceneNow(0);
   const float dt = 1.0f / 60;
   for (int i = 0; i < 5; ++i) runtime.Step(dt);
   ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();

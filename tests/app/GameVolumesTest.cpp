@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "tests/app/GameStart.h"
 
 namespace {
 
@@ -34,11 +35,8 @@ TEST(GameVolumes, TheFragmenterAndTheDeactivatorMeetOnlyWorldObjects) {
   app::Options options;
   options.headless = true;
   std::string error;
-  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
   ASSERT_TRUE(host) << error;
-  engine::SceneManager::Clear();
-  content::RegisterScenes();
-  engine::SceneManager::LoadSceneNow(0);
   runtime.Step(1.0f / 60);
   std::set<int> seen[2];
   const char* names[2] = {"ProximityFragmenter", "WorldDeactivator"};

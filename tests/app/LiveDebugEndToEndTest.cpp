@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "meta/AdsManager.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/app/GameStart.h"
 
 
 namespace {
@@ -38,11 +39,8 @@ TEST(LiveDebugEndToEnd, AnAdsSwitchTappedOffInTheOpenConsoleClosesTheGate) {
   engine::Runtime runtime;
   app::Options options;
   std::string error;
-  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
   ASSERT_TRUE(host) << error;
-  engine::SceneManager::Clear();
-  content::RegisterScenes();
-  engine::SceneManager::LoadSceneNow(0);
   const float dt = 1.0f / 60;
   for (int i = 0; i < 5; ++i) runtime.Step(dt);
   AdsManager* gate = AdsManager::Instance();  // the gate as the game reaches it

@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/app/GameStart.h"
 
 namespace {
 
@@ -198,11 +199,8 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   app::Options options;
   options.headless = true;
   std::string error;
-  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
   ASSERT_TRUE(host) << error;
-  engine::SceneManager::Clear();
-  content::RegisterScenes();
-  engine::SceneManager::LoadSceneNow(0);
   const auto step = [&runtime](int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
   };
@@ -289,11 +287,8 @@ TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
   app::Options options;
   options.headless = true;
   std::string error;
-  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
   ASSERT_TRUE(host) << error;
-  engine::SceneManager::Clear();
-  content::RegisterScenes();
-  engine::SceneManager::LoadSceneNow(0);
   const auto step = [&runtime](int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
   };

@@ -100,21 +100,33 @@ Vector3 AbsScale(const Transform& t) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Runtime& rt)
-      : runtime(rt), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    // Static colliders only change bounds when their transform moves; the sync updates those.
-    world.setForceUpdateAllAabbs(false);
-    // Moved bounds are paired up in one tree-against-tree pass per step instead of one search of
-    // both trees per moved body: with hundreds of falling pieces that search was the costliest part
-    // of a step.
-    broadphase.m_deferedcollide = true;
-    // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
-    world.getSolverInfo().m_numIterations = 6;
-    world.getPairCache()->setOverlapFilterCallback(&filter);
-    // Trigger boxes (the game's moving volumes against the city's boxes) need no contact points.
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPairs);
+  // One Bullet world with a broadphase of its own, for a group of layers none of which can meet a
+  // layer outside the group. Bodies that can never pair then never share a bounding volume tree:
+  // debris that meets only its floor is not walked against every building it flies past.
+  struct Space {
+    Space(Impl& w, const btVector3& gravity)
+        : dispatcher(&w.configuration), world(&dispatcher, &broadphase, &w.solver, &w.configuration) {
+      world.setGravity(gravity);
+      // Static colliders only change bounds when their transform moves; the sync updates those.
+      world.setForceUpdateAllAabbs(false);
+      // Moved bounds are paired up in one tree-against-tree pass per step instead of one search of
+      // both trees per moved body: with hundreds of falling pieces that search was the costliest
+      // part of a step.
+      broadphase.m_deferedcollide = true;
+      // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
+      world.getSolverInfo().m_numIterations = 6;
+      world.getPairCache()->setOverlapFilterCallback(&w.filter);
+      // Trigger boxes (the game's moving volumes against the city's boxes) need no contact points.
+      dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &w.boxPairs);
+    }
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btDiscreteDynamicsWorld world;
+  };
+
+  explicit Impl(Runtime& rt) : runtime(rt) {
     masks.fill(kAllLayers);
+    RegroupLayers();
     colliders.reserve(1024);
     sync.reserve(1024);
     pairs.reserve(256);
@@ -134,14 +146,18 @@ struct PhysicsWorld::Impl {
   };
 
   Runtime& runtime;
+  // Shared by every space: the spaces step one after the other.
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
   PairFilter filter;
   bullet::BoxPairAlgorithm::CreateFunc boxPairs;
+  btVector3 gravity{0, -9.81f, 0};
   std::array<uint32_t, 32> masks{};
+  // The space of each layer: the lowest layer of the group it belongs to, so a group keeps its
+  // space when a layer leaves it. Spaces are made when a collider first needs them.
+  std::array<uint8_t, 32> spaceOfLayer{};
+  std::array<uint32_t, 32> layersOfSpace{};
+  std::array<std::unique_ptr<Space>, 32> spaces;
   // Per registered collider, in the same order: what the per-step sync reads, packed together so
   // that thousands of resting colliders cost little to check.
   struct SyncEntry {
@@ -149,6 +165,7 @@ struct PhysicsWorld::Impl {
     const int* layer = nullptr;
     uint64_t version = 0;
     int syncedLayer = -1;
+    int space = 0;  // where the body is while it is in a world
     bool dirty = true;
   };
   std::vector<Collider*> colliders;
@@ -159,10 +176,49 @@ struct PhysicsWorld::Impl {
   uint32_t nextSerial = 0;
   PhysicsWorld* previousWorld = nullptr;
 
+  // Groups the layers by the pairs that may meet (the connected parts of the layer matrix).
+  void RegroupLayers() {
+    constexpr uint8_t kNone = 0xff;
+    spaceOfLayer.fill(kNone);
+    layersOfSpace.fill(0);
+    for (int first = 0; first < 32; ++first) {
+      if (spaceOfLayer[static_cast<size_t>(first)] != kNone) continue;
+      uint32_t group = 1u << first, grown = group;
+      do {
+        group = grown;
+        for (int l = 0; l < 32; ++l) {
+          if (group & (1u << l)) grown |= masks[static_cast<size_t>(l)];
+        }
+      } while (grown != group);
+      for (int l = 0; l < 32; ++l) {
+        if (group & (1u << l)) spaceOfLayer[static_cast<size_t>(l)] = static_cast<uint8_t>(first);
+      }
+      layersOfSpace[static_cast<size_t>(first)] = group;
+    }
+  }
+
+  // Colliders on a layer outside 0-31 meet nothing; they stay in the first space for ray casts.
+  int SpaceIndexOf(int layer) const {
+    return IsValidLayer(layer) ? spaceOfLayer[static_cast<size_t>(layer)] : 0;
+  }
+
+  Space& SpaceAt(int index) {
+    auto& space = spaces[static_cast<size_t>(index)];
+    if (!space) space = std::make_unique<Space>(*this, gravity);
+    return *space;
+  }
+
+  static Space& SpaceOf(Impl& w, const Collider& c) { return w.SpaceAt(w.sync[static_cast<size_t>(c.slot_)].space); }
+
+  static void RemoveFromWorld(Impl& w, Collider& c) { SpaceOf(w, c).world.removeRigidBody(c.body_); }
+
+  static void CollectPairs(Impl& w, btCollisionDispatcher& dispatcher);
+  static void MergeDuplicatePairs(Impl& w);
+
   // Places the body where the collider's transform says and refreshes its size from the scale.
   // Negative scales are taken by their size only.
   static void Place(Impl& w, Collider& c, bool teleport) {
-    btDiscreteDynamicsWorld& world = w.world;
+    btDiscreteDynamicsWorld& world = SpaceOf(w, c).world;
     Transform& t = *c.cachedTransform_;
     const Vector3 scale = AbsScale(t);
     if (c.geometryDirty_ || scale != c.appliedScale_) {
@@ -170,7 +226,7 @@ struct PhysicsWorld::Impl {
       c.appliedScale_ = scale;
       c.geometryDirty_ = false;
       // Kept contact points remember the old surface; a shape that shrank in place must lose them.
-      if (c.body_->getBroadphaseHandle()) ForgetContacts(w, *c.body_);
+      if (c.body_->getBroadphaseHandle()) ForgetContacts(w, c);
       if (c.mode_ == Collider::Mode::Dynamic) {
         const btScalar mass = c.body_->getMass();
         btVector3 inertia(0, 0, 0);
@@ -197,20 +253,26 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static void ForgetContacts(Impl& w, const btCollisionObject& body) {
-    const int n = w.dispatcher.getNumManifolds();
+  static void ForgetContacts(Impl& w, const Collider& c) {
+    const btCollisionObject& body = *c.body_;
+    btCollisionDispatcher& dispatcher = SpaceOf(w, c).dispatcher;
+    const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       if (m->getBody0() == &body || m->getBody1() == &body) m->clearManifold();
     }
   }
 
   static void AddToWorld(Impl& w, Collider& c) {
     const int layer = c.gameObject().layer;
-    w.sync[static_cast<size_t>(c.slot_)].syncedLayer = layer;
+    SyncEntry& entry = w.sync[static_cast<size_t>(c.slot_)];
+    entry.syncedLayer = layer;
+    entry.space = w.SpaceIndexOf(layer);
     const int group = IsValidLayer(layer) ? static_cast<int>(1u << layer) : 0;
     const int mask = IsValidLayer(layer) ? static_cast<int>(w.masks[static_cast<size_t>(layer)]) : 0;
-    w.world.addRigidBody(c.body_, group, mask);
+    // The body's place and bounds were set for the space it was in: a body moving to another
+    // space takes them along, as addRigidBody reads them.
+    w.SpaceAt(entry.space).world.addRigidBody(c.body_, group, mask);
     // Adding a moving body gives it the world's gravity.
     if (Rigidbody* rb = c.rigidbody_.Get(); rb && c.mode_ == Collider::Mode::Dynamic && !rb->useGravity_) {
       c.body_->setGravity(btVector3(0, 0, 0));
@@ -237,7 +299,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runt
 PhysicsWorld::~PhysicsWorld() {
   impl_->runtime.RemoveSystem(this);
   for (Collider* c : impl_->colliders) {
-    impl_->world.removeRigidBody(c->body_);
+    Impl::RemoveFromWorld(*impl_, *c);
     delete c->body_;
     c->body_ = nullptr;
     c->world_ = nullptr;
@@ -251,10 +313,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Current() { return g_currentWorld; }
 
-Vector3 PhysicsWorld::GetGravity() const { return FromBt(impl_->world.getGravity()); }
+Vector3 PhysicsWorld::GetGravity() const { return FromBt(impl_->gravity); }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
-  impl_->world.setGravity(ToBt(gravity));
+  impl_->gravity = ToBt(gravity);
+  for (auto& space : impl_->spaces) {
+    if (space) space->world.setGravity(impl_->gravity);
+  }
   for (Collider* c : impl_->colliders) {
     if (c->mode_ != Collider::Mode::Dynamic) continue;
     Rigidbody* rb = c->rigidbody_.Get();
@@ -297,7 +362,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     keptVelocity = c.body_->getLinearVelocity();
     keptAngular = c.body_->getAngularVelocity();
     keptInterpolation = c.body_->getInterpolationWorldTransform();
-    w.world.removeRigidBody(c.body_);
+    Impl::RemoveFromWorld(w, c);
     delete c.body_;
     c.body_ = nullptr;
     if (c.mode_ == Collider::Mode::Dynamic) w.dynamicDirty = true;
@@ -360,7 +425,7 @@ void PhysicsWorld::Remove(Collider& c) {
   Impl& w = *impl_;
   Rigidbody* rb = c.rigidbody_.Get();
   const bool wasPrimary = rb && rb->primary_ == &c;
-  w.world.removeRigidBody(c.body_);
+  Impl::RemoveFromWorld(w, c);
   delete c.body_;
   c.body_ = nullptr;
   if (c.mode_ == Collider::Mode::Dynamic) w.dynamicDirty = true;
@@ -396,7 +461,7 @@ void PhysicsWorld::ReplaceShape(Collider& c) {
   }
   Impl& w = *impl_;
   // Out and back in: the pairs are found again with the new shape, the body keeps its motion.
-  w.world.removeRigidBody(c.body_);
+  Impl::RemoveFromWorld(w, c);
   c.body_->setCollisionShape(c.shape_.get());
   c.geometryDirty_ = true;
   Impl::Place(w, c, false);
@@ -429,7 +494,7 @@ void PhysicsWorld::UpdateMass(Rigidbody& rb) {
   c->body_->setDamping(rb.drag_, rb.angularDrag_);
   if (rb.useGravity_) {
     c->body_->setFlags(c->body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    c->body_->setGravity(impl_->world.getGravity());
+    c->body_->setGravity(impl_->gravity);
   } else {
     c->body_->setFlags(c->body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     c->body_->setGravity(btVector3(0, 0, 0));
@@ -453,9 +518,18 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     w.masks[a] |= 1u << layerB;
     w.masks[b] |= 1u << layerA;
   }
-  // Colliders on the two layers take their new mask; out and back in forgets or finds the pairs.
-  for (Impl::SyncEntry& e : w.sync) {
-    if (e.syncedLayer == layerA || e.syncedLayer == layerB) e.syncedLayer = -1;
+  // Colliders whose layer changed group move to its space now, so that ray casts find them there;
+  // the others on the two layers take their new mask at the next step. Out and back in forgets or
+  // finds the pairs.
+  w.RegroupLayers();
+  for (size_t i = 0; i < w.sync.size(); ++i) {
+    Impl::SyncEntry& e = w.sync[i];
+    if (e.syncedLayer >= 0 && e.space != w.SpaceIndexOf(e.syncedLayer)) {
+      Impl::RemoveFromWorld(w, *w.colliders[i]);
+      Impl::AddToWorld(w, *w.colliders[i]);
+    } else if (e.syncedLayer == layerA || e.syncedLayer == layerB) {
+      e.syncedLayer = -1;
+    }
   }
 }
 
@@ -486,7 +560,10 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
   // Bullet's default ray test against convex shapes stops short by up to a few millimetres and
   // tilts the normal by degrees; the GJK cast is exact to well under 1e-3, which picking needs.
   callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  impl_->world.rayTest(callback.from, callback.to, callback);
+  for (size_t i = 0; i < impl_->spaces.size(); ++i) {
+    const Impl::Space* space = impl_->spaces[i].get();
+    if (space && (impl_->layersOfSpace[i] & layerMask)) space->world.rayTest(callback.from, callback.to, callback);
+  }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(hits.size());
 }
@@ -539,51 +616,11 @@ enum class Phase { Enter, Stay, Exit };
 
 }  // namespace
 
-void PhysicsWorld::FixedStep(float dt) {
-  Impl& w = *impl_;
-
-  // 1. Moved transforms, changed layers and sizes into the bodies.
-  for (size_t i = 0; i < w.sync.size(); ++i) {
-    Impl::SyncEntry& e = w.sync[i];
-    const int layer = *e.layer;
-    if (layer != e.syncedLayer) {
-      Collider& c = *w.colliders[i];
-      w.world.removeRigidBody(c.body_);
-      Impl::AddToWorld(w, c);
-    }
-    const uint64_t version = e.transform->GetChangeVersion();
-    if (version == e.version && !e.dirty) continue;
-    e.version = version;
-    e.dirty = false;
-    Impl::Place(w, *w.colliders[i], false);
-  }
-
-  // 2. One simulation step.
-  w.world.stepSimulation(dt, 0);
-
-  // 3. Dynamic bodies back into their transforms.
-  if (w.dynamicDirty) {
-    w.dynamic.clear();
-    for (Collider* c : w.colliders) {
-      if (c->mode_ == Collider::Mode::Dynamic) w.dynamic.push_back(c);
-    }
-    w.dynamicDirty = false;
-  }
-  for (Collider* c : w.dynamic) {
-    if (!c->body_->isActive()) continue;
-    const btTransform& tr = c->body_->getWorldTransform();
-    const Quaternion rotation = FromBt(tr.getRotation());
-    Transform& t = *c->cachedTransform_;
-    const Vector3 offset = rotation * (c->LocalCenter() * c->appliedScale_);
-    t.SetPositionAndRotation(FromBt(tr.getOrigin()) - offset, rotation);
-    w.sync[static_cast<size_t>(c->slot_)].version = t.GetChangeVersion();
-  }
-
-  // 4. Touching pairs, sorted by key.
-  w.pairs.clear();
-  const int manifolds = w.dispatcher.getNumManifolds();
+// The touching pairs of one space's manifolds, each from the side of its lower serial.
+void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher) {
+  const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int count = m->getNumContacts();
     if (count == 0) continue;
     auto* c0 = static_cast<Collider*>(m->getBody0()->getUserPointer());
@@ -617,24 +654,76 @@ void PhysicsWorld::FixedStep(float dt) {
     p.velocityB = FromBt(b->body_->getLinearVelocity());
     w.pairs.push_back(p);
   }
-  std::sort(w.pairs.begin(), w.pairs.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
-  // Two manifolds of one pair become one record.
-  if (!w.pairs.empty()) {
-    size_t out = 0;
-    for (size_t i = 1; i < w.pairs.size(); ++i) {
-      Impl::Pair& keep = w.pairs[out];
-      const Impl::Pair& next = w.pairs[i];
-      if (next.key == keep.key) {
-        for (int j = 0; j < next.contactCount && keep.contactCount < Collision::kMaxContacts; ++j) {
-          keep.contacts[static_cast<size_t>(keep.contactCount++)] = next.contacts[static_cast<size_t>(j)];
-        }
-        keep.impulseOnA += next.impulseOnA;
-      } else {
-        w.pairs[++out] = next;
+}
+
+// Two manifolds of one pair (the pairs sorted by key) become one record.
+void PhysicsWorld::Impl::MergeDuplicatePairs(Impl& w) {
+  if (w.pairs.empty()) return;
+  size_t out = 0;
+  for (size_t i = 1; i < w.pairs.size(); ++i) {
+    Pair& keep = w.pairs[out];
+    const Pair& next = w.pairs[i];
+    if (next.key == keep.key) {
+      for (int j = 0; j < next.contactCount && keep.contactCount < Collision::kMaxContacts; ++j) {
+        keep.contacts[static_cast<size_t>(keep.contactCount++)] = next.contacts[static_cast<size_t>(j)];
       }
+      keep.impulseOnA += next.impulseOnA;
+    } else {
+      w.pairs[++out] = next;
     }
-    w.pairs.resize(out + 1);
   }
+  w.pairs.resize(out + 1);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& w = *impl_;
+
+  // 1. Moved transforms, changed layers and sizes into the bodies.
+  for (size_t i = 0; i < w.sync.size(); ++i) {
+    Impl::SyncEntry& e = w.sync[i];
+    const int layer = *e.layer;
+    if (layer != e.syncedLayer) {
+      Collider& c = *w.colliders[i];
+      Impl::RemoveFromWorld(w, c);
+      Impl::AddToWorld(w, c);
+    }
+    const uint64_t version = e.transform->GetChangeVersion();
+    if (version == e.version && !e.dirty) continue;
+    e.version = version;
+    e.dirty = false;
+    Impl::Place(w, *w.colliders[i], false);
+  }
+
+  // 2. One simulation step of every space that holds a body.
+  for (auto& space : w.spaces) {
+    if (space && space->world.getNumCollisionObjects() > 0) space->world.stepSimulation(dt, 0);
+  }
+
+  // 3. Dynamic bodies back into their transforms.
+  if (w.dynamicDirty) {
+    w.dynamic.clear();
+    for (Collider* c : w.colliders) {
+      if (c->mode_ == Collider::Mode::Dynamic) w.dynamic.push_back(c);
+    }
+    w.dynamicDirty = false;
+  }
+  for (Collider* c : w.dynamic) {
+    if (!c->body_->isActive()) continue;
+    const btTransform& tr = c->body_->getWorldTransform();
+    const Quaternion rotation = FromBt(tr.getRotation());
+    Transform& t = *c->cachedTransform_;
+    const Vector3 offset = rotation * (c->LocalCenter() * c->appliedScale_);
+    t.SetPositionAndRotation(FromBt(tr.getOrigin()) - offset, rotation);
+    w.sync[static_cast<size_t>(c->slot_)].version = t.GetChangeVersion();
+  }
+
+  // 4. Touching pairs, sorted by key.
+  w.pairs.clear();
+  for (auto& space : w.spaces) {
+    if (space) Impl::CollectPairs(w, space->dispatcher);
+  }
+  std::sort(w.pairs.begin(), w.pairs.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
+  Impl::MergeDuplicatePairs(w);
 
   // 5. Begin, persist and end, in key order.
   auto live = [this](const Ref<Collider>& ref, uint32_t serial) -> Collider* {

@@ -137,6 +137,58 @@ TEST(PhysicsLayers, ChangingTheMatrixOrALayerWhileTouchingEndsAndRestartsThePair
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(7, 8));
 }
 
+// Layers that can never meet the rest (here 11 and 12, as debris and its floor) are simulated
+// apart: they still meet each other, rays and gravity reach them, and joining them to the rest again
+// brings back the pairs across, for colliders made while they were apart too.
+TEST(PhysicsLayers, AGroupOfLayersCutOffFromTheRestStillSimulatesAndJoinsBack) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  auto cutOff = [](bool ignore) {
+    for (int l = 0; l < 32; ++l) {
+      if (l == 11 || l == 12) continue;
+      Physics::IgnoreLayerCollision(11, l, ignore);
+      Physics::IgnoreLayerCollision(12, l, ignore);
+    }
+  };
+  GameObject* oldFloor = MakeBox("old floor", 12, {0, -0.5f, 0}, {20, 1, 20});
+  cutOff(true);
+  GameObject* floor = MakeBox("floor", 12, {40, -0.5f, 0}, {20, 1, 20});
+  GameObject* wall = MakeBox("wall", 8, {0, 0, -30}, {4, 4, 1});
+  GameObject* cube = MakeBox("cube", 11, {40, 2, 0});
+  cube->AddComponent<Rigidbody>();
+  GameObject* sinker = MakeBox("sinker", 8, {0, 2, 0});  // meets neither floor while they are apart
+  sinker->AddComponent<Rigidbody>();
+  for (int i = 0; i < 60; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(cube->transform().GetPosition().y, 0.5f, 0.05f);
+  EXPECT_LT(sinker->transform().GetPosition().y, -0.5f);
+
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(physics.RaycastAll({40, 10, 0}, {0, -1, 0}, 100, PhysicsWorld::kAllLayers, hits), 2);
+  EXPECT_EQ(&hits[0].collider->gameObject(), cube);
+  EXPECT_EQ(&hits[1].collider->gameObject(), floor);
+  ASSERT_EQ(physics.RaycastAll({0, 0, -40}, {0, 0, 1}, 100, (1u << 8) | (1u << 12), hits), 2);
+  EXPECT_EQ(&hits[0].collider->gameObject(), wall);
+  EXPECT_EQ(&hits[1].collider->gameObject(), oldFloor);
+
+  // Joined again: a box on layer 8 lands on the floors made before and while they were apart.
+  cutOff(false);
+  GameObject* lander = MakeBox("lander", 8, {40, 3, 3});
+  lander->AddComponent<Rigidbody>();
+  GameObject* oldLander = MakeBox("old lander", 8, {0, 3, 3});
+  oldLander->AddComponent<Rigidbody>();
+  Physics::SetGravity({0, -20, 0});
+  for (int i = 0; i < 60; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(lander->transform().GetPosition().y, 0.5f, 0.05f);
+  EXPECT_NEAR(oldLander->transform().GetPosition().y, 0.5f, 0.05f);
+
+  // Cut off again: the cube on the floor keeps resting there, under the new gravity.
+  cutOff(true);
+  cube->transform().SetPosition({43, 4, 3});
+  for (int i = 0; i < 60; ++i) runtime.Step(0.02f);
+  EXPECT_NEAR(cube->transform().GetPosition().y, 0.5f, 0.05f);
+  EXPECT_EQ(physics.GetGravity(), Vector3(0, -20, 0));
+}
+
 TEST(PhysicsRaycast, CollectsEveryHitSortedAndFiltered) {
   Runtime runtime;
   PhysicsWorld physics;

@@ -402,6 +402,9 @@ void PhysicsWorld::Rebuild(Collider& c) {
   if (mode == Collider::Mode::Kinematic) c.body_->setActivationState(DISABLE_DEACTIVATION);
   if (mode == Collider::Mode::Dynamic) {
     c.body_->setDamping(rb->drag_, rb->angularDrag_);
+    // A spinning body keeps its angular velocity between contacts, as game physics usually has it:
+    // the implicit gyroscopic term (tumbling of long shapes) cost a tenth of every debris step.
+    c.body_->setFlags(c.body_->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!rb->useGravity_) c.body_->setFlags(c.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     w.dynamicDirty = true;
   }

@@ -219,24 +219,44 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
   };
 
   if (blocks == 1) {
-    // In a single block voro++ starts each cell as the box and cuts it by every other point in the
-    // order they went in, and finds nothing more to cut by in the empty blocks around it. The same
-    // cuts made here directly give the same cells bit for bit, without a container and its search
-    // table, which cost more than the cuts for most buildings.
+    // In a single block voro++ starts each cell as the box and cuts it by every other point. The
+    // same cells are cut here directly, without a container and its search table, which cost more
+    // than the cuts for most buildings; the cuts come in another order, so the cells are the same
+    // solids to rounding (not bit for bit).
     // A single-block container leaves out a point that its block lookup places past the far side
     // of the box (a draw that rounds up onto the far face): so does this.
     const double inverseX = 1.0 / sx, inverseY = 1.0 / sy, inverseZ = 1.0 / sz;
     std::erase_if(points, [&](const std::array<double, 3>& p) {
       return !(p[0] * inverseX < 1.0 && p[1] * inverseY < 1.0 && p[2] * inverseZ < 1.0);
     });
+    // Each cell is cut by its nearest neighbours first. Once the next point is farther away than
+    // the cell's farthest vertex (both as voro++ keeps them: the cutting plane lies halfway, and a
+    // cell's vertices are stored at twice their offset), neither it nor any point after it can cut
+    // the cell: a cell of n points takes a handful of cuts instead of n - 1.
+    struct Neighbour {
+      double dx, dy, dz, rsq;
+      int id;
+    };
+    std::vector<Neighbour> neighbours;
+    neighbours.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
       const auto& p = points[i];
-      cell.init(-p[0], sx - p[0], -p[1], sy - p[1], -p[2], sz - p[2]);
-      bool kept = true;
-      for (size_t j = 0; j < points.size() && kept; ++j) {
+      neighbours.clear();
+      for (size_t j = 0; j < points.size(); ++j) {
         if (j == i) continue;
         const double dx = points[j][0] - p[0], dy = points[j][1] - p[1], dz = points[j][2] - p[2];
-        kept = cell.nplane(dx, dy, dz, dx * dx + dy * dy + dz * dz, static_cast<int>(j));
+        neighbours.push_back({dx, dy, dz, dx * dx + dy * dy + dz * dz, static_cast<int>(j)});
+      }
+      // Ties keep the points' order, so the cuts (and the cell's vertex order) follow the seed alone.
+      std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+        return a.rsq < b.rsq || (a.rsq == b.rsq && a.id < b.id);
+      });
+      cell.init(-p[0], sx - p[0], -p[1], sy - p[1], -p[2], sz - p[2]);
+      bool kept = true;
+      for (const Neighbour& n : neighbours) {
+        if (n.rsq > cell.max_radius_squared()) break;
+        kept = cell.nplane(n.dx, n.dy, n.dz, n.rsq, n.id);
+        if (!kept) break;
       }
       if (kept) addCell(p[0], p[1], p[2]);
     }

@@ -122,18 +122,25 @@ TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
   EXPECT_EQ(flat.size(), 5u);
 }
 
-// Up to 39 cells are cut without a voro++ container: the pieces come out exactly as a container
-// would cut them from the same seeded points (the draws below are the ones the cut makes).
+// Up to 39 cells are cut without a voro++ container: the pieces come out as a container would cut
+// them from the same seeded points (the draws below are the ones the cut makes), to rounding.
 TEST(FractureCells, DirectCutsMatchAVoroContainer) {
   struct Case {
     Bounds bounds;
     int cellCount;
     uint32_t seed;
   };
-  const std::vector<Case> cases = {{Bounds(Vector3(0, 2, 0), Vector3(2, 4, 3)), 12, 42},
-                                   {Bounds(Vector3(130.5f, 9, -61), Vector3(7, 18, 0.6f)), 39, 3},
-                                   {Bounds(Vector3(-4, 0, 8), Vector3(1, 30, 1)), 10, 9},
-                                   {Bounds(Vector3(0), Vector3(1)), 1, 5}};
+  std::vector<Case> cases = {{Bounds(Vector3(0, 2, 0), Vector3(2, 4, 3)), 12, 42},
+                             {Bounds(Vector3(130.5f, 9, -61), Vector3(7, 18, 0.6f)), 39, 3},
+                             {Bounds(Vector3(-4, 0, 8), Vector3(1, 30, 1)), 10, 9},
+                             {Bounds(Vector3(0), Vector3(1)), 1, 5}};
+  // And buildings of every shape the city has, from slabs to towers, with 2 to 39 cells.
+  std::mt19937 shapes(2024);
+  std::uniform_real_distribution<float> side(0.5f, 12.0f), height(1.0f, 40.0f);
+  for (uint32_t seed = 1; seed <= 120; ++seed) {
+    const Vector3 size(side(shapes), height(shapes), side(shapes));
+    cases.push_back({Bounds(Vector3(0, size.y * 0.5f, 0), size), 2 + static_cast<int>(seed % 38), seed});
+  }
   for (const Case& c : cases) {
     const auto cells = ComputeFractureCells(c.bounds, c.cellCount, c.seed);
     const Vector3 lo = c.bounds.Min(), hi = c.bounds.Max();
@@ -159,9 +166,11 @@ TEST(FractureCells, DirectCutsMatchAVoroContainer) {
         volumes.push_back(static_cast<float>(cell.volume()));
       } while (loop.inc());
     ASSERT_EQ(cells.size(), centers.size()) << c.cellCount << " cells";
+    const float scale = glm::length(c.bounds.Size());
     for (size_t i = 0; i < cells.size(); ++i) {
-      EXPECT_EQ(cells[i].center, centers[i]) << c.cellCount << " cells, cell " << i;
-      EXPECT_EQ(cells[i].volume, volumes[i]) << c.cellCount << " cells, cell " << i;
+      EXPECT_NEAR(glm::length(cells[i].center - centers[i]), 0.0f, 1e-5f * scale)
+          << c.cellCount << " cells, cell " << i;
+      EXPECT_NEAR(cells[i].volume, volumes[i], 1e-5f * volumes[i]) << c.cellCount << " cells, cell " << i;
     }
   }
 }

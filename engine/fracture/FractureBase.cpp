@@ -160,11 +160,8 @@ void FractureBase::Prepare() {
     if (!source.found) continue;
     Member m;
     m.object = object;
-    m.cells = ComputeFractureCells(source.bounds, cellCount, memberSeed, source.color,
-                                   source.texture ? &*source.texture : nullptr);
+    m.cut = FractureCut::Start(source.bounds, cellCount, memberSeed, source.color, source.texture);
     memberSeed = memberSeed * 747796405u + 2891336453u;
-    for (const FractureCell& c : m.cells) m.totalVolume += c.volume;
-    if (m.cells.empty()) continue;
     if (object != &gameObject() && !object->GetComponent<FractureRelay>()) {
       object->AddComponent<FractureRelay>()->group = this;
     }
@@ -175,6 +172,20 @@ void FractureBase::Prepare() {
     return;
   }
   prepared_ = true;
+}
+
+bool FractureBase::FinishCuts() const {
+  bool any = false;
+  for (Member& m : members_) {
+    if (m.cut) {
+      m.cells = m.cut->Finish();
+      m.cut.reset();
+      m.totalVolume = 0;
+      for (const FractureCell& c : m.cells) m.totalVolume += c.volume;
+    }
+    any = any || !m.cells.empty();
+  }
+  return any;
 }
 
 void FractureBase::ReleaseCells() {
@@ -188,6 +199,7 @@ void FractureBase::OnDisable() {
 }
 
 int FractureBase::PieceCount() const {
+  FinishCuts();
   int n = 0;
   for (const Member& m : members_) n += static_cast<int>(m.cells.size());
   return n;
@@ -208,6 +220,12 @@ void FractureBase::OnMemberContact(const Collision& collision) {
 
 void FractureBase::Break(const Vector3& impactPoint, const Vector3& impactVelocity) {
   if (!prepared_ || broken_) return;
+  if (!FinishCuts()) {
+    Log::Warning(FormatText("Fracture on '{0}': its cut gave no piece; it will not break", gameObject().name));
+    ReleaseCells();
+    prepared_ = false;
+    return;
+  }
   broken_ = true;
   const Ref<GameObject> self(&gameObject());
   uint32_t rng = usedSeed_ | 1u;

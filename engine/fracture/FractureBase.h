@@ -37,7 +37,9 @@ class BrokenObjectEvent {
 
 // What Fracture and FractureGroup share: the settings, the preparation of pieces and the break.
 //
-// Preparation cuts each member object's local mesh bounds into voro++ cells, once. A prepared
+// Preparation cuts each member object's local mesh bounds into voro++ cells, once, on a background
+// thread (engine::FractureCut): the break, or the first look at the pieces, takes the finished cut
+// (waiting for it if it is still being made) and builds the pieces' meshes and hulls. A prepared
 // object breaks when a solid collider of an object on one of `breakLayers` touches it: its
 // colliders and renderers switch off, its pieces appear as dynamic bodies pushed by the impact,
 // fade during the end of their lifetime and are then deactivated and kept for reuse. Each break is
@@ -100,14 +102,17 @@ class FractureBase : public Component {
  private:
   struct Member {
     Ref<GameObject> object;
+    std::shared_ptr<FractureCut> cut;  // until it is finished into cells
     std::vector<FractureCell> cells;
     float totalVolume = 0;
   };
+  // Finishes the cuts still pending; whether any member has a piece.
+  bool FinishCuts() const;
   void ReleaseCells();
   void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint, const Vector3& impactVelocity,
                    uint32_t& rng);
 
-  std::vector<Member> members_;
+  mutable std::vector<Member> members_;  // cuts are finished on first use, from const reads too
   uint32_t usedSeed_ = 0;
   bool prepared_ = false;
   bool broken_ = false;

@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
+
+#include "engine/physics/BulletConvert.h"
 
 namespace engine {
 namespace {
@@ -118,9 +124,9 @@ Vector2 BoxProjection::UV(const Vector3& point, const Vector3& normal) const {
   return s.uvAtOrigin + s.uvPerU * d.x + s.uvPerV * d.y;
 }
 
-std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
-                                               const Color& color, const BoxProjection* texture) {
-  std::vector<FractureCell> cells;
+std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                                   const BoxProjection* texture) {
+  std::vector<FractureCellGeometry> cells;
   cellCount = std::clamp(cellCount, 1, kMaxCells);
   const Vector3 minSize(1e-2f);
   const Vector3 size = glm::max(localBounds.Size(), minSize);
@@ -144,10 +150,6 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
   voro::voronoicell cell;
   std::vector<double> vertices, normals;
   std::vector<int> faces;
-  std::vector<Vector3> positions, meshNormals;
-  std::vector<Vector2> uvs;
-  std::vector<uint32_t> triangles;
-  btAlignedObjectArray<btVector3> hullPoints;
   // Turns the computed cell around the point at (px, py, pz) into a piece.
   auto addCell = [&](double px, double py, double pz) {
     px += ox;  // exact: undoes the offset the point went in with
@@ -160,10 +162,11 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
     cell.centroid(cx, cy, cz);
     const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
 
-    positions.clear();
-    meshNormals.clear();
-    uvs.clear();
-    triangles.clear();
+    FractureCellGeometry out;
+    std::vector<Vector3>& positions = out.positions;
+    std::vector<Vector3>& meshNormals = out.normals;
+    std::vector<Vector2>& uvs = out.uvs;
+    std::vector<uint32_t>& triangles = out.triangles;
     size_t k = 0;
     for (size_t f = 0; k < faces.size() && 3 * f + 2 < normals.size(); ++f) {
       const int n = faces[k];
@@ -195,26 +198,15 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
     }
     if (triangles.empty()) return;
 
-    FractureCell out;
     out.center = centroid;
     out.volume = static_cast<float>(cell.volume());
-    out.mesh = std::make_shared<Mesh>("Fracture cell");
-    out.mesh->SetColors(std::vector<Color>(positions.size(), color));
-    out.mesh->SetVertices(positions);
-    out.mesh->SetNormals(meshNormals);
-    out.mesh->SetUV(uvs);
-    out.mesh->SetTriangles(triangles);
-
     const size_t count = vertices.size() / 3;
-    hullPoints.resize(static_cast<int>(count));
+    out.hullPoints.resize(count);
     for (size_t v = 0; v < count; ++v) {
-      hullPoints[static_cast<int>(v)] = btVector3(static_cast<float>(vertices[3 * v]) - centroid.x,
-                                                  static_cast<float>(vertices[3 * v + 1]) - centroid.y,
-                                                  static_cast<float>(vertices[3 * v + 2]) - centroid.z);
+      out.hullPoints[v] = Vector3(static_cast<float>(vertices[3 * v]) - centroid.x,
+                                  static_cast<float>(vertices[3 * v + 1]) - centroid.y,
+                                  static_cast<float>(vertices[3 * v + 2]) - centroid.z);
     }
-    out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
-                                                    static_cast<int>(sizeof(btVector3)));
-    out.shape->setMargin(kHullMargin);
     cells.push_back(std::move(out));
   };
 
@@ -274,6 +266,128 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
       addCell(px, py, pz);
     } while (loop.inc());
   return cells;
+}
+
+std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> geometry, const Color& color) {
+  std::vector<FractureCell> cells;
+  cells.reserve(geometry.size());
+  btAlignedObjectArray<btVector3> hullPoints;
+  for (FractureCellGeometry& g : geometry) {
+    FractureCell out;
+    out.center = g.center;
+    out.volume = g.volume;
+    out.mesh = std::make_shared<Mesh>("Fracture cell");
+    out.mesh->SetColors(std::vector<Color>(g.positions.size(), color));
+    out.mesh->SetVertices(std::move(g.positions));
+    out.mesh->SetNormals(std::move(g.normals));
+    out.mesh->SetUV(std::move(g.uvs));
+    out.mesh->SetTriangles(std::move(g.triangles));
+    hullPoints.resize(static_cast<int>(g.hullPoints.size()));
+    for (size_t v = 0; v < g.hullPoints.size(); ++v) hullPoints[static_cast<int>(v)] = bullet::ToBt(g.hullPoints[v]);
+    out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
+                                                    static_cast<int>(sizeof(btVector3)));
+    out.shape->setMargin(kHullMargin);
+    cells.push_back(std::move(out));
+  }
+  return cells;
+}
+
+std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                               const Color& color, const BoxProjection* texture) {
+  return BuildFractureCells(CutFractureCells(localBounds, cellCount, seed, texture), color);
+}
+
+// --- cuts in the background --------------------------------------------------------------------
+
+// One thread that cuts what FractureCut::Start hands it, oldest first. It holds the cuts weakly: a
+// cut whose owner let it go before it started is skipped.
+class CutWorker {
+ public:
+  static CutWorker& Get() {
+    static CutWorker worker;
+    return worker;
+  }
+
+  void Submit(const std::shared_ptr<FractureCut>& cut) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      queue_.push_back(cut);
+    }
+    wake_.notify_one();
+  }
+
+  std::mutex& Mutex() { return mutex_; }
+  std::condition_variable& Done() { return done_; }
+
+  ~CutWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      std::shared_ptr<FractureCut> cut = queue_.front().lock();
+      queue_.pop_front();
+      if (!cut || cut->state_ != FractureCut::State::Queued) continue;
+      cut->state_ = FractureCut::State::Cutting;
+      lock.unlock();
+      std::vector<FractureCellGeometry> geometry = cut->Cut();
+      lock.lock();
+      cut->geometry_ = std::move(geometry);
+      cut->state_ = FractureCut::State::Cut;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<std::weak_ptr<FractureCut>> queue_;
+  std::thread thread_;
+  bool stop_ = false;
+};
+
+std::shared_ptr<FractureCut> FractureCut::Start(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                                const Color& color, const std::optional<BoxProjection>& texture) {
+  auto cut = std::shared_ptr<FractureCut>(new FractureCut());
+  cut->bounds_ = localBounds;
+  cut->cellCount_ = cellCount;
+  cut->seed_ = seed;
+  cut->color_ = color;
+  cut->texture_ = texture;
+  CutWorker::Get().Submit(cut);
+  return cut;
+}
+
+std::vector<FractureCellGeometry> FractureCut::Cut() const {
+  return CutFractureCells(bounds_, cellCount_, seed_, texture_ ? &*texture_ : nullptr);
+}
+
+std::vector<FractureCell> FractureCut::Finish() {
+  CutWorker& worker = CutWorker::Get();
+  std::unique_lock lock(worker.Mutex());
+  if (state_ == State::Queued) {
+    // Not started yet: cut here rather than wait behind the cuts queued before it.
+    state_ = State::Cutting;
+    lock.unlock();
+    std::vector<FractureCellGeometry> geometry = Cut();
+    lock.lock();
+    geometry_ = std::move(geometry);
+    state_ = State::Cut;
+  }
+  worker.Done().wait(lock, [this] { return state_ == State::Cut; });
+  state_ = State::Finished;
+  std::vector<FractureCellGeometry> geometry = std::move(geometry_);
+  lock.unlock();
+  return BuildFractureCells(std::move(geometry), color_);
 }
 
 }  // namespace engine

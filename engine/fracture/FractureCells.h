@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -44,11 +45,52 @@ struct FractureCell {
   float volume = 0;
 };
 
+// What a piece is built from, as the cut leaves it (no engine objects, so any thread may cut).
+struct FractureCellGeometry {
+  std::vector<Vector3> positions, normals;  // flat-shaded faces, centred on the centroid
+  std::vector<Vector2> uvs;
+  std::vector<uint32_t> triangles;
+  std::vector<Vector3> hullPoints;  // the cell's corners, centred on the centroid
+  Vector3 center{0, 0, 0};
+  float volume = 0;
+};
+
 // Cuts the box into `cellCount` Voronoi cells around seeded random points (the same seed gives the
 // same cells). A flat box is thickened a little so that every cell has a volume. Without a
-// projection the texture is stretched once over the box.
+// projection the texture is stretched once over the box. Safe on any thread.
+std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                                   const BoxProjection* texture = nullptr);
+// The pieces' meshes and hulls, on the thread that owns the engine's objects.
+std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> geometry, const Color& color);
+// Both at once.
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                const Color& color = Color::White(),
                                                const BoxProjection* texture = nullptr);
+
+// A cut made on a background thread while the game goes on; Finish gives the pieces (waiting for
+// the cut, or making it on the calling thread if the background has not started it yet). The
+// pieces do not depend on which thread cut them. Letting go of a cut that has not started drops it.
+class FractureCut {
+ public:
+  static std::shared_ptr<FractureCut> Start(const Bounds& localBounds, int cellCount, uint32_t seed,
+                                            const Color& color, const std::optional<BoxProjection>& texture);
+  // Once per cut, on the thread that owns the engine's objects.
+  std::vector<FractureCell> Finish();
+
+ private:
+  friend class CutWorker;
+  enum class State { Queued, Cutting, Cut, Finished };
+  FractureCut() = default;
+  std::vector<FractureCellGeometry> Cut() const;
+
+  Bounds bounds_;
+  int cellCount_ = 0;
+  uint32_t seed_ = 0;
+  Color color_ = Color::White();
+  std::optional<BoxProjection> texture_;
+  // Guarded by the worker's lock.
+  State state_ = State::Queued;
+  std::vector<FractureCellGeometry> geometry_;
+};
 
 }  // namespace engine

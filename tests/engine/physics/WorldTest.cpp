@@ -553,7 +553,9 @@ TEST(PhysicsPlane, HullsLandOnItAnywhereAndRaysHitIt) {
     int layer;
     float restingY;  // the cube's centre, half a unit above the plane, or fallen through it
   };
-  const std::vector<Case> cases = {{{0, 2, 0}, 8, 0.5f}, {{5000, 3, -7000}, 8, 0.5f}, {{0, 2, 0}, 9, -1.0f}};
+  // From high above, far out, sunk halfway in (pushed out on top), and on a layer it ignores.
+  const std::vector<Case> cases = {
+      {{0, 6, 0}, 8, 0.5f}, {{5000, 3, -7000}, 8, 0.5f}, {{4, -0.2f, 4}, 8, 0.5f}, {{0, 2, 0}, 9, -1.0f}};
   std::vector<GameObject*> cubes;
   for (const Case& c : cases) {
     GameObject* cube = GameObject::Create("cube");

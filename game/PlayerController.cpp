@@ -87,11 +87,20 @@ engine::Coroutine PlayerController::RefreshCollider() {
     engine::MeshCollider* collider = meshCollider.Get();
     engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get();
     if (!collider || !renderer) continue;
+    // A wave whose shape has not changed since the last bake (at full size it keeps its shape)
+    // keeps its collider: baking again would give the same points.
+    const engine::Mesh* deformed = renderer->DrawnMesh();
+    if (deformed && bakedMesh_ && collider->GetMesh() == bakedMesh_ && deformed == bakedFrom_ &&
+        deformed->Version() == bakedVersion_) {
+      continue;
+    }
     // One baked mesh, baked anew each time: the collider reshapes its hull in place, so the
     // refresh takes no memory once running.
     if (!bakedMesh_) bakedMesh_ = std::make_shared<engine::Mesh>("Wave (baked)");
     renderer->BakeMesh(*bakedMesh_);
     collider->SetMesh(bakedMesh_);
+    bakedFrom_ = deformed;
+    bakedVersion_ = deformed ? deformed->Version() : 0;
   }
 }
 

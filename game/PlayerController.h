@@ -180,4 +180,6 @@ class PlayerController : public engine::Component {
 
   int brokenObjectListener_ = 0;
   std::shared_ptr<engine::Mesh> bakedMesh_;
+  const engine::Mesh* bakedFrom_ = nullptr;  // the deformed mesh last baked, and its version then
+  uint64_t bakedVersion_ = 0;
 };

@@ -281,10 +281,17 @@ TEST(Wave, SolidColliderFollowsTheBakedMeshEveryTenthOfASecondUntilTheEnd) {
   world.Run(7);
   EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 2, 1e-4f);
 
+  // At a steady size the wave can still change shape: an edit of its mesh reaches the collider.
+  std::vector<engine::Vector3> taller = world.renderer->GetSharedMesh()->Vertices();
+  for (engine::Vector3& v : taller) v.y *= 2;
+  world.renderer->GetSharedMesh()->SetVertices(taller);
+  world.Run(7);
+  EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 3, 1e-4f) << "2 x 1, plus half of 2";
+
   world.wave->OnGameEnding();
   world.renderer->SetBlendShapeWeight(0, 0);  // a bake now would lower the hull to 1
   world.Run(30);
-  EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 2, 1e-4f) << "no refresh after the end";
+  EXPECT_NEAR(world.wave->meshCollider->GetMesh()->GetBounds().Max().y, 3, 1e-4f) << "no refresh after the end";
 }
 
 TEST(Wave, BreakNotificationsReachOnlyTheLivingWave) {

@@ -51,6 +51,56 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The broadphase of one space. Bullet pairs the moving bodies with each other as well as with the
+// still ones; in a space where no moving body can meet another (debris that meets only its floor)
+// that walk of the moving tree against itself finds only pairs the layer filter throws away, and
+// with pieces flying in clumps it was most of the space's broadphase. It is left out there: the
+// moving bodies are paired with the still tree, and with the still bodies that wait in the moving
+// tree (just added or moved: they stay there for two steps).
+class SpaceBroadphase : public btDbvtBroadphase {
+ public:
+  bool movingMeetMoving = true;  // set before each step
+
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    if (movingMeetMoving || !m_deferedcollide) {
+      btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+      return;
+    }
+    // Bullet's own pass without its walks (they are deferred to it): the trees kept in shape, still
+    // bodies moved to their tree, pairs that stopped overlapping dropped.
+    m_deferedcollide = false;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    m_deferedcollide = true;
+    PairAdder adder(*this);
+    m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, m_sets[FIXED_SET].m_root, adder);
+    for (int stage = 0; stage < STAGECOUNT; ++stage) {
+      for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1]) {
+        if (!static_cast<const btCollisionObject*>(p->m_clientObject)->isStaticObject()) continue;
+        adder.still = p;
+        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, adder);
+      }
+    }
+  }
+
+ private:
+  struct PairAdder : btDbvt::ICollide {
+    explicit PairAdder(SpaceBroadphase& b) : broadphase(b) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+      Add(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+    }
+    void Process(const btDbvtNode* n) override {
+      auto* other = static_cast<btDbvtProxy*>(n->data);
+      if (other != still) Add(still, other);
+    }
+    void Add(btDbvtProxy* a, btDbvtProxy* b) {
+      broadphase.m_paircache->addOverlappingPair(a, b);
+      ++broadphase.m_newpairs;
+    }
+    SpaceBroadphase& broadphase;
+    btDbvtProxy* still = nullptr;
+  };
+};
+
 // Collects every hit of a ray, filtered by layer.
 struct AllHitsCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* hits = nullptr;
@@ -120,8 +170,9 @@ struct PhysicsWorld::Impl {
       dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &w.boxPairs);
     }
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    SpaceBroadphase broadphase;
     btDiscreteDynamicsWorld world;
+    std::array<int, 32> movingOnLayer{};  // bodies that are not static, by layer
   };
 
   explicit Impl(Runtime& rt) : runtime(rt) {
@@ -165,7 +216,8 @@ struct PhysicsWorld::Impl {
     const int* layer = nullptr;
     uint64_t version = 0;
     int syncedLayer = -1;
-    int space = 0;  // where the body is while it is in a world
+    int space = 0;        // where the body is while it is in a world
+    int addedLayer = -1;  // the layer it was added with
     bool dirty = true;
   };
   std::vector<Collider*> colliders;
@@ -210,7 +262,25 @@ struct PhysicsWorld::Impl {
 
   static Space& SpaceOf(Impl& w, const Collider& c) { return w.SpaceAt(w.sync[static_cast<size_t>(c.slot_)].space); }
 
-  static void RemoveFromWorld(Impl& w, Collider& c) { SpaceOf(w, c).world.removeRigidBody(c.body_); }
+  static void RemoveFromWorld(Impl& w, Collider& c) {
+    Space& space = SpaceOf(w, c);
+    space.world.removeRigidBody(c.body_);
+    const int layer = w.sync[static_cast<size_t>(c.slot_)].addedLayer;
+    if (c.mode_ != Collider::Mode::Static && IsValidLayer(layer)) --space.movingOnLayer[static_cast<size_t>(layer)];
+  }
+
+  // Whether two moving bodies of the space may meet: if not, its broadphase skips that search.
+  void UpdateMovingPairs(Space& space) const {
+    uint32_t moving = 0;
+    for (int l = 0; l < 32; ++l) {
+      if (space.movingOnLayer[static_cast<size_t>(l)] > 0) moving |= 1u << l;
+    }
+    bool meet = false;
+    for (int l = 0; l < 32 && !meet; ++l) {
+      if (moving & (1u << l)) meet = (masks[static_cast<size_t>(l)] & moving) != 0;
+    }
+    space.broadphase.movingMeetMoving = meet;
+  }
 
   static void CollectPairs(Impl& w, btCollisionDispatcher& dispatcher);
   static void MergeDuplicatePairs(Impl& w);
@@ -267,7 +337,11 @@ struct PhysicsWorld::Impl {
     const int layer = c.gameObject().layer;
     SyncEntry& entry = w.sync[static_cast<size_t>(c.slot_)];
     entry.syncedLayer = layer;
+    entry.addedLayer = layer;
     entry.space = w.SpaceIndexOf(layer);
+    if (c.mode_ != Collider::Mode::Static && IsValidLayer(layer)) {
+      ++w.SpaceAt(entry.space).movingOnLayer[static_cast<size_t>(layer)];
+    }
     const int group = IsValidLayer(layer) ? static_cast<int>(1u << layer) : 0;
     const int mask = IsValidLayer(layer) ? static_cast<int>(w.masks[static_cast<size_t>(layer)]) : 0;
     // The body's place and bounds were set for the space it was in: a body moving to another
@@ -699,7 +773,9 @@ void PhysicsWorld::FixedStep(float dt) {
 
   // 2. One simulation step of every space that holds a body.
   for (auto& space : w.spaces) {
-    if (space && space->world.getNumCollisionObjects() > 0) space->world.stepSimulation(dt, 0);
+    if (!space || space->world.getNumCollisionObjects() == 0) continue;
+    w.UpdateMovingPairs(*space);
+    space->world.stepSimulation(dt, 0);
   }
 
   // 3. Dynamic bodies back into their transforms.

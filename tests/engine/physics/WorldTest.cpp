@@ -189,6 +189,44 @@ TEST(PhysicsLayers, AGroupOfLayersCutOffFromTheRestStillSimulatesAndJoinsBack) {
   EXPECT_EQ(physics.GetGravity(), Vector3(0, -20, 0));
 }
 
+// In a group where moving bodies cannot meet each other (11 meets only 12), the search for pairs
+// leaves out moving against moving: a still volume added in a body's path is still met within the
+// step it is crossed, and once a moving body on 12 can meet one on 11 the two meet too.
+TEST(PhysicsLayers, WhereMovingBodiesCannotMeetTheyStillMeetWhatIsStillAndEachOtherOnceTheyCan) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  for (int l = 0; l < 32; ++l) {
+    if (l != 12) Physics::IgnoreLayerCollision(11, l);
+    if (l != 11) Physics::IgnoreLayerCollision(12, l);
+  }
+  GameObject* floor = MakeBox("floor", 12, {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* mover = MakeBox("mover", 11, {-10, 3, 0});
+  mover->AddComponent<Rigidbody>()->SetKinematic(true);
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);  // the floor has settled in the tree of still bodies
+
+  // A still gate appears just ahead of the mover, which crosses it within two steps.
+  GameObject* gate = MakeBox("gate", 12, {-9, 3, 0}, {0.5f, 2, 2}, true);
+  auto* gateCounter = gate->AddComponent<Counter>();
+  for (int i = 0; i < 2; ++i) {
+    mover->transform().Translate({1.0f, 0, 0}, Space::World);
+    runtime.Step(0.02f);
+  }
+  EXPECT_EQ(gateCounter->enters, 1) << "met while it waited among the moving bodies";
+
+  // A moving body on 12 overlapping the mover: now moving bodies of the group can meet.
+  GameObject* other = MakeBox("other", 12, {-8, 3, 0.5f}, {1, 1, 1}, true);
+  other->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* otherCounter = other->AddComponent<Counter>();
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);
+  runtime.Step(0.02f);
+  EXPECT_EQ(otherCounter->enters, 1);
+  EXPECT_GE(otherCounter->stays, 1);
+  (void)floor;
+}
+
 TEST(PhysicsRaycast, CollectsEveryHitSortedAndFiltered) {
   Runtime runtime;
   PhysicsWorld physics;

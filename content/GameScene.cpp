@@ -6,6 +6,7 @@
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/Hud.h"
+#include "content/LevelDifficulty.h"
 #include "content/RunStats.h"
 #include "content/SceneRefs.h"
 #include "content/Sprites.h"
@@ -126,16 +127,20 @@ struct GameAssets {
     placements = Register<AdPlacementList>("Upgrades", "UpgradePlacements");
     placements->list = {"upgrade_size", "upgrade_speed", "upgrade_coin"};
 
+    // Prices. Each record's step n costs basePrice x (n + 1) + rise x n(n - 1) / 2. The first steps
+    // cost about what the first levels pay, so a new player buys one after nearly every level; the
+    // steep rise then spaces purchases out as the pay grows, one every two or three levels by level
+    // 30. With a gentler rise the bought steps outran the levels' difficulty and late levels grew
+    // without end. Fewer steps, each worth more: a step is a change the next level shows.
     size = Register<IncrementalDataInt>("Upgrades", "Size");
     size->displayName = "Size";
     size->icon = sprites::WaveIcon();
-    // The wave's size is 100 + 3 x this value.
+    // The wave's size is 100 + 3 x this value: +30 a step, a third of the new player's wave.
     size->baseValue = 0;
     size->isStepAdd = true;
-    size->valueStepAdd = 5;
-    // The first step costs about what the first level pays.
+    size->valueStepAdd = 10;
     size->basePrice = 40;
-    size->_priceStrategy = Rising(20);
+    size->_priceStrategy = Rising(160);
     size->currentStep = sizeStep.get();
     size->value = sizeValue.get();
     size->currentLevel = currentLevel.get();
@@ -144,12 +149,12 @@ struct GameAssets {
     speed = Register<IncrementalDataFloat>("Upgrades", "Speed");
     speed->displayName = "Speed";
     speed->icon = sprites::SpeedIcon();
-    // The wave's speed is 10 + 2 x this value, in units per second.
+    // The wave's speed is 10 + 2 x this value, in units per second: +2 a step.
     speed->baseValue = 0;
     speed->isStepAdd = true;
-    speed->valueStepAdd = 0.5f;
+    speed->valueStepAdd = 1;
     speed->basePrice = 50;
-    speed->_priceStrategy = Rising(20);
+    speed->_priceStrategy = Rising(160);
     speed->currentStep = speedStep.get();
     speed->value = speedValue.get();
     speed->currentLevel = currentLevel.get();
@@ -161,8 +166,9 @@ struct GameAssets {
     coin->baseValue = 1;
     coin->isStepAdd = true;
     coin->valueStepAdd = 1;
+    // The coin value multiplies every payment, so it rises twice as steeply.
     coin->basePrice = 80;
-    coin->_priceStrategy = Rising(40);
+    coin->_priceStrategy = Rising(320);
     coin->currentStep = coinStep.get();
     coin->value = coinValue.get();
     coin->currentLevel = currentLevel.get();
@@ -366,6 +372,10 @@ void BuildGameScene() {
   engine::Button& start = *hud.startButton;
   start.onClick.AddListener(manager, &GameManager::OnLevelStart);
   start.onClick.AddListener(wave, &PlayerController::OnGameStarting);
+  auto* difficulty = engine::GameObject::Create("LevelDifficulty")->AddComponent<LevelDifficulty>();
+  difficulty->wave = wave;
+  difficulty->levels = levels;
+  start.onClick.AddListener(difficulty, &LevelDifficulty::OnLevelStart);
   start.onClick.AddListener(follow, &FollowPlayer::OnGameStarting);
   start.onClick.AddListener(levels, &LevelManager::InitLevel);
   start.onClick.AddListener(stats, &RunStatsRecorder::OnLevelStarted);

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/storage/SettingsStore.h"
 #include "services/ToviBridge.h"
 
 extern char** environ;
@@ -114,6 +115,42 @@ TEST_F(GameRun, AnAutoplayedLevelEndsCreditsItsCoinsAndAdvancesTheLevel) {
   EXPECT_EQ(events[0].progression, "1");
   EXPECT_EQ(events[1].status, ProgressionStatus::Complete);
   EXPECT_EQ(events[1].progression, "1") << "Complete names the level just played";
+}
+
+// A player late in the game: far into the levels, with the upgrades a player has by then and
+// no money left to buy more, so the level is played with exactly these.
+void SaveLatePlayer(const std::string& data, int level, const json& steps) {
+  fs::create_directories(data);
+  std::string error;
+  auto store = engine::SettingsStore::Open(data + "/settings.db", &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_TRUE(store->SetInt("FirstEverSet", 1));
+  EXPECT_TRUE(store->SetInt("CurrentLevel", level));
+  EXPECT_TRUE(store->SetInt("MoneyAmount", 0));
+  EXPECT_TRUE(store->SetString("DB_System.Int32_List", steps.dump()));
+}
+
+// Bigger waves used to win back more than they lost, and late levels ran for minutes, then for
+// ever. A late level with late upgrades ends by itself, in about a minute of play.
+TEST_F(GameRun, ALateLevelWithLateUpgradesEndsByItself) {
+  const struct {
+    int level;
+    json steps;
+  } players[] = {
+      {59, {{"SizeStep", 28}, {"SpeedStep", 22}, {"CoinStep", 13}}},  // a little more than autoplay has
+      {99, {{"SizeStep", 80}, {"SpeedStep", 0}, {"CoinStep", 0}}},    // everything into Size
+  };
+  for (const auto& player : players) {
+    const std::string data = Data("level" + std::to_string(player.level));
+    SaveLatePlayer(data, player.level, player.steps);
+    const RunResult run = Tidebreak({"--headless", "--autoplay", "--seed", "3", "--levels", "1", "--seconds", "600",
+                                     "--summary", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.last.is_object()) << run.output;
+    EXPECT_EQ(run.last["levels"], 1) << "level " << player.level + 1 << " did not end: " << run.last;
+    EXPECT_LT(run.last["simSeconds"].get<double>(), 150.0) << "level " << player.level + 1;
+    EXPECT_EQ(Settings(data)["CurrentLevel"], player.level + 1);
+  }
 }
 
 TEST_F(GameRun, TheSameSeedAndFlagsGiveTheSameSummary) {

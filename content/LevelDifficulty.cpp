@@ -1,0 +1,75 @@
+#include "content/LevelDifficulty.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/Extensions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
+#include "game/Obstacle.h"
+#include "game/PlayerController.h"
+
+namespace content {
+namespace {
+
+// The rates of the first level with the wave a new player has (size 100): the game's own defaults,
+// so that first level plays as it always did.
+constexpr float kBaseSteadyShrink = 10;
+constexpr float kBaseObstacleShrink = 50;
+
+// A bigger wave carries more water and sheds more of it: the steady shrink grows with the wave's
+// size cap, but more slowly than the cap, so a Size upgrade still buys a longer level (twice the
+// size lasts about 1.5 times as long on the steady shrink alone) as well as a wider wave that
+// breaks more. A shrink that did not grow with the size is what let late waves live for ever: a
+// wave of size 900 lost 10 a second, won back 0.33 every frame it broke something, and its
+// rushes (no shrink at all) came every few seconds.
+constexpr float kSizeExponent = 0.4f;
+// Each level past the first adds this share of the base steady shrink (about 2.2 times by level
+// 60): the upgrades a player buys stay ahead of it, so levels get longer, but slowly, from about
+// 15 s towards 40-60 s by level 60.
+constexpr float kSteadyShrinkPerLevel = 0.02f;
+// Obstacles bite harder level by level (about 4 times by level 60), faster than the steady shrink:
+// the later city is one to steer through, not just to plough. Their bite does not grow with the
+// wave, so a grown wave shrugs off a barrier that would cost a small one dearly.
+constexpr float kObstacleShrinkPerLevel = 0.05f;
+
+float LevelFactor(int level, float perLevel) { return 1 + perLevel * static_cast<float>(std::max(level, 0)); }
+
+}  // namespace
+
+float Difficulty::SteadyShrink(int level, float maxSize) {
+  const float sizeFactor = std::pow(std::max(maxSize, 1.0f) / 100, kSizeExponent);
+  return kBaseSteadyShrink * sizeFactor * LevelFactor(level, kSteadyShrinkPerLevel);
+}
+
+float Difficulty::ObstacleShrink(int level) {
+  return kBaseObstacleShrink * LevelFactor(level, kObstacleShrinkPerLevel);
+}
+
+void LevelDifficulty::OnLevelStart() {
+  PlayerController* player = wave.Get();
+  if (!player) return;
+  const int level = Extensions::Get(Datakeys::CurrentLevel);
+  const float steady = Difficulty::SteadyShrink(level, player->maxSize);
+  player->waveDecreasingRatio = steady;
+  // Nothing touches the wave before it moves, so no contact rate is in force to keep.
+  player->currentWaveDecreasingRatio = steady;
+
+  const LevelManager* manager = levels.Get();
+  const Level* inPlay = manager ? manager->level.Get() : nullptr;
+  if (!inPlay) return;
+  // The zones in play and the templates the level streams its next zones from.
+  std::vector<Obstacle*> found;
+  for (const auto* zones : {&inPlay->currentInGameZones, &inPlay->zones}) {
+    for (const auto& zone : *zones) {
+      if (const engine::Transform* t = zone.Get()) t->gameObject().GetComponentsInChildren(found, true);
+    }
+  }
+  const float bite = Difficulty::ObstacleShrink(level);
+  for (Obstacle* o : found) o->decreaseSizeMultiplier = bite;
+}
+
+}  // namespace content

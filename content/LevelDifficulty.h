@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class LevelManager;
+class PlayerController;
+
+namespace content {
+
+// How hard a level is: the wave's steady shrink and the obstacles' bite, from the level number and
+// the wave the player brings to it. See LevelDifficulty.cpp for the curve and why.
+struct Difficulty {
+  // `level` is CurrentLevel (0 for the first level); `maxSize` the wave's size cap at level start
+  // (100 plus what the Size upgrade adds). Both rates are size lost per second.
+  static float SteadyShrink(int level, float maxSize);
+  static float ObstacleShrink(int level);
+};
+
+// Applies Difficulty when a level starts (a handler of the start control, after the wave's own):
+// the wave's steady shrink, and the shrink of every obstacle in the level in play and in the zone
+// templates it will stream from.
+class LevelDifficulty : public engine::Component {
+ public:
+  engine::Ref<PlayerController> wave;
+  engine::Ref<LevelManager> levels;
+
+  void OnLevelStart();
+};
+
+}  // namespace content

@@ -1,0 +1,45 @@
+// The difficulty curve's promises: a new player's first level plays at the game's own rates, later
+// levels are harder, and a bigger wave sheds more water but still outlasts a smaller one.
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "content/LevelDifficulty.h"
+#include "game/Obstacle.h"
+#include "game/PlayerController.h"
+
+namespace content {
+namespace {
+
+TEST(Difficulty, TheFirstLevelOfANewPlayerKeepsTheGameDefaults) {
+  const PlayerController wave;
+  const Obstacle obstacle;
+  EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100), wave.waveDecreasingRatio);
+  EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0), obstacle.decreaseSizeMultiplier);
+}
+
+TEST(Difficulty, LaterLevelsBiteHarder) {
+  for (int level : {1, 10, 59, 200}) {
+    SCOPED_TRACE(level);
+    EXPECT_GT(Difficulty::SteadyShrink(level, 400), Difficulty::SteadyShrink(level - 1, 400));
+    EXPECT_GT(Difficulty::ObstacleShrink(level), Difficulty::ObstacleShrink(level - 1));
+  }
+}
+
+TEST(Difficulty, ABiggerWaveShrinksFasterButLastsLonger) {
+  // Each size against the one before it, on the same level: one Size step, then grown waves.
+  const float sizes[] = {100, 130, 400, 1000, 3000};
+  for (int level : {0, 59}) {
+    for (size_t i = 1; i < std::size(sizes); ++i) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " size " << sizes[i]);
+      const float shrink = Difficulty::SteadyShrink(level, sizes[i]);
+      const float smallerShrink = Difficulty::SteadyShrink(level, sizes[i - 1]);
+      EXPECT_GT(shrink, smallerShrink);
+      // Seconds the full wave lasts on the steady shrink alone: a Size step buys time.
+      EXPECT_GT(sizes[i] / shrink, sizes[i - 1] / smallerShrink);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace content

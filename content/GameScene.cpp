@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "content/SceneRefs.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
+#include "content/WaveVisuals.h"
 #include "content/World.h"
 #include "content/ZoneTemplates.h"
 #include "data/DataBankProxy.h"
@@ -69,6 +72,14 @@ namespace {
 constexpr int kDestroyableLayer = 8;
 constexpr int kObstacleLayer = 9;
 constexpr int kLandLayer = 10;
+// The fragmenter's volume for the wave of a new player in a rush: 32 wide, from 3 units behind the
+// wave to 27 ahead. What lies further out is never reached, so never prepared.
+constexpr float kFragmenterMinWidth = 32;
+constexpr float kFragmenterBehind = 3;
+constexpr float kFragmenterMinAhead = 27;
+// Room between the wave's outline and the volume's: an object must be prepared before the wave's
+// body reaches it, not in the same physics step.
+constexpr float kFragmenterMargin = 6;
 
 // The game's data assets. Like the engine's resources they are made once and kept for the run, so
 // a reload of the scene does not seed them again.
@@ -205,6 +216,24 @@ class SaveStepsOnChange : public engine::Component {
   bool ready_ = false;
 };
 
+// An object never prepared never breaks: a wave grown past the volume would pass through the
+// buildings at its edges and ahead of it. So at level start the volume grows to cover the wave at
+// its biggest this level, its full size in a rush (the wave scales by 1 + 2 x size ratio and a rush
+// doubles the ratio), turned any way: the volume keeps its axes while the wave turns. Never smaller
+// than the new player's.
+void FitFragmenterToWave(engine::BoxCollider& volume, const PlayerController& wave) {
+  const float biggestScale = wave.startScale.x + 2 * (2 * wave.maxSize / 100);
+  const engine::Vector3 biggest = WaveVisuals::kLarge * biggestScale;
+  // The wave's outline runs from its full depth behind its origin to 0.8 of it ahead: the corners
+  // furthest from the origin bound it at every heading.
+  const float halfWidth = std::hypot(biggest.x / 2, biggest.z);
+  const float ahead = std::hypot(biggest.x / 2, 0.8f * biggest.z);
+  const float width = std::max(kFragmenterMinWidth, 2 * halfWidth + kFragmenterMargin);
+  const float depth = kFragmenterBehind + std::max(kFragmenterMinAhead, ahead + kFragmenterMargin);
+  volume.SetSize({width, volume.GetSize().y, depth});
+  volume.SetCenter({0, volume.GetCenter().y, depth / 2});
+}
+
 struct Cameras {
   CameraManager* manager = nullptr;
   engine::GameObject* idle = nullptr;
@@ -320,9 +349,10 @@ void BuildGameScene() {
   fragmenter->layer = WorldLayers::kVolumes;
   auto* fragmenterBox = fragmenter->AddComponent<engine::BoxCollider>();
   fragmenterBox->SetTrigger(true);
-  // As wide as a grown wave in a rush: what lies further out is never reached, so never prepared.
-  fragmenterBox->SetSize({32, 60, 30});
-  fragmenterBox->SetCenter({0, 0, 15});
+  // Ahead of the breaks, as big as the wave gets (see FitFragmenterToWave).
+  const float depth = kFragmenterBehind + kFragmenterMinAhead;
+  fragmenterBox->SetSize({kFragmenterMinWidth, 60, depth});
+  fragmenterBox->SetCenter({0, 0, depth / 2});
   fragmenter->AddComponent<engine::Rigidbody>()->SetKinematic(true);
   fragmenter->AddComponent<ProximityFragmenter>();
 
@@ -379,6 +409,7 @@ void BuildGameScene() {
   start.onClick.AddListener(follow, &FollowPlayer::OnGameStarting);
   start.onClick.AddListener(levels, &LevelManager::InitLevel);
   start.onClick.AddListener(stats, &RunStatsRecorder::OnLevelStarted);
+  start.onClick.AddListener([fragmenterBox, wave] { FitFragmenterToWave(*fragmenterBox, *wave); });
   engine::GameObject* startPanel = hud.startPanel;
   start.onClick.AddListener([startPanel, idleCamera] {
     startPanel->SetActive(false);

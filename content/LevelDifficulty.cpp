@@ -53,10 +53,13 @@ void LevelDifficulty::OnLevelStart() {
   PlayerController* player = wave.Get();
   if (!player) return;
   const int level = Extensions::Get(Datakeys::CurrentLevel);
-  const float steady = Difficulty::SteadyShrink(level, player->maxSize);
-  player->waveDecreasingRatio = steady;
-  // Nothing touches the wave before it moves, so no contact rate is in force to keep.
-  player->currentWaveDecreasingRatio = steady;
+  // On water the wave grows and only contacts shrink it, at the game's fixed rate: nothing to set.
+  if (!player->isGrowingOnWater) {
+    const float steady = Difficulty::SteadyShrink(level, player->maxSize);
+    player->waveDecreasingRatio = steady;
+    // Nothing touches the wave before it moves, so no contact rate is in force to keep.
+    player->currentWaveDecreasingRatio = steady;
+  }
 
   const LevelManager* manager = levels.Get();
   const Level* inPlay = manager ? manager->level.Get() : nullptr;

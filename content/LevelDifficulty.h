@@ -18,8 +18,8 @@ struct Difficulty {
 };
 
 // Applies Difficulty when a level starts (a handler of the start control, after the wave's own):
-// the wave's steady shrink, and the shrink of every obstacle in the level in play and in the zone
-// templates it will stream from.
+// the wave's steady shrink (on land; on water the game's fixed rate stays), and the shrink of every
+// obstacle in the level in play and in the zone templates it will stream from.
 class LevelDifficulty : public engine::Component {
  public:
   engine::Ref<PlayerController> wave;

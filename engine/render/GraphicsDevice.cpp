@@ -116,6 +116,8 @@ GraphicsDevice::GraphicsDevice() {
   skyProgram_ = std::make_unique<Program>();
   skyProgram_->id = Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
   if (!skyProgram_->id) Log::Error("sky shader: " + log);
+  const char* skyUniforms[4] = {"uInverseViewProj", "uSkyTop", "uSkyHorizon", "uSkyGround"};
+  for (int i = 0; i < 4; ++i) skyLocations_[i] = glGetUniformLocation(skyProgram_->id, skyUniforms[i]);
   staging_.reserve(4096);
 }
 
@@ -210,12 +212,14 @@ void GraphicsDevice::DrawSky(const Matrix4& inverseViewProjection, const Color& 
                              const Color& ground) {
   if (!skyProgram_->id) return;
   glUseProgram(skyProgram_->id);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_->id, "uInverseViewProj"), 1, GL_FALSE,
-                     &inverseViewProjection[0][0]);
-  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyTop"), top.r, top.g, top.b);
-  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyHorizon"), horizon.r, horizon.g, horizon.b);
-  glUniform3f(glGetUniformLocation(skyProgram_->id, "uSkyGround"), ground.r, ground.g, ground.b);
-  glDisable(GL_DEPTH_TEST);
+  glUniformMatrix4fv(skyLocations_[0], 1, GL_FALSE, &inverseViewProjection[0][0]);
+  glUniform3f(skyLocations_[1], top.r, top.g, top.b);
+  glUniform3f(skyLocations_[2], horizon.r, horizon.g, horizon.b);
+  glUniform3f(skyLocations_[3], ground.r, ground.g, ground.b);
+  // At the far plane behind everything drawn so far: only the uncovered pixels are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);

@@ -45,6 +45,7 @@ class GraphicsDevice {
   int TargetWidth() const { return targetWidth_; }
   int TargetHeight() const { return targetHeight_; }
   void Clear(const Color& color, bool clearColor, bool clearDepth);
+  // Fills what the frame left at the far plane (call after the opaque objects, depth intact).
   void DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon, const Color& ground);
 
   void SetFrameUniforms(const FrameUniforms& uniforms);
@@ -131,6 +132,7 @@ class GraphicsDevice {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture2D*, GpuTexture> textures_;
   std::unique_ptr<Program> skyProgram_;
+  int skyLocations_[4] = {-1, -1, -1, -1};  // inverse view-projection, top, horizon, ground
   unsigned emptyVao_ = 0;
   unsigned instanceVbo_ = 0;
   size_t instanceBytes_ = 0, instanceCursor_ = 0;

@@ -188,10 +188,7 @@ void RenderSystem::DrawWithDevice() {
   d.SetFrameUniforms(f);
 
   switch (camera->clearFlags) {
-    case CameraClearFlags::Skybox:
-      d.Clear(camera->backgroundColor, true, true);
-      d.DrawSky(glm::inverse(f.viewProjection), rs.skyTopColor, rs.skyHorizonColor, rs.skyGroundColor);
-      break;
+    case CameraClearFlags::Skybox:  // the sky itself comes after the opaque objects
     case CameraClearFlags::SolidColor:
       d.Clear(camera->backgroundColor, true, true);
       break;
@@ -276,6 +273,10 @@ void RenderSystem::DrawWithDevice() {
       }
     }
     i = end;
+  }
+
+  if (camera->clearFlags == CameraClearFlags::Skybox) {
+    d.DrawSky(glm::inverse(f.viewProjection), rs.skyTopColor, rs.skyHorizonColor, rs.skyGroundColor);
   }
 
   // Transparent objects and particle systems, farthest first; those that ignore depth last of all,

@@ -139,26 +139,30 @@ void main() {
 }
 )";
 
+// One triangle over the screen at the far plane, so that it fills only what the scene left
+// uncovered. The view ray's two ends are linear in screen position: worked out per vertex, they
+// arrive exact at every pixel.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+noperspective in vec4 vNear;
+noperspective in vec4 vFar;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6)) : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
   fragColor = vec4(color, 1.0);
 }

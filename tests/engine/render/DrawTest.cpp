@@ -314,6 +314,14 @@ TEST_F(DrawTest, SkyClearAndParticles) {
   const Color middle = Pixel(kWidth / 2, kHeight / 2);
   EXPECT_LT(top.r, middle.r) << "bluer towards the top";
   EXPECT_NEAR(middle.r, 1, 0.05f) << "the horizon in the middle of a level view";
+  // The sky fills only what objects leave uncovered: a red quad in front keeps its colour.
+  auto red = Material::Create("Unlit");
+  red->SetColor("_BaseColor", Color(1, 0, 0, 1));
+  GameObject& quad = Add(Primitives::Quad(1, 1), red, {0, 0, 3})->gameObject();
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(1, 0, 0), 0.02f, "the quad over the sky");
+  ExpectColor(Pixel(kWidth / 2, kHeight - 1), top, 0.02f, "the sky round it");
+  quad.SetActive(false);
 
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color(0, 0, 0, 1);

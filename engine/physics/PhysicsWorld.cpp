@@ -34,6 +34,8 @@ PhysicsWorld* g_currentWorld = nullptr;
 // Contact points closer than this count as touching (Bullet keeps points a little apart too).
 constexpr float kContactOffset = 0.005f;
 constexpr float kMaxRayDistance = 1.0e5f;
+// Solver iterations, the usual game-engine default: enough for bodies resting on each other.
+constexpr int kSolverRounds = 6;
 
 bool IsValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
@@ -163,8 +165,7 @@ struct PhysicsWorld::Impl {
       // both trees per moved body: with hundreds of falling pieces that search was the costliest
       // part of a step.
       broadphase.m_deferedcollide = true;
-      // Six solver iterations, the usual game-engine default: enough for debris and resting pieces.
-      world.getSolverInfo().m_numIterations = 6;
+      world.getSolverInfo().m_numIterations = kSolverRounds;
       world.getPairCache()->setOverlapFilterCallback(&w.filter);
       // Trigger boxes (the game's moving volumes against the city's boxes) need no contact points.
       dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &w.boxPairs);
@@ -269,7 +270,11 @@ struct PhysicsWorld::Impl {
     if (c.mode_ != Collider::Mode::Static && IsValidLayer(layer)) --space.movingOnLayer[static_cast<size_t>(layer)];
   }
 
-  // Whether two moving bodies of the space may meet: if not, its broadphase skips that search.
+  // Whether two moving bodies of the space may meet. If not, its broadphase skips that search and
+  // lets the moving bodies' bounds run ahead along their motion (they pair only with still bodies,
+  // so looser bounds cost little and spare a tree update at most steps), and the solver takes half
+  // the rounds: with no body resting on another there is no stack for the rounds to settle, each
+  // body meets only still ones.
   void UpdateMovingPairs(Space& space) const {
     uint32_t moving = 0;
     for (int l = 0; l < 32; ++l) {
@@ -280,6 +285,8 @@ struct PhysicsWorld::Impl {
       if (moving & (1u << l)) meet = (masks[static_cast<size_t>(l)] & moving) != 0;
     }
     space.broadphase.movingMeetMoving = meet;
+    space.broadphase.m_prediction = meet ? 0.0f : 1.0f;
+    space.world.getSolverInfo().m_numIterations = meet ? kSolverRounds : kSolverRounds / 2;
   }
 
   static void CollectPairs(Impl& w, btCollisionDispatcher& dispatcher);

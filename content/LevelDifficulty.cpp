@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
+#include "content/ZoneTemplates.h"
 #include "data/Extensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -29,12 +31,17 @@ constexpr float kBaseObstacleShrink = 50;
 constexpr float kSizeExponent = 0.4f;
 // Each level past the first adds this share of the base steady shrink (about 2.2 times by level
 // 60): the upgrades a player buys stay ahead of it, so levels get longer, but slowly, from about
-// 15 s towards 40-60 s by level 60.
+// 15 s to about 40 s by level 60 (none over a minute), with the extra obstacles below.
 constexpr float kSteadyShrinkPerLevel = 0.02f;
-// Obstacles bite harder level by level (about 4 times by level 60), faster than the steady shrink:
+// Obstacles bite harder level by level (nearly 3 times by level 60), faster than the steady shrink:
 // the later city is one to steer through, not just to plough. Their bite does not grow with the
 // wave, so a grown wave shrugs off a barrier that would cost a small one dearly.
-constexpr float kObstacleShrinkPerLevel = 0.05f;
+constexpr float kObstacleShrinkPerLevel = 0.03f;
+// From level 10 on, every ten levels add one obstacle to each zone, up to five: downtown, which has
+// none of its own, turns into roadworks to steer through.
+constexpr int kFirstLevelWithHazards = 9;
+constexpr int kLevelsPerHazard = 10;
+constexpr int kMostHazards = 5;
 
 float LevelFactor(int level, float perLevel) { return 1 + perLevel * static_cast<float>(std::max(level, 0)); }
 
@@ -47,6 +54,31 @@ float Difficulty::SteadyShrink(int level, float maxSize) {
 
 float Difficulty::ObstacleShrink(int level) {
   return kBaseObstacleShrink * LevelFactor(level, kObstacleShrinkPerLevel);
+}
+
+int Difficulty::ExtraHazards(int level) {
+  if (level < kFirstLevelWithHazards) return 0;
+  return std::min(kMostHazards, 1 + (level - kFirstLevelWithHazards) / kLevelsPerHazard);
+}
+
+void LevelDifficulty::Start() {
+  const LevelManager* manager = levels.Get();
+  const int count = Difficulty::ExtraHazards(Extensions::Get(Datakeys::CurrentLevel));
+  if (!manager || count == 0) return;
+  // Every zone once (the level templates share their zone templates), seeded by its place among
+  // them: the same level always gets the same city.
+  std::set<const engine::Transform*> done;
+  uint32_t seed = 1;
+  for (const auto& root : manager->levels) {
+    const Level* level = root.Get() ? root->GetComponent<Level>() : nullptr;
+    if (!level) continue;
+    for (const auto* zones : {&level->currentInGameZones, &level->zones}) {
+      for (const auto& zone : *zones) {
+        engine::Transform* t = zone.Get();
+        if (t && done.insert(t).second) ZoneTemplates::AddHazards(*t, seed++, count);
+      }
+    }
+  }
 }
 
 void LevelDifficulty::OnLevelStart() {

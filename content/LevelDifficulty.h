@@ -15,16 +15,21 @@ struct Difficulty {
   // (100 plus what the Size upgrade adds). Both rates are size lost per second.
   static float SteadyShrink(int level, float maxSize);
   static float ObstacleShrink(int level);
+  // Obstacles added to each zone of the level (roadworks in the city, rocks in the harbour).
+  static int ExtraHazards(int level);
 };
 
-// Applies Difficulty when a level starts (a handler of the start control, after the wave's own):
-// the wave's steady shrink (on land; on water the game's fixed rate stays), and the shrink of every
-// obstacle in the level in play and in the zone templates it will stream from.
+// Applies Difficulty to the scene. At its first frame, before LevelManager copies the level, it
+// adds the level's extra obstacles to the level templates and the zone templates they stream from.
+// When a level starts (a handler of the start control, after the wave's own) it sets the wave's
+// steady shrink (on land; on water the game's fixed rate stays) and the shrink of every obstacle in
+// the level in play and in the zone templates.
 class LevelDifficulty : public engine::Component {
  public:
   engine::Ref<PlayerController> wave;
   engine::Ref<LevelManager> levels;
 
+  void Start() override;
   void OnLevelStart();
 };
 

@@ -610,6 +610,33 @@ GameObject* ZoneTemplates::Build(ZoneKind kind, uint32_t seed, Transform* parent
   return root;
 }
 
+bool ZoneTemplates::AddHazards(Transform& zone, uint32_t seed, int count) {
+  const std::string& name = zone.gameObject().name;
+  const auto isKind = [&name](ZoneKind kind) { return name.rfind(KindName(kind), 0) == 0; };
+  const bool harbour = isKind(ZoneKind::Harbour);
+  if (!harbour && !isKind(ZoneKind::Downtown) && !isKind(ZoneKind::Suburbs)) return false;
+  SeededRandom rng(seed * 7919u + 17u);
+  if (harbour) {
+    for (int i = 0; i < count; ++i) {
+      AddRock(&zone, {rng.Range(-16.0f, 16.0f), 0, rng.Range(kEntryClear + 16, 126.0f)}, rng.Next());
+    }
+    return true;
+  }
+  // Roadworks: a barrier across one of the four streets beside the lane, at a crossing, each
+  // crossing used once. The crossings from z 30 to 120 keep clear of the entry and the golden
+  // building.
+  constexpr int kStreets = 4, kCrossings = 7;
+  bool used[kStreets][kCrossings] = {};
+  for (int placed = 0, tries = 0; placed < std::min(count, kStreets * kCrossings) && tries < 200; ++tries) {
+    const int street = rng.Range(0, kStreets), crossing = rng.Range(0, kCrossings);
+    if (used[street][crossing]) continue;
+    used[street][crossing] = true;
+    AddBarrier(&zone, {ColumnX(street - 2) + kColumnPitch * 0.5f, 0, kCrossStreet * static_cast<float>(crossing + 2)});
+    ++placed;
+  }
+  return true;
+}
+
 std::vector<GameObject*> ZoneTemplates::BuildTemplates(uint32_t seed) {
   std::vector<GameObject*> templates;
   const ZoneKind kinds[] = {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour};

@@ -38,6 +38,12 @@ class ZoneTemplates {
 
   // The zone templates a level spawns from: two of each kind, inactive at the scene root.
   static std::vector<engine::GameObject*> BuildTemplates(uint32_t seed);
+
+  // Adds `count` obstacles near the wave's lane to a zone Build made (or a copy of one): barriers
+  // across the streets of a city zone, rocks in a harbour's basin. They come from a random stream
+  // of their own, so the zone's authored objects stay where they were. False when `zone` is not
+  // one of the zones Build makes.
+  static bool AddHazards(engine::Transform& zone, uint32_t seed, int count);
 };
 
 }  // namespace content

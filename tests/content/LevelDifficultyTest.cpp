@@ -1,5 +1,6 @@
-// The difficulty curve's promises: a new player's first level plays at the game's own rates, later
-// levels are harder, and a bigger wave sheds more water but still outlasts a smaller one.
+// The difficulty curve's promises: a new player's first levels play at the game's own rates and
+// with the authored city, later levels are harder, and a bigger wave sheds more water but still
+// outlasts a smaller one.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -11,11 +12,12 @@
 namespace content {
 namespace {
 
-TEST(Difficulty, TheFirstLevelOfANewPlayerKeepsTheGameDefaults) {
+TEST(Difficulty, ANewPlayersFirstLevelKeepsTheDefaultsAndTheFirstNineTheAuthoredCity) {
   const PlayerController wave;
   const Obstacle obstacle;
   EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100), wave.waveDecreasingRatio);
   EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0), obstacle.decreaseSizeMultiplier);
+  for (int level = 0; level < 9; ++level) EXPECT_EQ(Difficulty::ExtraHazards(level), 0) << "level " << level + 1;
 }
 
 TEST(Difficulty, LaterLevelsBiteHarder) {
@@ -24,6 +26,16 @@ TEST(Difficulty, LaterLevelsBiteHarder) {
     EXPECT_GT(Difficulty::SteadyShrink(level, 400), Difficulty::SteadyShrink(level - 1, 400));
     EXPECT_GT(Difficulty::ObstacleShrink(level), Difficulty::ObstacleShrink(level - 1));
   }
+  // More obstacles every ten levels from level 10, up to a most.
+  int hazards = 0;
+  for (int level = 9; level < 300; level += 10) {
+    const int now = Difficulty::ExtraHazards(level);
+    EXPECT_GE(now, hazards) << "level " << level + 1;
+    hazards = now;
+  }
+  EXPECT_GT(Difficulty::ExtraHazards(9), 0);
+  EXPECT_GT(hazards, Difficulty::ExtraHazards(9));
+  EXPECT_EQ(Difficulty::ExtraHazards(100000), hazards) << "a most, not ever more";
 }
 
 TEST(Difficulty, ABiggerWaveShrinksFasterButLastsLonger) {

@@ -3,6 +3,8 @@
 // wave the controller can drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +164,33 @@ TEST_F(WorldTest, TheSameSeedGivesTheSameZoneAndAnotherSeedAnother) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
   }
+}
+
+// Later levels add obstacles near the lane; what the zone had stays where it was, and the new ones
+// keep clear of the zone's entry and its golden building.
+TEST_F(WorldTest, HazardsAddObstaclesNearTheLaneAndMoveNothing) {
+  for (ZoneKind kind : {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour}) {
+    engine::GameObject* zone = ZoneTemplates::Build(kind, 11, nullptr, 0);
+    SCOPED_TRACE(zone->name);
+    const auto before = Layout(*zone);
+    const int obstaclesBefore = CountChildren(zone->transform()).obstacle;
+    ASSERT_TRUE(ZoneTemplates::AddHazards(zone->transform(), 3, 5));
+    const auto after = Layout(*zone);
+    ASSERT_EQ(after.size(), before.size() + 5);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(CountChildren(zone->transform()).obstacle, obstaclesBefore + 5);
+    const engine::Vector3 golden = zone->GetComponent<Zone>()->goldenBuilding->GetLocalPosition();
+    for (size_t i = before.size(); i < after.size(); ++i) {
+      const engine::GameObject& o = zone->transform().GetChild(static_cast<int>(i))->gameObject();
+      EXPECT_NE(o.GetComponent<Obstacle>(), nullptr) << o.name;
+      EXPECT_LT(std::abs(after[i].x), 20.0f) << o.name << " near the lane";
+      EXPECT_GT(after[i].z, ZoneTemplates::kEntryClear + 10) << o.name;
+      EXPECT_LT(after[i].z, golden.z - 10) << o.name;
+    }
+  }
+  engine::GameObject* notAZone = engine::GameObject::Create("Park");
+  EXPECT_FALSE(ZoneTemplates::AddHazards(notAZone->transform(), 3, 5));
+  EXPECT_EQ(notAZone->transform().ChildCount(), 0);
 }
 
 TEST_F(WorldTest, TheWaveIsReadyForTheController) {

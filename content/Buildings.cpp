@@ -267,10 +267,11 @@ engine::GameObject* Buildings::Build(const BuildingPlan& plan, engine::Transform
   box->SetSize({plan.footprint.x, plan.height, plan.footprint.y});
   box->SetCenter({0, plan.height * 0.5f, 0});
   auto* fracture = o->AddComponent<engine::Fracture>();
-  // More pieces for bigger buildings, up to two dozen: past that the chunks of a tower are too small
-  // to see apart in the second they fly, and every piece costs a physics body while it does.
+  // More pieces for bigger buildings, up to sixteen: past that the chunks of a tower are too small
+  // to see apart in the second they fly, and every piece costs a physics body while it does (a grown
+  // wave in a rush keeps sixty and more in the air).
   const float volume = plan.footprint.x * plan.footprint.y * plan.height;
-  fracture->cellCount = std::clamp(static_cast<int>(volume / 6.0f), 10, golden ? 30 : 24);
+  fracture->cellCount = std::clamp(static_cast<int>(volume / 6.0f), 10, golden ? 24 : 16);
   fracture->seed = plan.variant * 7919u + 17u;
   // Pieces burst out and fall, slower than the wave, and are gone within a second and a bit:
   // debris that keeps pace with the wave stays where the camera looks and hides it. They are

@@ -29,31 +29,45 @@ constexpr float kBaseObstacleShrink = 50;
 // wave of size 900 lost 10 a second, won back 0.33 every frame it broke something, and its
 // rushes (no shrink at all) came every few seconds.
 constexpr float kSizeExponent = 0.4f;
+// Past this size cap the shrink grows with the cap itself: a bigger wave still breaks more, but
+// lasts no longer. Without it, a wave bought ever bigger would in time outlast any level's
+// difficulty; with it, a level lasts at most what a wave of this size gets, and that falls level
+// by level.
+constexpr float kLongestLivedSize = 1000;
 // Each level past the first adds this share of the base steady shrink (about 2.2 times by level
 // 60): the upgrades a player buys stay ahead of it, so levels get longer, but slowly, from about
-// 15 s to about 40 s by level 60 (none over a minute), with the extra obstacles below.
+// 15 s to about 50 s by level 60 (none over a minute in the probe), with the obstacles below.
 constexpr float kSteadyShrinkPerLevel = 0.02f;
 // Obstacles bite harder level by level (nearly 3 times by level 60), faster than the steady shrink:
-// the later city is one to steer through, not just to plough. Their bite does not grow with the
-// wave, so a grown wave shrugs off a barrier that would cost a small one dearly.
+// the later city is one to steer through, not just to plough.
 constexpr float kObstacleShrinkPerLevel = 0.03f;
+// A grown wave shrugs off a barrier that would cost a small one dearly: the bite per second falls
+// with the square root of the size cap. A bigger wave is wider and deeper, so it meets more
+// obstacles and touches each for longer; with a bite that stayed the same, a Size step bought a
+// wave that lost about as much more to obstacles as it gained, once the city had roadworks.
+constexpr float kObstacleSizeExponent = -0.5f;
 // From level 10 on, every ten levels add one obstacle to each zone, up to five: downtown, which has
 // none of its own, turns into roadworks to steer through.
 constexpr int kFirstLevelWithHazards = 9;
 constexpr int kLevelsPerHazard = 10;
 constexpr int kMostHazards = 5;
 
+// The size cap against the new player's 100, raised to `exponent`.
+float SizeFactor(float maxSize, float exponent) { return std::pow(std::max(maxSize, 1.0f) / 100, exponent); }
+
 float LevelFactor(int level, float perLevel) { return 1 + perLevel * static_cast<float>(std::max(level, 0)); }
 
 }  // namespace
 
 float Difficulty::SteadyShrink(int level, float maxSize) {
-  const float sizeFactor = std::pow(std::max(maxSize, 1.0f) / 100, kSizeExponent);
+  const float sizeFactor = maxSize <= kLongestLivedSize
+                               ? SizeFactor(maxSize, kSizeExponent)
+                               : SizeFactor(kLongestLivedSize, kSizeExponent) * maxSize / kLongestLivedSize;
   return kBaseSteadyShrink * sizeFactor * LevelFactor(level, kSteadyShrinkPerLevel);
 }
 
-float Difficulty::ObstacleShrink(int level) {
-  return kBaseObstacleShrink * LevelFactor(level, kObstacleShrinkPerLevel);
+float Difficulty::ObstacleShrink(int level, float maxSize) {
+  return kBaseObstacleShrink * SizeFactor(maxSize, kObstacleSizeExponent) * LevelFactor(level, kObstacleShrinkPerLevel);
 }
 
 int Difficulty::ExtraHazards(int level) {
@@ -103,7 +117,7 @@ void LevelDifficulty::OnLevelStart() {
       if (const engine::Transform* t = zone.Get()) t->gameObject().GetComponentsInChildren(found, true);
     }
   }
-  const float bite = Difficulty::ObstacleShrink(level);
+  const float bite = Difficulty::ObstacleShrink(level, player->maxSize);
   for (Obstacle* o : found) o->decreaseSizeMultiplier = bite;
 }
 

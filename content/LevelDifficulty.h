@@ -14,7 +14,7 @@ struct Difficulty {
   // `level` is CurrentLevel (0 for the first level); `maxSize` the wave's size cap at level start
   // (100 plus what the Size upgrade adds). Both rates are size lost per second.
   static float SteadyShrink(int level, float maxSize);
-  static float ObstacleShrink(int level);
+  static float ObstacleShrink(int level, float maxSize);
   // Obstacles added to each zone of the level (roadworks in the city, rocks in the harbour).
   static int ExtraHazards(int level);
 };

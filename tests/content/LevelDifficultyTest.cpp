@@ -1,6 +1,6 @@
 // The difficulty curve's promises: a new player's first levels play at the game's own rates and
-// with the authored city, later levels are harder, and a bigger wave sheds more water but still
-// outlasts a smaller one.
+// with the authored city, later levels are harder, and a bigger wave sheds more water but outlasts
+// a smaller one (up to a limit) and feels obstacles less.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,7 +16,7 @@ TEST(Difficulty, ANewPlayersFirstLevelKeepsTheDefaultsAndTheFirstNineTheAuthored
   const PlayerController wave;
   const Obstacle obstacle;
   EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100), wave.waveDecreasingRatio);
-  EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0), obstacle.decreaseSizeMultiplier);
+  EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0, 100), obstacle.decreaseSizeMultiplier);
   for (int level = 0; level < 9; ++level) EXPECT_EQ(Difficulty::ExtraHazards(level), 0) << "level " << level + 1;
 }
 
@@ -24,7 +24,7 @@ TEST(Difficulty, LaterLevelsBiteHarder) {
   for (int level : {1, 10, 59, 200}) {
     SCOPED_TRACE(level);
     EXPECT_GT(Difficulty::SteadyShrink(level, 400), Difficulty::SteadyShrink(level - 1, 400));
-    EXPECT_GT(Difficulty::ObstacleShrink(level), Difficulty::ObstacleShrink(level - 1));
+    EXPECT_GT(Difficulty::ObstacleShrink(level, 400), Difficulty::ObstacleShrink(level - 1, 400));
   }
   // More obstacles every ten levels from level 10, up to a most.
   int hazards = 0;
@@ -38,17 +38,26 @@ TEST(Difficulty, LaterLevelsBiteHarder) {
   EXPECT_EQ(Difficulty::ExtraHazards(100000), hazards) << "a most, not ever more";
 }
 
-TEST(Difficulty, ABiggerWaveShrinksFasterButLastsLonger) {
-  // Each size against the one before it, on the same level: one Size step, then grown waves.
-  const float sizes[] = {100, 130, 400, 1000, 3000};
+TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstacles) {
+  // Each size against the one before it, on the same level: one Size step, then grown waves, then
+  // waves past the size that lives longest.
+  const float sizes[] = {100, 130, 400, 1000, 3000, 10000};
   for (int level : {0, 59}) {
     for (size_t i = 1; i < std::size(sizes); ++i) {
       SCOPED_TRACE(testing::Message() << "level " << level << " size " << sizes[i]);
       const float shrink = Difficulty::SteadyShrink(level, sizes[i]);
       const float smallerShrink = Difficulty::SteadyShrink(level, sizes[i - 1]);
       EXPECT_GT(shrink, smallerShrink);
-      // Seconds the full wave lasts on the steady shrink alone: a Size step buys time.
-      EXPECT_GT(sizes[i] / shrink, sizes[i - 1] / smallerShrink);
+      // Seconds the full wave lasts on the steady shrink alone: a Size step buys time, until a
+      // wave bought ever bigger would outlast every level.
+      const float lasts = sizes[i] / shrink, smallerLasts = sizes[i - 1] / smallerShrink;
+      if (sizes[i] <= 1000) {
+        EXPECT_GT(lasts, smallerLasts);
+      } else {
+        EXPECT_NEAR(lasts, smallerLasts, 1e-3f * lasts);
+      }
+      // And an obstacle costs it less.
+      EXPECT_LT(Difficulty::ObstacleShrink(level, sizes[i]), Difficulty::ObstacleShrink(level, sizes[i - 1]));
     }
   }
 }

@@ -117,9 +117,9 @@ engine::GameObject* Environment::Build() {
   material->name = "Sea";
   material->SetTexture(engine::Material::kBaseMap, ripples);
   material->SetColor("_SkyColor", Palette::kSkyHorizon);
-  // Drawn after the opaque city (blended at full alpha, which changes nothing), so that only the
-  // water left uncovered is shaded: under a city zone that is a small part of the screen.
-  material->renderQueue = engine::Shader::kTransparentQueue;
+  // Drawn after the rest of the opaque city, so that only the water left uncovered is shaded: under
+  // a city zone that is a small part of the screen. The sky comes after it and skips the water.
+  material->renderQueue = engine::Shader::kGeometryLastQueue;
   engine::GameObject* sea = engine::GameObject::Create("Sea");
   sea->transform().SetPosition({0, kSeaLevel, 0});
   sea->AddComponent<engine::MeshFilter>(plane);

@@ -86,7 +86,8 @@ class Material : public Object {
   const std::vector<int>& EnabledKeywords() const { return keywords_; }
 
   MaterialGlobalIlluminationFlags globalIlluminationFlags = MaterialGlobalIlluminationFlags::None;
-  // 2000 opaque geometry; above 2500 the material is drawn in the transparent pass, blended.
+  // 2000 opaque geometry; up to 2500 opaque too, queue by queue in ascending order; above 2500
+  // the material is drawn in the transparent pass, blended.
   int renderQueue = Shader::kGeometryQueue;
   bool IsTransparent() const { return renderQueue > 2500; }
   // Off: drawn over whatever the frame already holds, whatever its depth (effects that must read

@@ -137,7 +137,8 @@ void RenderSystem::CollectVisible() {
     ++stats_.renderersDrawn;
     if (!device_) continue;
     const Material* material = r->GetSharedMaterial().get();  // null draws with the default
-    const DrawItem item{material, mesh, glm::dot(bounds.center - eye, forward), r};
+    const DrawItem item{material, mesh, glm::dot(bounds.center - eye, forward), r,
+                        material ? material->renderQueue : Shader::kGeometryQueue};
     if (material && material->IsTransparent()) {
       transparent_.push_back(item);
     } else {
@@ -199,8 +200,8 @@ void RenderSystem::DrawWithDevice() {
       break;
   }
 
-  // Opaque. Built-in shaders: one pooled draw per material and mesh-length group, whatever the
-  // meshes. Custom shaders: one instanced draw per material and mesh.
+  // Opaque, queue by queue. Built-in shaders: one pooled draw per material and mesh-length group,
+  // whatever the meshes. Custom shaders: one instanced draw per material and mesh.
   static const std::shared_ptr<Material> fallback = Material::Create("Lit");
   for (DrawItem& item : opaque_) {
     const auto* material = static_cast<const Material*>(item.material);
@@ -216,6 +217,7 @@ void RenderSystem::DrawWithDevice() {
     }
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material != b.material) return a.material < b.material;
     if (a.group != b.group) return a.group < b.group;
     return a.group == 0 && a.mesh < b.mesh;

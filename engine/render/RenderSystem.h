@@ -30,9 +30,10 @@ struct RenderStats {
 // same visibility tests without drawing.
 //
 // Stages (Runtime::AddSystem orders): AfterUpdate at kAdvanceOrder (particles, animators); Render
-// at kRenderOrder (3D view: colour clear; opaque objects, one draw per material for the built-in
-// shaders whatever their meshes, one instanced draw per material and mesh for custom shaders; the
-// sky where they left the far plane; then transparent objects and particles back to front). The frame target stays bound,
+// at kRenderOrder (3D view: colour clear; opaque objects queue by queue, one draw per material for
+// the built-in shaders whatever their meshes, one instanced draw per material and mesh for custom
+// shaders; the sky where they left the far plane; then transparent objects and particles back to
+// front). The frame target stays bound,
 // with its viewport, after the 3D pass so that canvases (order 200) draw over it: draw into the
 // bound framebuffer, do not bind 0. kPresentOrder copies it to the window before the platform's
 // swap (1000).
@@ -87,6 +88,7 @@ class RenderSystem {
     const void* mesh;
     float distance;
     Renderer* renderer;
+    int queue = 0;       // the material's render queue
     uint32_t group = 0;  // pooled draws: meshes of similar length share one draw
   };
   void CollectVisible();

@@ -22,6 +22,7 @@ class Shader : public Object {
  public:
   enum class Kind { Custom, Lit, Unlit, Particles };
   static constexpr int kGeometryQueue = 2000;
+  static constexpr int kGeometryLastQueue = 2500;  // still opaque, drawn after the rest of it
   static constexpr int kTransparentQueue = 3000;
 
   // Ids are process-wide and stable for the run; the same name always gives the same id.

@@ -217,6 +217,23 @@ TEST_F(DrawTest, VertexAlphaBlendsInTheTransparentPassBackToFront) {
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(1, 1, 1), 0.02f, "opaque in front");
 }
 
+TEST_F(DrawTest, OpaqueQueuesDrawInAscendingOrder) {
+  // Two opaque quads at the same depth: the later queue is drawn last and wins the tie, whichever
+  // material holds it.
+  auto red = Material::Create("Unlit");
+  red->SetColor("_BaseColor", Color(1, 0, 0, 1));
+  auto green = Material::Create("Unlit");
+  green->SetColor("_BaseColor", Color(0, 1, 0, 1));
+  Add(Primitives::Quad(4, 4), red, {0, 0, 5});
+  Add(Primitives::Quad(4, 4), green, {0, 0, 5});
+  for (const auto& [late, expected] : {std::pair{red, Color(1, 0, 0)}, std::pair{green, Color(0, 1, 0)}}) {
+    red->renderQueue = green->renderQueue = Shader::kGeometryQueue;
+    late->renderQueue = Shader::kGeometryLastQueue;
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), expected, 0.02f, "the later queue on top");
+  }
+}
+
 TEST_F(DrawTest, SharedMeshAndMaterialDrawAsOneBatch) {
   AddLight(1);
   auto material = Material::Create("Lit");

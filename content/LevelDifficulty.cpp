@@ -34,10 +34,16 @@ constexpr float kSizeExponent = 0.4f;
 // difficulty; with it, a level lasts at most what a wave of this size gets, and that falls level
 // by level.
 constexpr float kLongestLivedSize = 1000;
-// Each level past the first adds this share of the base steady shrink (about 2.2 times by level
-// 60): the upgrades a player buys stay ahead of it, so levels get longer, but slowly, from about
-// 15 s to about 50 s by level 60 (none over a minute in the probe), with the obstacles below.
-constexpr float kSteadyShrinkPerLevel = 0.02f;
+// A faster wave spends its water faster: the steady shrink grows with the fourth root of the
+// wave's speed. Speed is what lets a grown wave break something every frame, and a wave that does
+// is in a rush (no shrink at all) most of the time; without this, levels from about level 85 on
+// grew past two minutes and kept growing.
+constexpr float kSpeedExponent = 0.25f;
+constexpr float kBaseSpeed = 10;  // the wave's speed with no Speed step, units per second
+// Each level past the first adds this share of the base steady shrink (about 1.9 times by level
+// 60): the upgrades a player buys stay a little ahead of it, so levels get longer, but slowly, from
+// about 18 s over the first ten levels to about 25 s around level 60 and 35 s around level 90.
+constexpr float kSteadyShrinkPerLevel = 0.016f;
 // Obstacles bite harder level by level (nearly 3 times by level 60), faster than the steady shrink:
 // the later city is one to steer through, not just to plough.
 constexpr float kObstacleShrinkPerLevel = 0.03f;
@@ -59,11 +65,12 @@ float LevelFactor(int level, float perLevel) { return 1 + perLevel * static_cast
 
 }  // namespace
 
-float Difficulty::SteadyShrink(int level, float maxSize) {
+float Difficulty::SteadyShrink(int level, float maxSize, float speed) {
   const float sizeFactor = maxSize <= kLongestLivedSize
                                ? SizeFactor(maxSize, kSizeExponent)
                                : SizeFactor(kLongestLivedSize, kSizeExponent) * maxSize / kLongestLivedSize;
-  return kBaseSteadyShrink * sizeFactor * LevelFactor(level, kSteadyShrinkPerLevel);
+  const float speedFactor = std::pow(std::max(speed, 1.0f) / kBaseSpeed, kSpeedExponent);
+  return kBaseSteadyShrink * sizeFactor * speedFactor * LevelFactor(level, kSteadyShrinkPerLevel);
 }
 
 float Difficulty::ObstacleShrink(int level, float maxSize) {
@@ -101,7 +108,8 @@ void LevelDifficulty::OnLevelStart() {
   const int level = Extensions::Get(Datakeys::CurrentLevel);
   // On water the wave grows and only contacts shrink it, at the game's fixed rate: nothing to set.
   if (!player->isGrowingOnWater) {
-    const float steady = Difficulty::SteadyShrink(level, player->maxSize);
+    // The wave's own start handler has run: its speed includes the Speed upgrade.
+    const float steady = Difficulty::SteadyShrink(level, player->maxSize, player->speedBaseMultiplier);
     player->waveDecreasingRatio = steady;
     // Nothing touches the wave before it moves, so no contact rate is in force to keep.
     player->currentWaveDecreasingRatio = steady;

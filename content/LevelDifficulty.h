@@ -12,8 +12,9 @@ namespace content {
 // the wave the player brings to it. See LevelDifficulty.cpp for the curve and why.
 struct Difficulty {
   // `level` is CurrentLevel (0 for the first level); `maxSize` the wave's size cap at level start
-  // (100 plus what the Size upgrade adds). Both rates are size lost per second.
-  static float SteadyShrink(int level, float maxSize);
+  // (100 plus what the Size upgrade adds); `speed` its forward speed in units per second (10 plus
+  // what the Speed upgrade adds). Both rates are size lost per second.
+  static float SteadyShrink(int level, float maxSize, float speed);
   static float ObstacleShrink(int level, float maxSize);
   // Obstacles added to each zone of the level (roadworks in the city, rocks in the harbour).
   static int ExtraHazards(int level);

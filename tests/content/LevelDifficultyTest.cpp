@@ -1,6 +1,6 @@
 // The difficulty curve's promises: a new player's first levels play at the game's own rates and
-// with the authored city, later levels are harder, and a bigger wave sheds more water but outlasts
-// a smaller one (up to a limit) and feels obstacles less.
+// with the authored city, later levels are harder, a faster wave sheds more water, and a bigger
+// one sheds more but outlasts a smaller one (up to a limit) and feels obstacles less.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -15,7 +15,7 @@ namespace {
 TEST(Difficulty, ANewPlayersFirstLevelKeepsTheDefaultsAndTheFirstNineTheAuthoredCity) {
   const PlayerController wave;
   const Obstacle obstacle;
-  EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100), wave.waveDecreasingRatio);
+  EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100, 10), wave.waveDecreasingRatio);
   EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0, 100), obstacle.decreaseSizeMultiplier);
   for (int level = 0; level < 9; ++level) EXPECT_EQ(Difficulty::ExtraHazards(level), 0) << "level " << level + 1;
 }
@@ -23,7 +23,7 @@ TEST(Difficulty, ANewPlayersFirstLevelKeepsTheDefaultsAndTheFirstNineTheAuthored
 TEST(Difficulty, LaterLevelsBiteHarder) {
   for (int level : {1, 10, 59, 200}) {
     SCOPED_TRACE(level);
-    EXPECT_GT(Difficulty::SteadyShrink(level, 400), Difficulty::SteadyShrink(level - 1, 400));
+    EXPECT_GT(Difficulty::SteadyShrink(level, 400, 30), Difficulty::SteadyShrink(level - 1, 400, 30));
     EXPECT_GT(Difficulty::ObstacleShrink(level, 400), Difficulty::ObstacleShrink(level - 1, 400));
   }
   // More obstacles every ten levels from level 10, up to a most.
@@ -38,6 +38,13 @@ TEST(Difficulty, LaterLevelsBiteHarder) {
   EXPECT_EQ(Difficulty::ExtraHazards(100000), hazards) << "a most, not ever more";
 }
 
+TEST(Difficulty, AFasterWaveShrinksFaster) {
+  for (int level : {0, 59}) {
+    EXPECT_GT(Difficulty::SteadyShrink(level, 400, 12), Difficulty::SteadyShrink(level, 400, 10)) << level;
+    EXPECT_GT(Difficulty::SteadyShrink(level, 400, 60), Difficulty::SteadyShrink(level, 400, 12)) << level;
+  }
+}
+
 TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstacles) {
   // Each size against the one before it, on the same level: one Size step, then grown waves, then
   // waves past the size that lives longest.
@@ -45,8 +52,8 @@ TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstac
   for (int level : {0, 59}) {
     for (size_t i = 1; i < std::size(sizes); ++i) {
       SCOPED_TRACE(testing::Message() << "level " << level << " size " << sizes[i]);
-      const float shrink = Difficulty::SteadyShrink(level, sizes[i]);
-      const float smallerShrink = Difficulty::SteadyShrink(level, sizes[i - 1]);
+      const float shrink = Difficulty::SteadyShrink(level, sizes[i], 30);
+      const float smallerShrink = Difficulty::SteadyShrink(level, sizes[i - 1], 30);
       EXPECT_GT(shrink, smallerShrink);
       // Seconds the full wave lasts on the steady shrink alone: a Size step buys time, until a
       // wave bought ever bigger would outlast every level.

@@ -123,8 +123,10 @@ GraphicsDevice::GraphicsDevice() {
 
 GraphicsDevice::~GraphicsDevice() {
   for (auto* map : {&programs_, &pooledPrograms_}) {
-    for (auto& [shader, program] : *map) {
-      if (program->id) glDeleteProgram(program->id);
+    for (auto& [shader, variants] : *map) {
+      for (auto& program : variants) {
+        if (program && program->id) glDeleteProgram(program->id);
+      }
     }
   }
   glDeleteBuffers(1, &vertexPool_);
@@ -251,14 +253,27 @@ void GraphicsDevice::SetTransparentState(bool transparent) {
   }
 }
 
-GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader, bool pooled) {
-  auto& map = pooled ? pooledPrograms_ : programs_;
-  auto it = map.find(&shader);
-  if (it != map.end()) return it->second.get();
+GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bool pooled) {
+  const Shader& shader = *material.GetShader();
+  // Built-in fragment stages come in variants, with emission and fog fixed when they are built.
+  const bool builtIn = shader.GetKind() != Shader::Kind::Custom;
+  size_t variant = 0;
+  if (builtIn) {
+    const auto& keywords = material.EnabledKeywords();
+    if (std::find(keywords.begin(), keywords.end(), Material::kEmissionKeyword) != keywords.end()) variant |= 1;
+    if (frame_.fog) variant |= 2;
+  }
+  auto& slot = (pooled ? pooledPrograms_ : programs_)[&shader][variant];
+  if (slot) return slot.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  program->id =
-      Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), shader.FragmentSource().c_str(), log);
+  std::string fragment = shader.FragmentSource();
+  if (builtIn) {
+    const size_t afterVersion = fragment.find('\n') + 1;
+    fragment.insert(afterVersion, std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
+                                      "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n");
+  }
+  program->id = Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), fragment.c_str(), log);
   if (!program->id) {
     program->failed = true;
     Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));
@@ -270,18 +285,17 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Shader& shader, bool p
       glUniform1i(glGetUniformLocation(program->id, "uIndexPool"), kIndexPoolUnit);
     }
   }
-  Program* raw = program.get();
-  map.emplace(&shader, std::move(program));
-  return raw;
+  slot = std::move(program);
+  return slot.get();
 }
 
 bool GraphicsDevice::UseMaterial(const Material& material) {
-  return Apply(ProgramFor(*material.GetShader(), false), material);
+  return Apply(ProgramFor(material, false), material);
 }
 
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
-  if (!Apply(ProgramFor(*material.GetShader(), true), material)) return false;
+  if (!Apply(ProgramFor(material, true), material)) return false;
   glActiveTexture(GL_TEXTURE0 + kVertexPoolUnit);
   glBindTexture(GL_TEXTURE_BUFFER, vertexPoolTexture_);
   glActiveTexture(GL_TEXTURE0 + kIndexPoolUnit);

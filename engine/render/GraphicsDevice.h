@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,7 +114,7 @@ class GraphicsDevice {
     PoolRange range;
     int vertexCount = 0;
   };
-  Program* ProgramFor(const Shader& shader, bool pooled);
+  Program* ProgramFor(const Material& material, bool pooled);
   bool Apply(Program* program, const Material& material);
   void Reserve(unsigned& buffer, unsigned texture, unsigned format, size_t usedBytes, size_t neededBytes,
                size_t& capacityBytes);
@@ -122,7 +123,8 @@ class GraphicsDevice {
   // matrix attributes at them; returns the records' byte offset in the buffer.
   size_t BindInstances(const void* records, size_t stride, int count);
 
-  std::unordered_map<const Shader*, std::unique_ptr<Program>> programs_, pooledPrograms_;
+  // Per shader, its programs by variant (custom shaders have only the first).
+  std::unordered_map<const Shader*, std::array<std::unique_ptr<Program>, 4>> programs_, pooledPrograms_;
   std::unordered_map<const Mesh*, PoolEntry> pool_;
   unsigned vertexPool_ = 0, indexPool_ = 0, vertexPoolTexture_ = 0, indexPoolTexture_ = 0, pooledVao_ = 0;
   size_t vertexPoolBytes_ = 0, indexPoolBytes_ = 0;

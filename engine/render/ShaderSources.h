@@ -63,7 +63,16 @@ void main() {
 }
 )";
 
+// The device builds the built-in fragment stages once per choice of EMISSION and FOG, defined as
+// true or false after the version line, so a pixel runs no branch and no texture read it does
+// not need. Left undefined, the uniforms decide.
 inline constexpr const char* kLitFragment = R"(#version 330 core
+#ifndef EMISSION
+#define EMISSION (_EMISSION != 0)
+#endif
+#ifndef FOG
+#define FOG (uFogOn != 0)
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -90,8 +99,8 @@ void main() {
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
   // The emission map follows the base map's tiling and offset.
-  if (_EMISSION != 0) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
-  if (uFogOn != 0) {
+  if (EMISSION) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
+  if (FOG) {
     float d = distance(vWorldPos, uCameraPosition);
     float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     color = mix(uFogColor, color, f);
@@ -101,6 +110,9 @@ void main() {
 )";
 
 inline constexpr const char* kUnlitFragment = R"(#version 330 core
+#ifndef FOG
+#define FOG (uFogOn != 0)
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -116,7 +128,7 @@ out vec4 fragColor;
 void main() {
   vec4 base = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
   vec3 color = base.rgb;
-  if (uFogOn != 0) {
+  if (FOG) {
     float d = distance(vWorldPos, uCameraPosition);
     float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     color = mix(uFogColor, color, f);

@@ -122,6 +122,9 @@ TEST_F(DrawTest, FogAndAmbientReachTheLitShader) {
   RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
+  RenderSettings::Get().fog = false;
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "fog off again");
 }
 
 TEST_F(DrawTest, CheckerTilingAndOffset) {

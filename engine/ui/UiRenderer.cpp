@@ -70,8 +70,12 @@ GLuint Link(const std::string& fragmentBody) {
 struct UiRenderer::Impl {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLuint standard = 0;
-  GLuint white = 0, atlas = 0;
-  uint64_t atlasVersion = 0;
+  GLuint white = 0;
+  // Two copies of the glyph atlas, taking turns when it changes: the one being filled is not the
+  // one the frame still being rasterised reads, so the upload need not wait for that frame.
+  GLuint atlases[2] = {0, 0};
+  uint64_t atlasVersions[2] = {0, 0};
+  int atlas = 0;  // the copy in use
   size_t vertexCapacity = 0;  // bytes
   size_t quadCapacity = 0;
   struct Texture {
@@ -235,13 +239,15 @@ UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  glGenTextures(1, &m.atlas);
-  glBindTexture(GL_TEXTURE_2D, m.atlas);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenTextures(2, m.atlases);
+  for (GLuint atlas : m.atlases) {
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 }
 
 UiRenderer::~UiRenderer() {
@@ -251,7 +257,7 @@ UiRenderer::~UiRenderer() {
     if (p.id) glDeleteProgram(p.id);
   }
   glDeleteTextures(1, &m.white);
-  glDeleteTextures(1, &m.atlas);
+  glDeleteTextures(2, m.atlases);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ebo);
   glDeleteVertexArrays(1, &m.vao);
@@ -274,9 +280,11 @@ void UiRenderer::Draw(const CanvasBatch* const* batches, size_t count, Vector2 s
 
   Font& font = Font::Default();
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, m.atlas);
-  if (m.atlasVersion != font.AtlasVersion()) {
-    m.atlasVersion = font.AtlasVersion();
+  if (m.atlasVersions[m.atlas] != font.AtlasVersion()) m.atlas ^= 1;
+  const GLuint atlas = m.atlases[m.atlas];
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  if (m.atlasVersions[m.atlas] != font.AtlasVersion()) {
+    m.atlasVersions[m.atlas] = font.AtlasVersion();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
                     font.AtlasPixels().data());
@@ -304,7 +312,7 @@ void UiRenderer::Draw(const CanvasBatch* const* batches, size_t count, Vector2 s
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, m.TextureFor(cmd.texture));
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, m.atlas);
+      glBindTexture(GL_TEXTURE_2D, atlas);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstQuad) * 6 * sizeof(uint32_t)));
       ++drawCalls_;

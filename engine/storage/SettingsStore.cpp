@@ -423,6 +423,7 @@ bool SettingsStore::RecoverFromDamage(int code) {
   for (auto& entry : kept) sqlite3_value_free(entry.second);
   // The game goes on with a store that keeps nothing rather than with none at all.
   Log::Error(FormatText("Settings file {0} is damaged and {1}; settings are not kept from now on", path_, error));
+  lostFile_ = true;
   FinalizeStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -432,20 +433,98 @@ bool SettingsStore::RecoverFromDamage(int code) {
   return false;
 }
 
-template <class Bind>
-bool SettingsStore::Write(const Bind& bind) {
-  for (int attempt = 0;; ++attempt) {
-    int code = SQLITE_MISUSE;
-    {
-      StatementScope scope(set_);
-      if (!bind(set_)) return false;
-      code = sqlite3_step(set_);
-    }
+int SettingsStore::Apply(std::string_view key, const Unsaved& change) {
+  if (change.kind == Unsaved::Kind::Removed) {
+    StatementScope scope(delete_);
+    return BindKey(delete_, key) ? sqlite3_step(delete_) : SQLITE_MISUSE;
+  }
+  StatementScope scope(set_);
+  const bool bound = BindKey(set_, key) && (change.kind == Unsaved::Kind::Int
+                                                ? sqlite3_bind_int64(set_, 2, change.intValue) == SQLITE_OK
+                                                : BindText(set_, 2, change.text));
+  return bound ? sqlite3_step(set_) : SQLITE_MISUSE;
+}
+
+bool SettingsStore::Change(std::string_view key, Unsaved change) {
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    int code = Apply(key, change);
+    if (code != SQLITE_DONE && RecoverFromDamage(code)) code = Apply(key, change);
     if (code == SQLITE_DONE) return true;
-    if (attempt == 0 && RecoverFromDamage(code)) continue;
+    if (lostFile_) return false;  // said already: nothing is kept from now on
     Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
+  }
+  auto found = unsaved_.find(key);
+  if (found == unsaved_.end()) {
+    unsaved_.emplace(std::string(key), std::move(change));
+  } else {
+    found->second = std::move(change);
+  }
+  return batchDepth_ > 0 || CommitUnsaved();
+}
+
+bool SettingsStore::CommitUnsaved() {
+  if (unsaved_.empty() && !unsavedDeleteAll_) return true;
+  for (int attempt = 0;; ++attempt) {
+    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && unsavedDeleteAll_) {
+      StatementScope scope(deleteAll_);
+      code = sqlite3_step(deleteAll_);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    for (auto it = unsaved_.begin(); code == SQLITE_OK && it != unsaved_.end(); ++it) {
+      code = Apply(it->first, it->second);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+      const size_t count = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0);
+      unsaved_.clear();
+      unsavedDeleteAll_ = false;
+      if (reportedUnsaved_) {
+        Log::Info(FormatText("Settings store {0}: the {1} changes kept in memory are saved now", path_, count));
+      }
+      reportedUnsaved_ = false;
+      return true;
+    }
+    const std::string reason = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (attempt == 0 && RecoverFromDamage(code)) continue;
+    if (!reportedUnsaved_ && !lostFile_) {
+      Log::Warning(FormatText("Settings store {0}: cannot save ({1}); {2} changes are kept in memory and tried "
+                              "again at the next write, at the level's end and at quit",
+                              path_, reason, unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0)));
+      reportedUnsaved_ = true;
+    }
     return false;
   }
+}
+
+void SettingsStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchRolledBack_ = false;
+  beforeBatch_ = unsaved_;
+  beforeBatchDeleteAll_ = unsavedDeleteAll_;
+}
+
+bool SettingsStore::EndBatch(bool commit) {
+  if (batchDepth_ == 0) return false;
+  if (!commit) batchRolledBack_ = true;
+  if (--batchDepth_ > 0) return true;  // the outermost batch decides
+  if (batchRolledBack_) {
+    unsaved_ = std::move(beforeBatch_);
+    unsavedDeleteAll_ = beforeBatchDeleteAll_;
+    beforeBatch_.clear();
+    return false;
+  }
+  beforeBatch_.clear();
+  return CommitUnsaved();
+}
+
+const SettingsStore::Unsaved* SettingsStore::FindUnsaved(std::string_view key, bool* goneInFile) const {
+  *goneInFile = unsavedDeleteAll_;
+  if (unsaved_.empty()) return nullptr;
+  const auto found = unsaved_.find(key);
+  return found != unsaved_.end() ? &found->second : nullptr;
 }
 
 bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
@@ -456,6 +535,9 @@ bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) return change->kind != Unsaved::Kind::Removed;
+  if (gone) return false;
   StatementScope scope(has_);
   return BindKey(has_, key) && sqlite3_step(has_) == SQLITE_ROW;
 }
@@ -466,48 +548,81 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 SettingsStore::IntEntry SettingsStore::ReadInt(std::string_view key, int* value) const {
-  StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return IntEntry::Missing;
-  if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return IntEntry::NotAnInt;
-  const sqlite3_int64 stored = sqlite3_column_int64(get_, 0);
+  sqlite3_int64 stored = 0;
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) {
+    if (change->kind == Unsaved::Kind::Removed) return IntEntry::Missing;
+    if (change->kind == Unsaved::Kind::Text) return IntEntry::NotAnInt;
+    stored = change->intValue;
+  } else {
+    if (gone) return IntEntry::Missing;
+    StatementScope scope(get_);
+    if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return IntEntry::Missing;
+    if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return IntEntry::NotAnInt;
+    stored = sqlite3_column_int64(get_, 0);
+  }
   if (stored < INT_MIN || stored > INT_MAX) return IntEntry::NotAnInt;
   *value = static_cast<int>(stored);
   return IntEntry::Int;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) {
+    return change->kind == Unsaved::Kind::Text ? change->text : std::string(defaultValue);
+  }
   StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW || sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
+  if (gone || !BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW ||
+      sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
     return std::string(defaultValue);
   }
   return ColumnText(get_, 0);
 }
 
-bool SettingsStore::SetInt(std::string_view key, int value) {
-  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && sqlite3_bind_int(set, 2, value) == SQLITE_OK; });
-}
+bool SettingsStore::SetInt(std::string_view key, int value) { return Change(key, {Unsaved::Kind::Int, value, {}}); }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && BindText(set, 2, value); });
+  return Change(key, {Unsaved::Kind::Text, 0, std::string(value)});
 }
 
 bool SettingsStore::CopyEntry(std::string_view from, std::string_view to) {
-  StatementScope scope(copy_);
-  if (!BindKey(copy_, from) || !BindText(copy_, 2, to) || !Run(copy_, "copy")) return false;
-  return sqlite3_changes(db_) > 0;
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    StatementScope scope(copy_);
+    if (!BindKey(copy_, from) || !BindText(copy_, 2, to) || !Run(copy_, "copy")) return false;
+    return sqlite3_changes(db_) > 0;
+  }
+  // While changes wait in memory the copy waits with them; a stored real or blob goes as its text.
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(from, &gone)) {
+    if (change->kind == Unsaved::Kind::Removed) return false;
+    Change(to, *change);
+    return true;
+  }
+  StatementScope scope(get_);
+  if (gone || !BindKey(get_, from) || sqlite3_step(get_) != SQLITE_ROW) return false;
+  Unsaved copy = sqlite3_column_type(get_, 0) == SQLITE_INTEGER
+                     ? Unsaved{Unsaved::Kind::Int, sqlite3_column_int64(get_, 0), {}}
+                     : Unsaved{Unsaved::Kind::Text, 0, ColumnText(get_, 0)};
+  Change(to, std::move(copy));
+  return true;
 }
 
-bool SettingsStore::DeleteKey(std::string_view key) {
-  StatementScope scope(delete_);
-  return BindKey(delete_, key) && Run(delete_, "delete");
-}
+bool SettingsStore::DeleteKey(std::string_view key) { return Change(key, {Unsaved::Kind::Removed, 0, {}}); }
 
 bool SettingsStore::DeleteAll() {
-  StatementScope scope(deleteAll_);
-  return Run(deleteAll_, "delete all");
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    StatementScope scope(deleteAll_);
+    if (Run(deleteAll_, "delete all")) return true;
+  }
+  unsaved_.clear();
+  unsavedDeleteAll_ = true;
+  return batchDepth_ > 0 || CommitUnsaved();
 }
 
 bool SettingsStore::Flush() {
+  // A batch still open is written at its end, not half of it now.
+  if (batchDepth_ > 0) return true;
+  if (!CommitUnsaved()) return false;
   int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
   // A log whose frames name pages the file cannot take passes every read and write and only fails
@@ -523,10 +638,26 @@ bool SettingsStore::Flush() {
 
 std::vector<SettingsEntry> SettingsStore::Entries() const {
   std::vector<SettingsEntry> entries;
+  auto change = unsaved_.begin();
+  // The file's rows (none after a delete-all still waiting) merged by key with the waiting changes.
+  const auto addChange = [&entries](const std::pair<const std::string, Unsaved>& waiting) {
+    if (waiting.second.kind == Unsaved::Kind::Removed) return;
+    SettingsEntry entry;
+    entry.key = waiting.first;
+    entry.isInt = waiting.second.kind == Unsaved::Kind::Int;
+    entry.intValue = waiting.second.intValue;
+    entry.text = waiting.second.text;
+    entries.push_back(std::move(entry));
+  };
   StatementScope scope(list_);
-  while (sqlite3_step(list_) == SQLITE_ROW) {
+  while (!unsavedDeleteAll_ && sqlite3_step(list_) == SQLITE_ROW) {
     SettingsEntry entry;
     entry.key = ColumnText(list_, 0);
+    for (; change != unsaved_.end() && change->first < entry.key; ++change) addChange(*change);
+    if (change != unsaved_.end() && change->first == entry.key) {
+      addChange(*change++);
+      continue;
+    }
     if (sqlite3_column_type(list_, 1) == SQLITE_INTEGER) {
       entry.isInt = true;
       entry.intValue = sqlite3_column_int64(list_, 1);
@@ -535,6 +666,7 @@ std::vector<SettingsEntry> SettingsStore::Entries() const {
     }
     entries.push_back(std::move(entry));
   }
+  for (; change != unsaved_.end(); ++change) addChange(*change);
   return entries;
 }
 

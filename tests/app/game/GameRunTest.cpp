@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/storage/SmallFilesystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "services/ToviBridge.h"
 
@@ -230,6 +231,29 @@ TEST_F(GameRun, ASecondGameOnAFolderInUseIsRefused) {
   EXPECT_EQ(reading.exitCode, 0);
   EXPECT_TRUE(reading.last.is_object()) << reading.output;
   EXPECT_EQ(Tidebreak({"--headless", "--autoplay", "--seconds", "0.5", "--data-dir", data}).exitCode, 0);
+}
+
+// A disk that fills up during play: the game plays on, says on stderr that progress cannot be
+// saved, and exits non-zero when what it earned was never written.
+TEST_F(GameRun, AFullDiskDuringPlayEndsTheRunWithAFailure) {
+  const std::string data = Data();
+  fs::create_directories(data);
+  const bool ran = InSmallFilesystem(data, "1m", [&] {
+    ASSERT_EQ(Play(1, 3, data).exitCode, 0);
+    const json before = Settings(data);
+    // Room for the start-up (the log's index takes 32 KB), not for one page of the log.
+    const std::string filler = FillUp(data);
+    ASSERT_EQ(truncate(filler.c_str(), static_cast<off_t>(fs::file_size(filler) - 36 * 1024)), 0);
+    const RunResult full = Tidebreak({"--headless", "--autoplay", "--seed", "4", "--levels", "2", "--seconds", "600",
+                                      "--data-dir", data},
+                                     true);
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    EXPECT_NE(full.output.find("cannot save"), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find("progress could not be saved to " + data + "/settings.db"), std::string::npos)
+        << full.output;
+    EXPECT_EQ(Settings(data), before) << "the file still holds the last saved state";
+  });
+  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
 }
 
 int TotalSteps(const json& settings) {

@@ -10,8 +10,11 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
+
+struct SalvagedRows;
 
 // One entry of the store, as read back for listings (the console, --print-settings).
 struct SettingsEntry {
@@ -109,6 +112,8 @@ class SettingsStore {
   // not count).
   const Unsaved* FindUnsaved(std::string_view key, bool* goneInFile) const;
   bool RecoverFromDamage(int code);
+  // The rows into the open store, in one transaction (a later row of a key replaces an earlier).
+  void Restore(const SalvagedRows& salvaged);
   void FinalizeStatements();
 
   sqlite3* db_ = nullptr;

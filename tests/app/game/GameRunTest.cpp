@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +255,24 @@ TEST_F(GameRun, AFullDiskDuringPlayEndsTheRunWithAFailure) {
     EXPECT_EQ(Settings(data), before) << "the file still holds the last saved state";
   });
   if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+}
+
+// A FIFO in place of settings.db used to hang the start-up for ever: it is refused with exit 1
+// and a message that names it; the same in place of analytics.db is moved aside and play goes on.
+TEST_F(GameRun, AFifoInPlaceOfASaveFileNeverHangsTheGame) {
+  const std::string data = Data();
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo((data + "/settings.db").c_str(), 0600), 0);
+  const RunResult refused = Tidebreak({"--headless", "--autoplay", "--seconds", "1", "--data-dir", data}, true);
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find(data + "/settings.db is a FIFO"), std::string::npos) << refused.output;
+  fs::remove(data + "/settings.db");
+
+  ASSERT_EQ(mkfifo((data + "/analytics.db").c_str(), 0600), 0);
+  const RunResult played = Play(1, 2, data);
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(played.last["levels"], 1);
+  EXPECT_EQ(Analytics(data).size(), 2u) << "the level's events went into a fresh file";
 }
 
 int TotalSteps(const json& settings) {

@@ -6,10 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/PlayerController.h"
+#include "game/WorldLayers.h"
 
 namespace {
 constexpr float kDistanceBehindWave = 3;
-bool IsWorldObjectLayer(int layer) { return layer == 8 || layer == 9 || layer == 10; }
 }  // namespace
 
 void ProximityFragmenter::Awake() {
@@ -37,7 +37,7 @@ void ProximityFragmenter::Update() {
 
 void ProximityFragmenter::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
-  if (!IsWorldObjectLayer(object.layer)) return;
+  if (!WorldLayers::IsWorldObject(object.layer)) return;
   if (auto* single = object.GetComponent<engine::Fracture>()) {
     if (!single->IsPrepared()) single->Prepare();
     return;

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 // Travels 3 units behind the wave and prepares fragmentation for the destroyables, obstacles and
-// land (layers 8, 9, 10) that enter its trigger volume, so no object pays its preparation before
+// land (WorldLayers::IsWorldObject) that enter its trigger volume, so no object pays its preparation before
 // the wave is near. The volume's shape is set in the scene; it carries a kinematic body (added at
 // creation when the scene gave none) so that it meets the static world.
 class ProximityFragmenter : public engine::Component {

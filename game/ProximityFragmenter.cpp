@@ -35,12 +35,20 @@ void ProximityFragmenter::Update() {
   transform().SetPosition(player->GetPosition() - engine::kForward * kDistanceBehindWave);
 }
 
+float ProximityFragmenter::PieceShare() {
+  const PlayerController* wave = PlayerController::Instance.Get();
+  if (!wave || wave->maxSize <= kNewWaveSize) return 1;
+  return kNewWaveSize / wave->maxSize;
+}
+
 void ProximityFragmenter::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   if (!WorldLayers::IsWorldObject(object.layer)) return;
   if (auto* single = object.GetComponent<engine::Fracture>()) {
-    if (!single->IsPrepared()) single->Prepare();
+    if (!single->IsPrepared()) single->Prepare(PieceShare());
     return;
   }
-  if (auto* group = object.GetComponent<engine::FractureGroup>(); group && !group->IsPrepared()) group->Prepare();
+  if (auto* group = object.GetComponent<engine::FractureGroup>(); group && !group->IsPrepared()) {
+    group->Prepare(PieceShare());
+  }
 }

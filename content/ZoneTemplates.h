@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/WorldLayers.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -17,14 +19,6 @@ enum class ZoneKind {
   Downtown,  // dense blocks of towers on a street grid, a park strip
   Suburbs,   // low houses, shops and trees on lawns, concrete barriers on the roads
   Harbour,   // open water with quays, boats and warehouses, swimmers, rocks and tentacles
-};
-
-// Physics layers the zones use (numbers fixed by the game code).
-// 11 to 13 are the content's own: fracture pieces, the floor they land on, and the game's moving
-// trigger volumes (the fragmenter ahead of the wave, the deactivator behind it).
-struct WorldLayers {
-  static constexpr int kGrouping = 0, kWave = 7, kDestroyable = 8, kObstacle = 9, kLand = 10;
-  static constexpr int kDebris = 11, kDebrisFloor = 12, kVolumes = 13;
 };
 
 class ZoneTemplates {

@@ -194,6 +194,9 @@ int RunApp(const Options& commandLine) {
                                       {"distance", rounded(stats.distance)},
                                       {"maxCombo", stats.maxCombo},
                                       {"rushes", stats.rushes},
+                                      {"rushSeconds", rounded(stats.rushSeconds)},
+                                      {"obstacleHits", stats.obstacleHits},
+                                      {"obstacleSeconds", rounded(stats.obstacleSeconds)},
                                       {"frames", frames},
                                       {"simSeconds", rounded(simSeconds)},
                                       {"wallSeconds", rounded(wallSeconds)}};

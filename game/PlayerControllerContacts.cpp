@@ -189,9 +189,16 @@ void PlayerController::UpdateRushMode(float dt) {
   }
 }
 
-// Frame step: at most one combo step per frame, whatever broke during it.
-void PlayerController::ConsumeComboStep() {
-  if (!needToIncreaseCombo) return;
+// Frame step: at most one combo step per frame, whatever broke during it, and at most
+// kComboStepsPerSecond a second: each step adds size, so with one step a frame a wave drawn at 240
+// frames a second grew four times as fast as at 60 and a grown one never shrank. The frame time
+// earns credit for the next step (at most two banked while nothing breaks); a step that must wait
+// keeps its flag for a later frame. A little slack keeps a display at 60 Hz, whose frame times
+// jitter around 1/60 s, at a step every frame.
+void PlayerController::ConsumeComboStep(float dt) {
+  comboStepCredit_ = std::min(2.0f, comboStepCredit_ + dt * kComboStepsPerSecond);
+  if (!needToIncreaseCombo || comboStepCredit_ < 0.9f) return;
+  comboStepCredit_ -= 1;
   needToIncreaseCombo = false;
   currentComboResetTime = 0;
   ++currentCombo;

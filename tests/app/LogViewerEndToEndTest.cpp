@@ -129,10 +129,39 @@ TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
   Type("!");
   EXPECT_EQ(viewer->commandField->GetText(), "# time scale 0.25!");
 
-  // Tab completes a command's name.
-  viewer->commandField->SetText("pre");
+  // Tab completes a command's name, and typing goes on after the completion.
+  viewer->commandField->SetText("");
+  Type("ove");
   Press(engine::Key::Tab);
-  EXPECT_EQ(viewer->commandField->GetText(), "prefs ");
+  EXPECT_EQ(viewer->commandField->GetText(), "overlay ");
+  Type("x");
+  EXPECT_EQ(viewer->commandField->GetText(), "overlay x");
+  // So does a line brought back from the history.
+  viewer->commandField->SetText("");
+  Press(engine::Key::UpArrow);
+  Type("5");
+  EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.255");
+}
+
+TEST_F(LogViewerEndToEnd, WithCollapseOnACommandsOutputIsStillListedInFull) {
+  Tap(CenterOf(*viewer->collapseToggle));
+  ASSERT_TRUE(viewer->collapseToggle->IsOn());
+  const auto rowsWith = [this](const std::string& part) {
+    int n = 0;
+    for (const std::string& r : ShownRows()) n += r.find(part) != std::string::npos;
+    return n;
+  };
+  Tap(CenterOf(*viewer->commandField));
+  for (int run = 1; run <= 2; ++run) {
+    Type("help prefs");
+    Press(engine::Key::Return);
+    EXPECT_EQ(rowsWith("> help prefs"), run);
+    EXPECT_EQ(rowsWith("erases every saved setting"), run) << "the second answer shows like the first";
+  }
+  // Other repeats still collapse.
+  for (int i = 0; i < 3; ++i) engine::Log::Info("zone Harbour streamed");
+  Step();
+  EXPECT_EQ(rowsWith("zone Harbour streamed"), 1);
 }
 
 TEST_F(LogViewerEndToEnd, FiltersSearchAndTheInGamePopup) {

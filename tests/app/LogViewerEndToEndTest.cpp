@@ -308,6 +308,76 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
 
 namespace {
 
+// The in-game pop-up of new problems, in the running game: a player who never opened the console
+// never sees it; once the console was opened (remembered by the settings store), a tap on it opens
+// the console on the logs tab and only there.
+TEST(LogPopupInGame, ShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
+  engine::Log::SetEcho(false);
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
+  engine::Runtime runtime;
+  app::Options options;
+  options.headless = true;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
+  ASSERT_TRUE(host) << error;
+  const auto step = [&runtime](int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  };
+  const auto tap = [&step](engine::Vector2 at) {
+    engine::Input::InjectPointerDown(at);
+    step();
+    engine::Input::InjectPointerUp(at);
+    step();
+  };
+  const engine::Vector2 corner{static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20};
+  step(5);
+  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
+  ASSERT_TRUE(console && viewer);
+  engine::Log::Warning("pool capacity reached");
+  step(2);
+  EXPECT_FALSE(viewer->popup->activeInHierarchy()) << "a player never sees it";
+
+  for (int i = 0; i < 3; ++i) tap(corner);
+  ASSERT_TRUE(ToviConsole::IsOpen());
+  EXPECT_EQ(engine::Settings::GetInt(ToviConsole::kOpenedOnceKey), 1);
+  step(72);
+  for (int i = 0; i < 3; ++i) tap(corner);
+  ASSERT_FALSE(ToviConsole::IsOpen());
+  engine::Log::Error("Harbour mesh missing");
+  step(2);
+  ASSERT_TRUE(viewer->popup->activeInHierarchy()) << "the console was opened on this install";
+  EXPECT_EQ(viewer->popupText->GetText(), "1 new problem");
+
+  const engine::Rect counter =
+      static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
+  tap(counter.Center());
+  ASSERT_TRUE(ToviConsole::IsOpen());
+  LogsModule* logs = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* l = dynamic_cast<LogsModule*>(m.Get())) logs = l;
+  }
+  ASSERT_NE(logs, nullptr);
+  EXPECT_EQ(console->CurrentModule(), logs);
+  EXPECT_EQ(console->moduleHeader->GetText(), "Logs");
+  EXPECT_TRUE(viewer->IsLogWindowShown());
+  int tabsOn = 0;
+  for (const auto& m : console->modules) {
+    const bool isLogs = m.Get() == logs;
+    EXPECT_EQ(m->IsVisible(), isLogs) << m->moduleName;
+    tabsOn += console->LinkOf(*m)->toggle->IsOn();
+  }
+  EXPECT_EQ(tabsOn, 1) << "one tab lit: the logs";
+  EXPECT_TRUE(console->LinkOf(*logs)->toggle->IsOn());
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
+  engine::SceneManager::Clear();
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
 // The object picker in the running game: with the property panel pinned in game and the picker
 // armed, a tap on the city picks what was drawn there, and the panel's items change it.
 TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {

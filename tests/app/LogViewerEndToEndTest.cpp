@@ -10,6 +10,7 @@
 #include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
 #include "console/creatives/CreativeCamera.h"
+#include "console/creatives/CreativeDefaultDebugs.h"
 #include "console/creatives/CreativeObjectPicker.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
@@ -243,6 +244,8 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
     return static_cast<engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   };
   step(5);
+  // With the game's time stopped from the creative tools: the console's own menu still slides.
+  CreativeDefaultDebugs::SetTimeStop(true);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
   for (int i = 0; i < 3; ++i) tap({static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20});
@@ -262,6 +265,7 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   }
   ASSERT_NE(logs, nullptr);
   ASSERT_TRUE(console->IsMenuOpen());
+  EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, ToviConsole::kMenuOffset) << "the tabs slid into view";
   tap(center(*console->LinkOf(*logs)->toggle));
   EXPECT_EQ(console->CurrentModule(), logs);
   EXPECT_EQ(console->moduleHeader->GetText(), "Logs");
@@ -299,6 +303,7 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   }
   EXPECT_TRUE(tool->GetIsActive());
   EXPECT_TRUE(tool->GetGreenBackground());
+  CreativeDefaultDebugs::SetTimeStop(false);
   engine::Settings::DeleteKey("LevelSeen");
   engine::SceneManager::Clear();
   engine::Log::SetEcho(true);

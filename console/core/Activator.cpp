@@ -54,8 +54,7 @@ void Activator::Awake() {
 void Activator::OnDestroy() { subscribed_ = false; }
 
 void Activator::OnClicked() {
-  // Unscaled: with the game's time stopped every tap would otherwise fall in the same second.
-  const float now = static_cast<float>(engine::Time::UnscaledTimeSinceStart());
+  const float now = static_cast<float>(engine::Time::TimeSinceStart());
   clickTimes_.push_back(now);
   while (!clickTimes_.empty() && now - clickTimes_.front() > 1.0f) clickTimes_.pop_front();
   if (clickTimes_.size() >= 3) OnActivated.Invoke();

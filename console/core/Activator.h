@@ -14,8 +14,7 @@ class RectTransform;
 enum class AnchorMode { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 };
 
 // The hidden button that opens the console: three clicks within one second raise OnActivated (and
-// every further click inside that second raises it again). The clock is unscaled time,
-// so taps are told apart while the game's time is stopped.
+// every further click inside that second raises it again). The clock is the game's scaled time.
 class Activator : public engine::Component {
  public:
   engine::Ref<engine::Button> button;

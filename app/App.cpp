@@ -40,13 +40,11 @@ int Fail(const std::string& message) {
 }
 
 // A replay runs as recorded: its seed, its frame times and its input (which holds what the autoplay
-// driver typed), until its last frame.
+// driver typed), until its last frame or until --seconds or --levels stop it first. The command
+// line refuses the flags the recording fixes.
 Options ForReplay(const Options& given, const engine::InputRecording& recording) {
   Options o = given;
   o.seed = recording.seed;
-  o.autoplay = false;
-  o.seconds.reset();
-  o.levels.reset();
   return o;
 }
 
@@ -139,7 +137,7 @@ int RunApp(const Options& commandLine) {
     // The driver's taps and drags go through the event queue like a player's, so a recording of
     // an autoplayed run replays without it.
     std::unique_ptr<content::AutoplayDriver> autoplay;
-    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>();
+    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>(options.autoplayStyle, seed);
 
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
     // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing
@@ -201,14 +199,18 @@ int RunApp(const Options& commandLine) {
                                       {"distance", rounded(stats.distance)},
                                       {"maxCombo", stats.maxCombo},
                                       {"rushes", stats.rushes},
+                                      {"rushSeconds", rounded(stats.rushSeconds)},
+                                      {"obstacleHits", stats.obstacleHits},
+                                      {"obstacleSeconds", rounded(stats.obstacleSeconds)},
                                       {"frames", frames},
                                       {"simSeconds", rounded(simSeconds)},
                                       {"wallSeconds", rounded(wallSeconds)}};
-    // The frame rates as the performance overlay computes them, from the real frame times.
-    const Performance_FpsSamples& fps = frameLog.Samples();
-    summary["fpsAvg"] = fps.AverageFPS();
-    summary["fps1Low"] = fps.OnePercentFPS();
-    summary["fps01Low"] = fps.Zero1PercentFps();
+    // The frame rates of every frame of the run, from the wall-clock times the frame log writes.
+    const FrameRates fps = frameLog.Rates();
+    const auto tenths = [](double v) { return std::round(v * 10) / 10; };
+    summary["fpsAvg"] = tenths(fps.average);
+    summary["fps1Low"] = tenths(fps.onePercentLow);
+    summary["fps01Low"] = tenths(fps.zero1PercentLow);
     std::printf("%s\n", summary.dump().c_str());
   }
   engine::Settings::Use(nullptr);

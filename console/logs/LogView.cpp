@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "engine/storage/FolderHandle.h"
 
@@ -17,6 +18,18 @@ struct ClearState {
 };
 ClearState& Cleared() {
   static ClearState state;
+  return state;
+}
+
+// The sequences a typed command and its answer were logged under: they are never collapsed, so a
+// command's output shows in full even when a line of it matches an earlier one. Ranges older than
+// the history are dropped as new ones come.
+struct CommandOutput {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  uint64_t openFrom = 0;  // the first sequence of the command running now; 0 when none runs
+};
+CommandOutput& Commands() {
+  static CommandOutput state;
   return state;
 }
 
@@ -78,6 +91,27 @@ void LogView::ClearAll() {
   ++c.generation;
 }
 
+void LogView::BeginCommandOutput() { Commands().openFrom = engine::LogHistory::TotalCount() + 1; }
+
+void LogView::EndCommandOutput() {
+  CommandOutput& c = Commands();
+  if (c.openFrom == 0) return;
+  const uint64_t last = engine::LogHistory::TotalCount();
+  const uint64_t oldest = engine::LogHistory::FirstSequence();
+  std::erase_if(c.ranges, [oldest](const auto& range) { return range.second < oldest; });
+  if (last >= c.openFrom) c.ranges.emplace_back(c.openFrom, last);
+  c.openFrom = 0;
+}
+
+bool LogView::IsCommandOutput(uint64_t sequence) {
+  const CommandOutput& c = Commands();
+  if (c.openFrom != 0 && sequence >= c.openFrom) return true;
+  for (const auto& [first, last] : c.ranges) {
+    if (sequence >= first && sequence <= last) return true;
+  }
+  return false;
+}
+
 uint64_t LogView::CountSinceClear(engine::LogType type) const {
   return engine::LogHistory::TotalCount(type) - Cleared().byType[static_cast<int>(type)];
 }
@@ -102,7 +136,7 @@ bool LogView::Passes(const engine::LogEntry& entry) const {
 
 void LogView::Add(const engine::LogEntry& entry) {
   if (!Passes(entry)) return;
-  if (!collapse_) {
+  if (!collapse_ || IsCommandOutput(entry.sequence)) {
     rows_.push_back({entry.sequence, entry.sequence, 1, entry.type, 0});
     return;
   }

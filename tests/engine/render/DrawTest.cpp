@@ -16,6 +16,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderSources.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace engine {
@@ -123,17 +124,6 @@ TEST_F(DrawTest, BackgroundInTheCornersAndALitCubeInTheMiddle) {
 // The built-in shaders and a custom one that takes in the shared fog chunk fog alike.
 TEST_F(DrawTest, FogAndAmbientReachTheLitShaderAndTheFogChunk) {
   RenderSettings::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
-  const char* vertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
-out vec3 vWorldPos;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  gl_Position = uViewProj * world;
-}
-)";
   const char* fragment = R"(#version 330 core
 in vec3 vWorldPos;
 uniform vec3 uCameraPosition;
@@ -146,8 +136,8 @@ void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPos
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->intensity = 0;
   MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), nullptr, {0, 0, 6});
-  for (auto material :
-       {Material::Create("Lit"), std::make_shared<Material>(Shader::Create("Test/Fogged", vertex, fragment))}) {
+  for (auto material : {Material::Create("Lit"),
+                        std::make_shared<Material>(Shader::Create("Test/Fogged", shaders::kMeshVertex, fragment))}) {
     SCOPED_TRACE(material->GetShader()->name);
     cube->SetSharedMaterial(material);
     RenderSettings::Get().fog = false;

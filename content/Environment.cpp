@@ -95,6 +95,33 @@ void Environment::ApplyRenderSettings() {
   s.defaultLightColor = Palette::kSun;
 }
 
+void Environment::ApplyTheme(ZoneKind kind) {
+  ApplyRenderSettings();
+  engine::RenderSettings& s = engine::RenderSettings::Get();
+  engine::Color top = Palette::kSkyTop, horizon = Palette::kSkyHorizon;
+  switch (kind) {
+    case ZoneKind::Beach:
+      top = {0.20f, 0.60f, 0.98f, 1};
+      horizon = {0.78f, 0.95f, 1.00f, 1};
+      break;
+    case ZoneKind::Port:
+      top = {0.46f, 0.60f, 0.76f, 1};
+      horizon = {0.85f, 0.86f, 0.87f, 1};
+      break;
+    case ZoneKind::OldTown:
+      top = {0.40f, 0.52f, 0.86f, 1};
+      horizon = {1.00f, 0.87f, 0.72f, 1};
+      s.ambientLight = {0.50f, 0.46f, 0.50f, 1};
+      break;
+    default:
+      break;
+  }
+  s.skyTopColor = top;
+  s.skyHorizonColor = horizon;
+  s.skyGroundColor = horizon;
+  s.fogColor = horizon;
+}
+
 engine::GameObject* Environment::Build() {
   ApplyRenderSettings();
   engine::GameObject* sun = engine::GameObject::Create("Directional Light");

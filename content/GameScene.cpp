@@ -8,6 +8,7 @@
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/Hud.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
 #include "content/RunStats.h"
 #include "content/SceneRefs.h"
@@ -323,7 +324,8 @@ void BuildGameScene() {
   }
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  World::BuildLevels(levels);
+  // The level's zones are built at the first frame, once CurrentLevel is known.
+  engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>()->levels = World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();

@@ -1,10 +1,8 @@
 // The wave's contacts, combo and rush mode: what touching buildings, obstacles and land does, and
 // the per-frame combo and rush steps that PlayerController::Update runs in order.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
-#include "data/Extensions.h"
 #include "data/Singleton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -36,12 +34,6 @@ constexpr float kBlinkInSeconds = 0.1f;
 constexpr float kBlinkOutSeconds = 0.5f;
 
 bool VibrationsOn() { return GameManager::playerStats && GameManager::playerStats->areVibrationsOn; }
-
-void PayCoins(int coins) {
-  const int64_t worth = int64_t{coins} * Singleton<GameManager>::Instance()->GetCoinValue();
-  const int64_t total = int64_t{Extensions::Get(Datakeys::CoinsInLevel)} + worth;
-  Extensions::Set(Datakeys::CoinsInLevel, static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX)));
-}
 }  // namespace
 
 void PlayerController::PlaySound(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -163,8 +155,7 @@ void PlayerController::OnBreakingLand() {
 
 engine::Coroutine PlayerController::OnLandReward() {
   while (onLand) {
-    PayCoins(1);
-    Singleton<UIManager>::Instance()->PopCoin(1);
+    Singleton<GameManager>::Instance()->EarnCoins(1);
     ObstacleDestroyed();
     PlaySound(coinSound);
     co_await engine::Seconds(kLandRewardPeriod);
@@ -198,9 +189,16 @@ void PlayerController::UpdateRushMode(float dt) {
   }
 }
 
-// Frame step: at most one combo step per frame, whatever broke during it.
-void PlayerController::ConsumeComboStep() {
-  if (!needToIncreaseCombo) return;
+// Frame step: at most one combo step per frame, whatever broke during it, and at most
+// kComboStepsPerSecond a second: each step adds size, so with one step a frame a wave drawn at 240
+// frames a second grew four times as fast as at 60 and a grown one never shrank. The frame time
+// earns credit for the next step (at most two banked while nothing breaks); a step that must wait
+// keeps its flag for a later frame. A little slack keeps a display at 60 Hz, whose frame times
+// jitter around 1/60 s, at a step every frame.
+void PlayerController::ConsumeComboStep(float dt) {
+  comboStepCredit_ = std::min(2.0f, comboStepCredit_ + dt * kComboStepsPerSecond);
+  if (!needToIncreaseCombo || comboStepCredit_ < 0.9f) return;
+  comboStepCredit_ -= 1;
   needToIncreaseCombo = false;
   currentComboResetTime = 0;
   ++currentCombo;

@@ -60,11 +60,11 @@ struct Save {
   int sizeSteps = 0, speedSteps = 0, coinSteps = 0;
 };
 
-// What scripts/balance-probe reaches (release build of c6a3f27): the steps owned before levels 30
-// and 60, and the money left after the level before.
+// What scripts/balance-probe reaches on the content of main at 63a7559: the steps owned after
+// levels 29 and 59, and no money left to spend.
 constexpr Save kSaveAtLevel1{};
-constexpr Save kSaveAtLevel30{30, 4633, 10, 9, 5};
-constexpr Save kSaveAtLevel60{60, 27091, 17, 15, 10};
+constexpr Save kSaveAtLevel30{30, 0, 11, 11, 7};
+constexpr Save kSaveAtLevel60{60, 0, 28, 20, 11};
 
 // One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
 class Game {

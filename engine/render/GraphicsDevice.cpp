@@ -144,6 +144,7 @@ GraphicsDevice::~GraphicsDevice() {
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteBuffers(1, &dynamicIbo_);
+  if (frameInFlight_) glDeleteSync(static_cast<GLsync>(frameInFlight_));
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
@@ -610,9 +611,16 @@ void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int 
 
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
   if (toWindow_) {
-    // Hand the frame to the rasteriser now: it draws while the next frame is worked out, instead
-    // of frames piling up until something waits for all of them at once.
+    // Hand the frame to the rasteriser now: it draws while the next frame is worked out. At most
+    // one frame waits behind the one being drawn: more would add their latency to the input and
+    // their memory to the driver's, and be paid for all at once when something waits for them.
+    GLsync finished = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    if (frameInFlight_) {
+      glClientWaitSync(static_cast<GLsync>(frameInFlight_), 0, GL_TIMEOUT_IGNORED);
+      glDeleteSync(static_cast<GLsync>(frameInFlight_));
+    }
+    frameInFlight_ = finished;
     return;
   }
   if (!fbo_) return;

@@ -148,6 +148,7 @@ class GraphicsDevice {
   unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   bool toWindow_ = false;
+  void* frameInFlight_ = nullptr;  // the fence of the last frame presented to the window
   int windowWidth_ = 0, windowHeight_ = 0;
   FrameUniforms frame_;
   uint64_t frameStamp_ = 1;

@@ -134,13 +134,14 @@ TEST_F(PanelTest, CollapsedGroupHidesItsWidgetsAndOpenedAgainTheyAreLive) {
 
   Foldout* arrow = ads->toggle->GetComponent<Foldout>();
   ASSERT_NE(arrow, nullptr);
-  EXPECT_NEAR(arrow->foldoutImage->GetLocalEulerAngles().z, 0, 1e-3f);
+  // The glyph is a down-pointing triangle: where its tip points on the canvas (y up).
+  const auto tip = [&] { return arrow->foldoutImage->TransformDirection({0, -1, 0}); };
+  EXPECT_LT(tip().y, -0.99f) << "open: down";
   Tap(Centre(*ads->toggle));  // the header
   Frame();
   EXPECT_FALSE(ads->toggle->IsOn());
   EXPECT_FALSE(toggle->gameObject().activeInHierarchy());
-  const float closed = arrow->foldoutImage->GetLocalEulerAngles().z;
-  EXPECT_NEAR(closed < 0 ? closed : closed - 360, -90, 1e-3f) << "the arrow turns to point right";
+  EXPECT_GT(tip().x, 0.99f) << "closed: the arrow turns to point right";
   gate->AdsEnabled = false;  // changes while closed
   Frame();
 

@@ -69,4 +69,6 @@ DEBUGGABLE_TYPE(CreativeCamera, DEBUGGABLE_FIELD(offset, "CreativeCamera"), DEBU
                 DEBUGGABLE_PROPERTY(GreenBackgroundColor, "CreativeCamera"),
                 DEBUGGABLE_PROPERTY(GreenBackground, "CreativeCamera"),
                 DEBUGGABLE_PROPERTY(AbsolutePosition, "CreativeCamera"),
-                DEBUGGABLE_PROPERTY(FieldOfView, "CreativeCamera"), DEBUGGABLE_ACTION(Reset, "CreativeCamera"))
+                // Degrees: a tap on a step button moves a whole degree.
+                DEBUGGABLE_PROPERTY_RANGE(FieldOfView, 1, 179, 1, "CreativeCamera"),
+                DEBUGGABLE_ACTION(Reset, "CreativeCamera"))

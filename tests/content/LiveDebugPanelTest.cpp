@@ -6,6 +6,7 @@
 
 #include "PanelFixture.h"
 #include "console/colorpicker/ColorPicker.h"
+#include "console/creatives/CreativeCamera.h"
 #include "console/layout/DebuggableBoolGUI.h"
 #include "console/layout/DebuggableColorGUI.h"
 #include "console/layout/DebuggableFloatGUI.h"
@@ -282,6 +283,20 @@ TEST_F(PanelTest, FloatDragsAndStepsNeverWriteANonNumber) {
   fov->OnDragged(std::nanf(""));
   fov->Increment(std::nanf(""));
   EXPECT_EQ(camera->fov, std::numeric_limits<float>::max());
+}
+
+TEST_F(PanelTest, TheCreativeCamerasFieldOfViewStepsByWholeDegrees) {
+  auto* camera = Spawn<CreativeCamera>("creative");
+  camera->SetFieldOfView(60);
+  Build({DebuggableTypeOf<CreativeCamera>()});
+  auto* fov = Widget<DebuggableFloatGUI>("CreativeCamera", "FieldOfView");
+  ASSERT_NE(fov, nullptr);
+  Frame();
+  fov->Step(+1);  // what a tap on "+" does (the item sits below the screen's edge here)
+  EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 61);
+  fov->Step(-1);
+  fov->Step(-1);
+  EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 59);
 }
 
 TEST_F(PanelTest, JoystickWritesItsDirectionWhileHeldAndZeroOnRelease) {

@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -76,6 +77,9 @@ int RunApp(const Options& commandLine) {
   if (dataDir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::string error;
   if (!engine::EnsureDataFolder(dataDir, &error)) return Fail(error);
+  // Taken before the store is opened, so that a second game touches nothing of the first one's.
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (!options.printSettings && !(lock = engine::DataFolderLock::Take(dataDir, &error))) return Fail(error);
   std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::Open(dataDir + "/settings.db", &error);
   if (!store) return Fail(error);
   engine::Settings::Use(store.get());
@@ -188,6 +192,9 @@ int RunApp(const Options& commandLine) {
                                       {"distance", rounded(stats.distance)},
                                       {"maxCombo", stats.maxCombo},
                                       {"rushes", stats.rushes},
+                                      {"rushSeconds", rounded(stats.rushSeconds)},
+                                      {"obstacleHits", stats.obstacleHits},
+                                      {"obstacleSeconds", rounded(stats.obstacleSeconds)},
                                       {"frames", frames},
                                       {"simSeconds", rounded(simSeconds)},
                                       {"wallSeconds", rounded(wallSeconds)}};

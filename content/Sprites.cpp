@@ -36,6 +36,13 @@ float RoundedBoxDistance(float u, float v, float half, float radius) {
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
+// An icon's coverage with a slash across it, for a setting that is off.
+float CrossedOut(float u, float v, float coverage) {
+  const float slash = std::abs(u + v) / 1.4142f - 0.07f;
+  if (std::abs(u) < 0.75f && std::abs(v) < 0.75f) coverage = std::max(coverage, Cover(slash, 0.03f));
+  return coverage;
+}
+
 Shade Phone(float u, float v, bool crossed) {
   const float body = std::max(std::abs(u) - 0.32f, std::abs(v) - 0.55f);
   const float screen = std::max(std::abs(u) - 0.22f, std::abs(v + 0.05f) - 0.4f);
@@ -47,9 +54,7 @@ Shade Phone(float u, float v, bool crossed) {
     }
     return {1, 1, 1, a};
   }
-  const float slash = std::abs(u + v) / 1.4142f - 0.07f;
-  if (std::abs(u) < 0.75f && std::abs(v) < 0.75f) a = std::max(a, Cover(slash, 0.03f));
-  return {1, 1, 1, a};
+  return {1, 1, 1, CrossedOut(u, v, a)};
 }
 
 // A speaker: a box and a cone opening to the right, with two arcs of sound, or crossed out like the
@@ -67,9 +72,7 @@ Shade Speaker(float u, float v, bool crossed) {
     }
     return {1, 1, 1, a};
   }
-  const float slash = std::abs(u + v) / 1.4142f - 0.07f;
-  if (std::abs(u) < 0.75f && std::abs(v) < 0.75f) a = std::max(a, Cover(slash, 0.03f));
-  return {1, 1, 1, a};
+  return {1, 1, 1, CrossedOut(u, v, a)};
 }
 
 }  // namespace

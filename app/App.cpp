@@ -112,7 +112,7 @@ int RunApp(const Options& commandLine) {
 
   const content::RunStats& stats = content::RunStats::Get();
   const auto wallStart = std::chrono::steady_clock::now();
-  FrameLog frameLog;
+  FrameLog frameLog(options.summary);
   if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) return Fail(error);
   int64_t frames = 0;
   double simSeconds = 0;

@@ -10,6 +10,7 @@
 #include "content/Hud.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
+#include "content/MusicPlayer.h"
 #include "content/RunStats.h"
 #include "content/SaveNotice.h"
 #include "content/SceneRefs.h"
@@ -394,6 +395,8 @@ void BuildGameScene() {
   auto* uiPool = engine::GameObject::Create("UIPool")->AddComponent<UIPool>();
   uiPool->itemsToPool.push_back({coinPop, hud.coinSection, 4, true});
   uiPool->itemsToPool.push_back({plusOne, &hud.canvas->transform(), 8, true});
+
+  engine::GameObject::Create("Music")->AddComponent<MusicPlayer>();
 
   auto* stats = engine::GameObject::Create("RunStats")->AddComponent<RunStatsRecorder>();
   engine::GameObject::Create("UpgradeSaver")->AddComponent<SaveStepsOnChange>();

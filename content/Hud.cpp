@@ -21,6 +21,7 @@
 #include "meta/UIIncrementalButton.h"
 #include "meta/UIIncrementalPanel.h"
 #include "ui/ProgressionSlider.h"
+#include "ui/SoundButton.h"
 #include "ui/VibrationButton.h"
 
 namespace content {
@@ -151,6 +152,16 @@ Hud BuildHud(const HudInputs& in) {
   vibration->onSprite = sprites::VibrationOn();
   vibration->offSprite = sprites::VibrationOff();
   vibration->image = vibButton->gameObject().GetComponent<engine::Image>();
+
+  // Sound, beside the vibrations.
+  RectTransform* snd = Box(root, "SoundButton", {0, 1}, {0, 1}, {0, 1}, {120, 120}, {170, -20});
+  Fill(snd, Color(0, 0, 0, 0.28f), sprites::Circle());
+  engine::Button* sndButton = MakeButton(Box(snd, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {0, 0}),
+                                         Color::White(), sprites::SoundOn());
+  auto* sound = sndButton->gameObject().AddComponent<SoundButton>();
+  sound->onSprite = sprites::SoundOn();
+  sound->offSprite = sprites::SoundOff();
+  sound->image = sndButton->gameObject().GetComponent<engine::Image>();
 
   // In-game: the combo, big and centred.
   RectTransform* inGame = Stretch(root, "InGame");

@@ -14,5 +14,7 @@ std::shared_ptr<engine::UiTexture> WaveIcon();       // the size upgrade
 std::shared_ptr<engine::UiTexture> SpeedIcon();      // the speed upgrade: a double chevron
 std::shared_ptr<engine::UiTexture> VibrationOn();    // a phone with shake marks
 std::shared_ptr<engine::UiTexture> VibrationOff();   // the phone crossed out
+std::shared_ptr<engine::UiTexture> SoundOn();        // a speaker with sound waves
+std::shared_ptr<engine::UiTexture> SoundOff();       // the speaker crossed out
 
 }  // namespace content::sprites

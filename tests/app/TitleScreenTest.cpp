@@ -1,0 +1,141 @@
+// The title screen of the running game, tapped through the platform's event queue as a finger
+// would: its controls answer their own taps and never start the level; the upgrade cards say
+// what the player can buy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/EngineHost.h"
+#include "content/SceneRefs.h"
+#include "data/Extensions.h"
+#include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/PlayerController.h"
+#include "meta/UIIncrementalButton.h"
+#include "tests/app/GameStart.h"
+#include "ui/VibrationButton.h"
+
+namespace {
+
+class TitleScreen : public testing::Test {
+ protected:
+  // A saved game: level 12 to play, `money` coins, the Size upgrade at `sizeStep`.
+  void Launch(int money, int sizeStep) {
+    saved_ = std::make_unique<SavedGame>(11, money, R"({"SizeStep":)" + std::to_string(sizeStep) + "}");
+    app::Options options;
+    options.headless = true;
+    std::string error;
+    host_ = StartGame(runtime, options, &error);
+    ASSERT_TRUE(host_) << error;
+    Frames(3);
+  }
+  void TearDown() override {
+    engine::SceneManager::Clear();
+    host_.reset();
+    saved_.reset();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime.Step(1.0f / 60);
+  }
+  void Tap(engine::Vector2 at) {
+    engine::Input::InjectPointerMove(at);
+    engine::Input::InjectPointerDown(at);
+    Frames(1);
+    engine::Input::InjectPointerUp(at);
+    Frames(1);
+  }
+  static engine::Vector2 CentreOf(const engine::Component& c) {
+    return static_cast<const engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
+  }
+  bool LevelStarted() const {
+    return PlayerController::Instance->canMove || !content::SceneRefs::Current().startButton->gameObject().activeInHierarchy();
+  }
+  UIIncrementalButton& Card(size_t i) { return *content::SceneRefs::Current().upgradePanel->Buttons.at(i); }
+  // The card's turn about the screen's axis, in degrees either way.
+  static float Tilt(const engine::Component& c) {
+    const float z = c.transform().GetLocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  }
+  static std::string TextOf(const engine::Text* t) { return t ? t->GetText() : "(none)"; }
+
+  engine::Runtime runtime;
+
+ private:
+  std::unique_ptr<SavedGame> saved_;
+  std::unique_ptr<app::EngineHost> host_;
+};
+
+TEST_F(TitleScreen, TheVibrationToggleTogglesAndNeverStartsTheLevel) {
+  Launch(10, 0);
+  auto* toggle = engine::FindFirstObjectOfType<VibrationButton>();
+  ASSERT_NE(toggle, nullptr);
+  Tap(CentreOf(*toggle));
+  EXPECT_EQ(Extensions::Get(Datakeys::UsingVibrations), 0);
+  EXPECT_FALSE(engine::Haptics::IsEnabled());
+  EXPECT_FALSE(LevelStarted());
+  Tap(CentreOf(*toggle));
+  EXPECT_EQ(Extensions::Get(Datakeys::UsingVibrations), 1);
+  EXPECT_FALSE(LevelStarted());
+  // A tap on the city still starts it.
+  Tap(CentreOf(*content::SceneRefs::Current().startButton));
+  EXPECT_TRUE(LevelStarted());
+}
+
+TEST_F(TitleScreen, TheLevelNumberAndTheUpgradesInThePlayersTerms) {
+  Launch(10, 0);
+  engine::GameObject* level = runtime.FindGameObject("Level");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(TextOf(level->GetComponentInChildren<engine::Text>()), "LEVEL 12");
+  UIIncrementalButton& size = Card(0);
+  EXPECT_EQ(size.incrementalValue->GetText(), "100%");
+  EXPECT_EQ(size.incrementalNextIncrease->GetText(), "+30%");
+  EXPECT_EQ(Card(1).incrementalValue->GetText(), "100%");
+  EXPECT_EQ(Card(1).incrementalNextIncrease->GetText(), "+20%");
+}
+
+// 10 coins do not buy a Size step: the price looks disabled, and a tap on the card shakes it and
+// gives the failure pulse, buys nothing and does not start the level.
+TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse) {
+  Launch(10, 0);
+  UIIncrementalButton& size = Card(0);
+  EXPECT_FALSE(size.button->IsInteractable());
+  EXPECT_EQ(size.incrementalPrice->color, size.unaffordablePriceColor);
+  const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
+  Tap(CentreOf(size));
+  EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures + 1);
+  float widest = 0;
+  for (int i = 0; i < 12; ++i, Frames(1)) widest = std::max(widest, std::abs(Tilt(size)));
+  EXPECT_GT(widest, 3) << "shaking";
+  EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 10);
+  EXPECT_EQ(size.Incremental()->CurrentStep(), 0);
+  EXPECT_FALSE(LevelStarted());
+  Frames(30);
+  EXPECT_NEAR(Tilt(size), 0, 1e-3f) << "at rest again";
+}
+
+// At its ceiling the Size card shows MAX and takes no tap, however rich the player.
+TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
+  Launch(1000000, 20);
+  UIIncrementalButton& size = Card(0);
+  ASSERT_TRUE(size.Incremental()->IsAtMaxStep());
+  EXPECT_TRUE(size.maxPanel->activeInHierarchy());
+  EXPECT_FALSE(size.coinsPanel->activeInHierarchy());
+  EXPECT_FALSE(size.button->IsInteractable());
+  EXPECT_EQ(size.incrementalValue->GetText(), "700%");
+  const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
+  Tap(CentreOf(size));
+  EXPECT_EQ(size.Incremental()->CurrentStep(), 20);
+  EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 1000000);
+  EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures);
+  EXPECT_FALSE(LevelStarted());
+  // The speed card beside it still buys.
+  Tap(CentreOf(Card(1)));
+  EXPECT_EQ(Card(1).Incremental()->CurrentStep(), 1);
+}
+
+}  // namespace

@@ -20,12 +20,9 @@
 #include "game/PlayerController.h"
 #include "game/SwimingCharacter.h"
 #include "game/UIManager.h"
+#include "game/WorldLayers.h"
 
 namespace {
-constexpr int kDestroyableLayer = 8;
-constexpr int kObstacleLayer = 9;
-constexpr int kLandLayer = 10;
-
 constexpr float kComboStepSize = 0.33f;
 constexpr int kRushThresholdStep = 25;
 constexpr float kRushMultiplierRate = 5;  // per second, between 1 and 2
@@ -48,7 +45,7 @@ void PlayerController::PlaySound(const std::shared_ptr<engine::AudioClip>& clip)
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
   if (!canMove) return;
   engine::GameObject& object = other.gameObject();
-  if (object.layer == kDestroyableLayer) {
+  if (object.layer == WorldLayers::kDestroyable) {
     SwimingCharacter* swimmer = object.GetComponent<SwimingCharacter>();
     if (swimmer && !swimmer->IsDestroyed()) {
       swimmer->Destroy();
@@ -59,11 +56,11 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
       PlayBreakSound();
     }
   }
-  if (object.layer == kObstacleLayer) CollideWithObstacle(object);
+  if (object.layer == WorldLayers::kObstacle) CollideWithObstacle(object);
 }
 
 void PlayerController::OnTriggerStay(engine::Collider& other) {
-  if (canMove && other.gameObject().layer == kObstacleLayer) CollideWithObstacle(other.gameObject());
+  if (canMove && other.gameObject().layer == WorldLayers::kObstacle) CollideWithObstacle(other.gameObject());
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) { OnSolidContact(collision); }
@@ -71,7 +68,7 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) { On
 void PlayerController::OnCollisionStay(const engine::Collision& collision) { OnSolidContact(collision); }
 
 void PlayerController::OnSolidContact(const engine::Collision& collision) {
-  if (!canMove || !collision.gameObject || collision.gameObject->layer != kLandLayer) return;
+  if (!canMove || !collision.gameObject || collision.gameObject->layer != WorldLayers::kLand) return;
   if (isGrowingOnWater) {
     CollideWithObstacle(*collision.gameObject);
   } else {
@@ -81,7 +78,7 @@ void PlayerController::OnSolidContact(const engine::Collision& collision) {
 
 // Not gated by canMove: a building that breaks after the wave died still pays.
 void PlayerController::OnElementDestroyed(engine::GameObject& rigid) {
-  if (rigid.layer != kDestroyableLayer) return;
+  if (rigid.layer != WorldLayers::kDestroyable) return;
   Destroyable* destroyable = rigid.GetComponent<Destroyable>();
   if (!destroyable || destroyable->IsDestroyed()) return;
   destroyable->Destroy();
@@ -192,9 +189,16 @@ void PlayerController::UpdateRushMode(float dt) {
   }
 }
 
-// Frame step: at most one combo step per frame, whatever broke during it.
-void PlayerController::ConsumeComboStep() {
-  if (!needToIncreaseCombo) return;
+// Frame step: at most one combo step per frame, whatever broke during it, and at most
+// kComboStepsPerSecond a second: each step adds size, so with one step a frame a wave drawn at 240
+// frames a second grew four times as fast as at 60 and a grown one never shrank. The frame time
+// earns credit for the next step (at most two banked while nothing breaks); a step that must wait
+// keeps its flag for a later frame. A little slack keeps a display at 60 Hz, whose frame times
+// jitter around 1/60 s, at a step every frame.
+void PlayerController::ConsumeComboStep(float dt) {
+  comboStepCredit_ = std::min(2.0f, comboStepCredit_ + dt * kComboStepsPerSecond);
+  if (!needToIncreaseCombo || comboStepCredit_ < 0.9f) return;
+  comboStepCredit_ -= 1;
   needToIncreaseCombo = false;
   currentComboResetTime = 0;
   ++currentCombo;

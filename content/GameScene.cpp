@@ -305,6 +305,8 @@ Cameras BuildCameras(PlayerController& wave) {
   manager->inGameCM = vcam;
   manager->startOffset = {0, 11, -13};
   manager->endOffset = {0, 18, -21};
+  wave.onImpactShake.AddListener(manager, &CameraManager::ShakeCamera);
+  wave.onHurtShake.AddListener(manager, &CameraManager::LongShakeCamera);
   return {manager, idle};
 }
 

@@ -15,6 +15,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/CameraManager.h"
+#include "game/Destroyable.h"
 #include "game/PlayerController.h"
 #include "meta/UIIncrementalButton.h"
 #include "tests/app/GameStart.h"
@@ -136,6 +138,29 @@ TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
   // The speed card beside it still buys.
   Tap(CentreOf(Card(1)));
   EXPECT_EQ(Card(1).Incremental()->CurrentStep(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Once the level runs, the wave's impacts reach the game's camera rig: a break with a camera
+// shake shakes it briefly, the wave's death ends the long shake of the obstacle it died on.
+TEST_F(TitleScreen, AfterTheStartTheWavesImpactsShakeTheCamera) {
+  Launch(10, 0);
+  Tap(CentreOf(*content::SceneRefs::Current().startButton));
+  ASSERT_TRUE(LevelStarted());
+  Frames(2);
+  auto* camera = engine::FindFirstObjectOfType<CameraManager>();
+  ASSERT_NE(camera, nullptr);
+  engine::GameObject* building = engine::GameObject::Create("ShakingBuilding");
+  building->layer = 8;
+  auto* destroyable = building->AddComponent<Destroyable>();
+  destroyable->makeCameraShake = true;
+  PlayerController::Instance->OnElementDestroyed(*building);
+  EXPECT_GT(camera->currentShakeTimer, 0) << "a short shake";
+  Frames(30);
+  EXPECT_EQ(camera->currentShakeTimer, 0);
 }
 
 }  // namespace

@@ -304,6 +304,8 @@ class ContactScene : public testing::Test {
     wave->hitSound = hitClip;
     wave->coinSound = coinClip;
     wave->rushStartSound = rushClip;
+    wave->onImpactShake.AddListener(camera, &CameraManager::ShakeCamera);
+    wave->onHurtShake.AddListener(camera, &CameraManager::LongShakeCamera);
   }
 
   TempSettings settings_;

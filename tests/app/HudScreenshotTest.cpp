@@ -46,7 +46,7 @@ class HudScreenshot : public testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Level 12 with 10 coins, the Size upgrade at its ceiling: a MAX card beside a card too dear.
-    saved_ = std::make_unique<SavedGame>(11, 10, R"({"SizeStep":20})");
+    saved_ = std::make_unique<SavedGame>(11, 10, R"({"SizeStep":25})");
     app::Options options;
     std::string error;
     host_ = StartGame(runtime_, options, &error);

@@ -122,16 +122,16 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
 
 // At its ceiling the Size card shows MAX and takes no tap, however rich the player.
 TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
-  Launch(1000000, 20);
+  Launch(1000000, 25);
   UIIncrementalButton& size = Card(0);
   ASSERT_TRUE(size.Incremental()->IsAtMaxStep());
   EXPECT_TRUE(size.maxPanel->activeInHierarchy());
   EXPECT_FALSE(size.coinsPanel->activeInHierarchy());
   EXPECT_FALSE(size.button->IsInteractable());
-  EXPECT_EQ(size.incrementalValue->GetText(), "700%");
+  EXPECT_EQ(size.incrementalValue->GetText(), "850%");
   const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
   Tap(CentreOf(size));
-  EXPECT_EQ(size.Incremental()->CurrentStep(), 20);
+  EXPECT_EQ(size.Incremental()->CurrentStep(), 25);
   EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 1000000);
   EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures);
   EXPECT_FALSE(LevelStarted());

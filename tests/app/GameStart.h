@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "data/DataBankSaver.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 
 // The game as the executable starts it, inside the test's process: the engine modules for
@@ -57,4 +58,34 @@ class SavedGame {
  private:
   char folder_[40] = "/tmp/tidebreak-saved-XXXXXX";
   std::string dataPath_;
+};
+
+// The game started in this process on a saved game, stepped by hand at 60 frames a second, with
+// taps pushed into the platform's event queue as a finger's.
+class GameOnSave {
+  SavedGame saved_;  // first in, last out: the data folder outlives the game
+
+ public:
+  GameOnSave(int currentLevel, int money, const std::string& savedSteps) : saved_(currentLevel, money, savedSteps) {}
+  ~GameOnSave() {
+    engine::SceneManager::Clear();
+    host.reset();
+  }
+  bool Start(const app::Options& options, std::string* error) {
+    host = StartGame(runtime, options, error);
+    return host != nullptr;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime.Step(1.0f / 60);
+  }
+  void Tap(engine::Vector2 at) {
+    engine::Input::InjectPointerMove(at);
+    engine::Input::InjectPointerDown(at);
+    Frames(1);
+    engine::Input::InjectPointerUp(at);
+    Frames(1);
+  }
+
+  engine::Runtime runtime;
+  std::unique_ptr<app::EngineHost> host;
 };

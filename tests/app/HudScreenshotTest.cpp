@@ -46,38 +46,29 @@ class HudScreenshot : public testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Level 12 with 10 coins, the Size upgrade at its ceiling: a MAX card beside a card too dear.
-    saved_ = std::make_unique<SavedGame>(11, 10, R"({"SizeStep":25})");
+    game_ = std::make_unique<GameOnSave>(11, 10, R"({"SizeStep":25})");
     app::Options options;
     std::string error;
-    host_ = StartGame(runtime_, options, &error);
-    if (!host_ || !host_->HasGraphics()) GTEST_SKIP() << "no offscreen GL context: " << error;
+    if (!game_->Start(options, &error) || !game_->host->HasGraphics()) {
+      GTEST_SKIP() << "no offscreen GL context: " << error;
+    }
   }
-  void TearDown() override {
-    engine::SceneManager::Clear();
-    host_.reset();
-    saved_.reset();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_.Step(1.0f / 60);
-  }
+  void TearDown() override { game_.reset(); }
+  void Frames(int n) { game_->Frames(n); }
   Shot Screenshot(const std::string& name) {
     const std::string path = std::string(HUD_SHOT_DIR) + "/" + name;
     std::string error;
-    EXPECT_TRUE(host_->SaveScreenshot(path, &error)) << error;
+    EXPECT_TRUE(game_->host->SaveScreenshot(path, &error)) << error;
     std::printf("screenshot: %s\n", path.c_str());
     return Shot(path);
   }
   engine::GameObject* Find(const char* name) {
-    engine::GameObject* object = runtime_.FindGameObject(name);
+    engine::GameObject* object = game_->runtime.FindGameObject(name);
     EXPECT_NE(object, nullptr) << name;
     return object;
   }
 
-  engine::Runtime runtime_;
-
- private:
-  std::unique_ptr<SavedGame> saved_;
-  std::unique_ptr<app::EngineHost> host_;
+  std::unique_ptr<GameOnSave> game_;
 };
 
 TEST_F(HudScreenshot, TheTitleScreensProgressBarHasItsTrackAndTheCardsTheirLooks) {
@@ -108,10 +99,8 @@ TEST_F(HudScreenshot, TheTitleScreensProgressBarHasItsTrackAndTheCardsTheirLooks
 TEST_F(HudScreenshot, TheEndScreensCardIsOpaqueAndItsContinueButtonRound) {
   Frames(2);
   const engine::Vector2 tap = BoundsOf(&content::SceneRefs::Current().startButton->gameObject()).Center();
-  engine::Input::InjectPointerDown(tap);
-  Frames(1);
-  engine::Input::InjectPointerUp(tap);
-  Frames(30);
+  game_->Tap(tap);
+  Frames(29);
   PlayerController::Instance->ReduceSize(1e6f);  // the level ends
   Frames(90);  // the card has popped in
   const Shot shot = Screenshot("hud_end.png");

@@ -28,29 +28,16 @@ class TitleScreen : public testing::Test {
  protected:
   // A saved game: level 12 to play, `money` coins, the Size upgrade at `sizeStep`.
   void Launch(int money, int sizeStep) {
-    saved_ = std::make_unique<SavedGame>(11, money, R"({"SizeStep":)" + std::to_string(sizeStep) + "}");
+    game_ = std::make_unique<GameOnSave>(11, money, R"({"SizeStep":)" + std::to_string(sizeStep) + "}");
     app::Options options;
     options.headless = true;
     std::string error;
-    host_ = StartGame(runtime, options, &error);
-    ASSERT_TRUE(host_) << error;
+    ASSERT_TRUE(game_->Start(options, &error)) << error;
     Frames(3);
   }
-  void TearDown() override {
-    engine::SceneManager::Clear();
-    host_.reset();
-    saved_.reset();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime.Step(1.0f / 60);
-  }
-  void Tap(engine::Vector2 at) {
-    engine::Input::InjectPointerMove(at);
-    engine::Input::InjectPointerDown(at);
-    Frames(1);
-    engine::Input::InjectPointerUp(at);
-    Frames(1);
-  }
+  void TearDown() override { game_.reset(); }
+  void Frames(int n) { game_->Frames(n); }
+  void Tap(engine::Vector2 at) { game_->Tap(at); }
   static engine::Vector2 CentreOf(const engine::Component& c) {
     return static_cast<const engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   }
@@ -64,12 +51,10 @@ class TitleScreen : public testing::Test {
     return z > 180 ? z - 360 : z;
   }
   static std::string TextOf(const engine::Text* t) { return t ? t->GetText() : "(none)"; }
-
-  engine::Runtime runtime;
+  engine::Runtime& Runtime() { return game_->runtime; }
 
  private:
-  std::unique_ptr<SavedGame> saved_;
-  std::unique_ptr<app::EngineHost> host_;
+  std::unique_ptr<GameOnSave> game_;
 };
 
 TEST_F(TitleScreen, TheVibrationToggleTogglesAndNeverStartsTheLevel) {
@@ -90,7 +75,7 @@ TEST_F(TitleScreen, TheVibrationToggleTogglesAndNeverStartsTheLevel) {
 
 TEST_F(TitleScreen, TheLevelNumberAndTheUpgradesInThePlayersTerms) {
   Launch(10, 0);
-  engine::GameObject* level = runtime.FindGameObject("Level");
+  engine::GameObject* level = Runtime().FindGameObject("Level");
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(TextOf(level->GetComponentInChildren<engine::Text>()), "LEVEL 12");
   UIIncrementalButton& size = Card(0);

@@ -399,32 +399,32 @@ TEST(UpgradeRecord, PlacementsAndEvents) {
 
 }  // namespace
 
+// A record counted from 0 by `add` a step whose texts read in percent: 100 + scale x value.
+template <class Record, class T>
+void ReadInPercent(Record& record, T add, float scale) {
+  record.baseValue = 0;
+  record.isStepAdd = true;
+  record.valueStepAdd = add;
+  record.displayOffset = 100;
+  record.displayScale = scale;
+  record.valueFormat = "{0}%";
+  record.valueIncreaseFormat = "+{0}%";
+  record.UpdateValue();
+}
+
 // The texts a player reads: the value through the record's display offset and scale.
 TEST(UpgradeRecord, TextsInThePlayersTerms) {
   Fixture<IncrementalDataInt> size("ur.shownSize", 2);
-  size.record.baseValue = 0;
-  size.record.isStepAdd = true;
-  size.record.valueStepAdd = 10;
-  size.record.displayOffset = 100;
-  size.record.displayScale = 3;
-  size.record.valueFormat = "{0}%";
-  size.record.valueIncreaseFormat = "+{0}%";
-  size.record.UpdateValue();
+  ReadInPercent(size.record, 10, 3);
   EXPECT_EQ(std::get<int>(size.record.GetValue()), 20);  // the value itself is unchanged
   EXPECT_EQ(size.record.GetFormattedValue(), "160%");
   EXPECT_EQ(size.record.GetFormattedNextIncrease(), "+30%");
 
   Fixture<IncrementalDataFloat> speed("ur.shownSpeed", 0);
-  speed.record.baseValue = 0;
-  speed.record.isStepAdd = true;
-  speed.record.valueStepAdd = 1;
-  speed.record.displayOffset = 100;
-  speed.record.displayScale = 20;
   speed.record.precisionFormat = "F0";
-  speed.record.valueFormat = "{0}%";
-  speed.record.UpdateValue();
+  ReadInPercent(speed.record, 1.0f, 20);
   EXPECT_EQ(speed.record.GetFormattedValue(), "100%");
-  EXPECT_EQ(speed.record.GetFormattedNextIncrease(), "+20");
+  EXPECT_EQ(speed.record.GetFormattedNextIncrease(), "+20%");
 
   // A scale that would overflow the int range saturates.
   size.record.displayScale = 1e9f;

@@ -90,7 +90,6 @@ ZoneRecipe LevelTemplates::Recipe(int templateIndex, int zone, ZoneKind kind, in
   r.features = design.features;
   r.payMultiplier = design.special == LevelSpecial::Bonus ? kBonusPay : 1;
   r.landmark = design.special == LevelSpecial::Landmark && zone == design.zoneCount - 1;
-  r.gateSize = Difficulty::GateSize(currentLevel);
   return r;
 }
 

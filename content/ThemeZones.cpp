@@ -288,8 +288,9 @@ std::shared_ptr<engine::Mesh> GateMesh(bool bridge, const Color& face, const Col
   return b.Build(bridge ? "Bridge" : "SeaWall");
 }
 
-// A wall or bridge (see SizeGate): breaks for a wave of `gateSize`, hurts a smaller one.
-void AddGate(Transform* zone, const Vector3& at, bool bridge, float gateSize) {
+// A wall or bridge (see SizeGate): breaks for a big wave, hurts a smaller one (LevelDifficulty
+// sets how big at level start).
+void AddGate(Transform* zone, const Vector3& at, bool bridge) {
   static const auto strongWall = GateMesh(false, Palette::kConcrete, Palette::kHazard);
   static const auto strongBridge = GateMesh(true, Palette::kStone, Shade(Palette::kStone, 0.8f));
   static std::shared_ptr<engine::Material> weak;
@@ -316,7 +317,6 @@ void AddGate(Transform* zone, const Vector3& at, bool bridge, float gateSize) {
   box->SetCenter({0, size.y / 2, 0});
   guard->AddComponent<HeavyObstacle>();
   auto* sizeGate = gate->AddComponent<SizeGate>();
-  sizeGate->sizeToBreak = gateSize;
   sizeGate->guard = guard;
   sizeGate->fracture = gate->GetComponent<engine::Fracture>();
   sizeGate->looks = gate->GetComponent<engine::MeshRenderer>();
@@ -400,6 +400,28 @@ constexpr float kBallZ[2] = {33, 93};
 
 }  // namespace
 
+const std::shared_ptr<engine::Mesh>& BuoyMesh(int colour) {
+  static std::shared_ptr<engine::Mesh> meshes[2];
+  auto& mesh = meshes[colour % 2];
+  if (!mesh) {
+    MeshBuilder b;
+    const Color c = colour % 2 ? Palette::kPortLine : Palette::kHazard;
+    b.Prism({0, -0.3f, 0}, 0.45f, 0.5f, 8, c, kNoUV, 0.8f);
+    b.Prism({0, 0.2f, 0}, 0.36f, 0.25f, 8, Palette::kFoam, kNoUV);
+    b.Prism({0, 0.45f, 0}, 0.08f, 0.5f, 5, c, kNoUV);
+    mesh = b.Build("Buoy");
+  }
+  return mesh;
+}
+
+void AddBuoyLine(ZoneBuild& b, float x, float fromZ, float toZ) {
+  int i = 0;
+  for (float z = fromZ; z < toZ; z += 3, ++i) {
+    if (!b.Free(z, 1) || NearGolden(b, x, z) || !b.Keep(0.85f)) continue;
+    AddBreakableProp("Buoy", b.zone, {x + b.rng.Range(-0.3f, 0.3f), 0, z}, BuoyMesh(i), {1.0f, 1.2f, 1.0f}, 3);
+  }
+}
+
 // --- the new kinds -------------------------------------------------------------------------------
 
 void BuildBeach(ZoneBuild& b) {
@@ -462,7 +484,8 @@ void BuildBeach(ZoneBuild& b) {
       }
     }
   }
-  // In the lagoon: swimmers, pedalos, and sand bars.
+  // In the lagoon: roped swimming lanes, swimmers, pedalos, and sand bars.
+  for (float x : {-4.5f, 4.5f}) AddBuoyLine(b, x, kEntryClear + 4, 130);
   for (int i = 0; i < (b.recipe.swimmers < 0 ? 10 : b.recipe.swimmers); ++i) {
     AddSwimmer(zone, {rng.Range(-8.0f, 8.0f), 0, rng.Range(kEntryClear + 4, 128.0f)}, rng.Range(0, Palette::kWallCount),
                rng.Chance(0.4f));
@@ -558,7 +581,7 @@ void BuildOldTown(ZoneBuild& b) {
   }
   // Bridges over the canal, boats and a few swimmers in it.
   for (float z = 40; z < ZoneTemplates::kZoneLength - 20; z += 36) {
-    if (b.Free(z, 3)) AddGate(zone, {0, 0, z + rng.Range(-3.0f, 3.0f)}, true, b.recipe.gateSize);
+    if (b.Free(z, 3)) AddGate(zone, {0, 0, z + rng.Range(-3.0f, 3.0f)}, true);
   }
   for (int i = 0; i < 7; ++i) {
     const Vector3 at{rng.Range(-4.5f, 4.5f), 0, kEntryClear + 8 + static_cast<float>(i) * 16 + rng.Range(-2.0f, 2.0f)};
@@ -630,7 +653,7 @@ void AddFeatures(ZoneBuild& b) {
     AddLandStrip(zone, {0, 0, kGoldenRowZ}, {2 * kCityHalfWidth + 8, 7}, Palette::kGold);
   }
   if (r.features & kSeaWalls) {
-    for (float z : kWallZ) AddGate(zone, {ColumnX(rng.Range(-1, 2)) * 0.5f, 0, z}, false, r.gateSize);
+    for (float z : kWallZ) AddGate(zone, {ColumnX(rng.Range(-1, 2)) * 0.5f, 0, z}, false);
   }
   if ((r.features & kFerries) && water > 0) {
     // Ferries crossing the water, one each way: steer round them.

@@ -84,6 +84,10 @@ void AddGolden(ZoneBuild& b, float height);
 // Whether (x, z) is too close to the golden building to build on.
 bool NearGolden(const ZoneBuild& b, float x, float z);
 
+// A line of buoys along z at `x` (a swimming lane's rope): small things to break one after another
+// on open water, where a combo has little else to feed on.
+void AddBuoyLine(ZoneBuild& b, float x, float fromZ, float toZ);
+
 // The new kinds (ThemeZones.cpp).
 void BuildBeach(ZoneBuild& b);
 void BuildPort(ZoneBuild& b);

@@ -44,7 +44,6 @@ struct ZoneRecipe {
   uint32_t features = 0;  // ZoneFeature bits
   int payMultiplier = 1;  // every coin the zone pays, times this (bonus levels)
   bool landmark = false;  // the checkpoint is the landmark: a giant tower paying a jackpot
-  float gateSize = 1.2f;  // the wave's size ratio that breaks a sea wall or a bridge
 };
 
 // Physics layers the zones use (numbers fixed by the game code).

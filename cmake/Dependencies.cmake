@@ -13,6 +13,7 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 # voro++ and KissFFT ship no package config everywhere; find them by hand.
 find_path(VORO_INCLUDE_DIR voro++.hh PATH_SUFFIXES voro++)

@@ -6,7 +6,6 @@
 #include "content/MeshBuilder.h"
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
-#include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/fracture/Fracture.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/Destroyable.h"
+#include "game/WorldLayers.h"
 
 namespace content {
 
@@ -92,18 +92,12 @@ in vec3 vWorldPos;
 uniform vec4 _BaseColor;
 uniform float uTime;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   vec4 c = vColor * _BaseColor;
   c.a *= 0.8 + 0.2 * sin(uTime * 4.0 + vWorldPos.y * 0.3);
-  if (uFogOn != 0) {
-    float d = distance(vWorldPos, uCameraPosition);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, 0.5 + 0.5 * f);
-  }
+  if (FOG) c.rgb = mix(uFogColor, c.rgb, 0.5 + 0.5 * FogVisibility(distance(vWorldPos, uCameraPosition)));
   fragColor = c;
 }
 )";
@@ -278,7 +272,7 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
 engine::GameObject* Buildings::Build(const BuildingPlan& plan, engine::Transform* parent) {
   const bool golden = plan.style == BuildingStyle::Golden;
   engine::GameObject* o = engine::GameObject::Create(golden ? "GoldenBuilding" : "Building", parent);
-  o->layer = 8;
+  o->layer = WorldLayers::kDestroyable;
   o->transform().SetLocalPosition(plan.position);
   o->AddComponent<engine::MeshFilter>(MeshFor(plan));
   auto* renderer = o->AddComponent<engine::MeshRenderer>();

@@ -23,6 +23,7 @@
 #include "game/Obstacle.h"
 #include "game/SwimingCharacter.h"
 #include "game/Tentacles.h"
+#include "game/WorldLayers.h"
 #include "game/Zone.h"
 
 namespace content {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/WorldLayers.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -44,14 +46,6 @@ struct ZoneRecipe {
   uint32_t features = 0;  // ZoneFeature bits
   int payMultiplier = 1;  // every coin the zone pays, times this (bonus levels)
   bool landmark = false;  // the checkpoint is the landmark: a giant tower paying a jackpot
-};
-
-// Physics layers the zones use (numbers fixed by the game code).
-// 11 to 13 are the content's own: fracture pieces, the floor they land on, and the game's moving
-// trigger volumes (the fragmenter ahead of the wave, the deactivator behind it).
-struct WorldLayers {
-  static constexpr int kGrouping = 0, kWave = 7, kDestroyable = 8, kObstacle = 9, kLand = 10;
-  static constexpr int kDebris = 11, kDebrisFloor = 12, kVolumes = 13;
 };
 
 class ZoneTemplates {

@@ -39,14 +39,16 @@ constexpr float kLongestLivedSize = 1000;
 // grew past two minutes and kept growing.
 constexpr float kSpeedExponent = 0.25f;
 constexpr float kBaseSpeed = 10;  // the wave's speed with no Speed step, units per second
-// Each level past the first lowers the steady shrink by this share of the first level's (to a
-// half by level 34, a third by level 67): levels grow from about 17 s over the first five to about
-// 40 s around level 30, what a player who stays expects of a later level. The challenge grows in
-// what the wave meets instead: more obstacles, each biting harder, walls and bridges that need a
-// bigger share of the wave. Upgrades alone do not lengthen levels: a bigger, faster wave sheds more
-// water (the exponents above), and with a shrink that grew each level, as it did before, level 30
-// lasted what level 3 did.
+// Each level past the first lowers the steady shrink by this share of the first level's, up to
+// level 40 (to 0.6 of it): levels grow from about 18 s over the first five to about 40 s around
+// level 30, what a player who stays expects of a later level. The challenge grows in what the wave
+// meets instead: more obstacles, each biting harder, walls and bridges that need a bigger share of
+// the wave. Upgrades alone do not lengthen levels for long: a bigger, faster wave sheds more water
+// (the exponents above), and with a shrink that grew each level, as it did before, level 30 lasted
+// what level 3 did. Past level 40 the upgrades a player keeps buying lengthen levels on their own
+// (to about 80 s by level 55); easing them further took them past a minute and a half.
 constexpr float kSteadyEasingPerLevel = 0.015f;
+constexpr int kLastEasedLevel = 40;
 // An obstacle's bite is this many times the steady shrink for a new player (50 against 10, the
 // game's own defaults), more by 1 % a level: the later city is one to steer through, not just to
 // plough. It replaces the steady shrink while the wave touches the obstacle, so a bite below the
@@ -70,6 +72,12 @@ constexpr float kTimeBetweenRushes = 14;
 constexpr int kFirstLevelWithHazards = 9;
 constexpr int kLevelsPerHazard = 10;
 constexpr int kMostHazards = 5;
+// Steering is what the game is about: from the second level on, every zone puts obstacles on the
+// line a wave runs when nobody steers it, one more every six levels, up to five. A wave that goes
+// straight meets them all and loses a good part of its level to them; one steered round them does
+// not.
+constexpr int kLevelsPerLaneHazard = 6;
+constexpr int kMostLaneHazards = 5;
 
 // A wall or bridge breaks for a wave at this share of its full size, more every level: a wave
 // breaks them early in a level and, shrunk, bounces off them late in it, unless in a rush (which
@@ -90,7 +98,7 @@ float Difficulty::SteadyShrink(int level, float maxSize, float speed) {
                                ? SizeFactor(maxSize, kSizeExponent)
                                : SizeFactor(kLongestLivedSize, kSizeExponent) * maxSize / kLongestLivedSize;
   const float speedFactor = std::pow(std::max(speed, 1.0f) / kBaseSpeed, kSpeedExponent);
-  return kBaseSteadyShrink * sizeFactor * speedFactor / LevelFactor(level, kSteadyEasingPerLevel);
+  return kBaseSteadyShrink * sizeFactor * speedFactor / LevelFactor(std::min(level, kLastEasedLevel), kSteadyEasingPerLevel);
 }
 
 float Difficulty::ObstacleShrink(int level, float maxSize, float speed) {
@@ -103,6 +111,11 @@ float Difficulty::TimeBetweenRushes(int /*level*/) { return kTimeBetweenRushes; 
 
 float Difficulty::GateShare(int level) {
   return std::min(kMostGateShare, kGateShare + kGateSharePerLevel * static_cast<float>(std::max(level, 0)));
+}
+
+int Difficulty::LaneHazards(int level) {
+  if (level < 1) return 0;
+  return std::min(kMostLaneHazards, 1 + level / kLevelsPerLaneHazard);
 }
 
 int Difficulty::ExtraHazards(int level) {

@@ -22,6 +22,9 @@ struct Difficulty {
   static float TimeBetweenRushes(int level);
   // Obstacles added to each zone of the level (roadworks in the city, rocks in the water...).
   static int ExtraHazards(int level);
+  // Obstacles on the wave's starting line in each zone, from the second level on: the player who
+  // never steers meets them all.
+  static int LaneHazards(int level);
   // The share of the wave's full size that breaks a sea wall or a bridge on this level.
   static float GateShare(int level);
 };

@@ -86,6 +86,7 @@ ZoneRecipe LevelTemplates::Recipe(int templateIndex, int zone, ZoneKind kind, in
   r.seed = seed + static_cast<uint32_t>(templateIndex) * 101u + static_cast<uint32_t>(zone) * 7u;
   r.density = design.density;
   r.hazards = design.hazards + Difficulty::ExtraHazards(currentLevel);
+  r.laneHazards = Difficulty::LaneHazards(currentLevel);
   r.swimmers = design.swimmers;
   r.features = design.features;
   r.payMultiplier = design.special == LevelSpecial::Bonus ? kBonusPay : 1;

@@ -255,6 +255,11 @@ void AddBollard(Transform* zone, const Vector3& at) {
   AddObstacle("Bollard", zone, at, BollardMesh(), {1.2f, 1.3f, 1.2f});
 }
 
+void AddMooringPost(Transform* zone, const Vector3& at) {
+  GameObject* post = AddObstacle("MooringPost", zone, at, BollardMesh(), {1.2f, 1.3f, 1.2f});
+  post->transform().SetLocalScale({0.8f, 1.6f, 0.8f});
+}
+
 // --- old town ----------------------------------------------------------------------------------
 
 // A stone bridge across the canal, a little wider than it: too strong for a small wave.
@@ -416,7 +421,7 @@ const std::shared_ptr<engine::Mesh>& BuoyMesh(int colour) {
 
 void AddBuoyLine(ZoneBuild& b, float x, float fromZ, float toZ) {
   int i = 0;
-  for (float z = fromZ; z < toZ; z += 3, ++i) {
+  for (float z = fromZ; z < toZ; z += 2.2f, ++i) {
     if (!b.Free(z, 1) || NearGolden(b, x, z) || !b.Keep(0.85f)) continue;
     AddBreakableProp("Buoy", b.zone, {x + b.rng.Range(-0.3f, 0.3f), 0, z}, BuoyMesh(i), {1.0f, 1.2f, 1.0f}, 3);
   }
@@ -702,6 +707,44 @@ void AddFeatures(ZoneBuild& b) {
   }
 }
 
+void AddLaneHazards(ZoneBuild& b) {
+  const int count = b.recipe.laneHazards;
+  SeededRandom& rng = b.rng;
+  for (int i = 0; i < count; ++i) {
+    float z = 28 + static_cast<float>(i) * 96 / static_cast<float>(count) + rng.Range(-3.0f, 3.0f);
+    const float x = rng.Range(-1.5f, 1.5f);
+    switch (b.recipe.kind) {
+      case ZoneKind::Downtown:
+      case ZoneKind::Suburbs:
+        // At a crossing, where the lane's column of buildings leaves room.
+        z = std::clamp(std::round(z / kCrossStreet), 2.0f, 8.0f) * kCrossStreet;
+        break;
+      case ZoneKind::Port:
+        // In the gap between two rows of containers.
+        z = kEntryClear + 4 + (std::round((z - kEntryClear - 4) / (kContainerL + 2.2f)) + 0.5f) * (kContainerL + 2.2f);
+        break;
+      default:
+        break;
+    }
+    if (!b.Free(z, 2) || NearGolden(b, x, z)) continue;
+    switch (b.recipe.kind) {
+      case ZoneKind::Downtown:
+      case ZoneKind::Suburbs:
+        AddObstacle("Barrier", b.zone, {x, 0, z}, BarrierMesh(), {3.2f, 1.1f, 0.9f});
+        break;
+      case ZoneKind::Port:
+        AddBollard(b.zone, {x, 0, z});
+        break;
+      case ZoneKind::OldTown:
+        AddMooringPost(b.zone, {x, 0, z});
+        break;
+      default:
+        AddRock(b.zone, {x, 0, z}, rng.Next());
+        break;
+    }
+  }
+}
+
 void AddThemeHazards(Transform& zone, ZoneKind kind, SeededRandom& rng, int count) {
   for (int i = 0; i < count; ++i) {
     const float z = rng.Range(kEntryClear + 16, 126.0f);
@@ -709,12 +752,9 @@ void AddThemeHazards(Transform& zone, ZoneKind kind, SeededRandom& rng, int coun
       case ZoneKind::Beach:
         AddRock(&zone, {rng.Range(-7.0f, 7.0f), 0, z}, rng.Next());
         break;
-      case ZoneKind::OldTown: {
-        GameObject* post = AddObstacle("MooringPost", &zone, {rng.Range(-5.0f, 5.0f), 0, z}, BollardMesh(),
-                                       {1.2f, 1.3f, 1.2f});
-        post->transform().SetLocalScale({0.8f, 1.6f, 0.8f});
+      case ZoneKind::OldTown:
+        AddMooringPost(&zone, {rng.Range(-5.0f, 5.0f), 0, z});
         break;
-      }
       default:
         AddBollard(&zone, {ColumnX(rng.Range(-2, 2)) + kColumnPitch * 0.5f, 0, z});
         break;

@@ -30,12 +30,13 @@ TEST(Difficulty, LaterLevelsLastLongerButBiteHarder) {
   };
   for (int level : {1, 10, 59, 200}) {
     SCOPED_TRACE(level);
-    EXPECT_LT(Difficulty::SteadyShrink(level, 400, 30), Difficulty::SteadyShrink(level - 1, 400, 30));
+    EXPECT_LE(Difficulty::SteadyShrink(level, 400, 30), Difficulty::SteadyShrink(level - 1, 400, 30));
     EXPECT_GT(times(level), times(level - 1));
     EXPECT_GE(Difficulty::GateShare(level), Difficulty::GateShare(level - 1));
     EXPECT_LT(Difficulty::GateShare(level), 1.0f) << "a full wave always breaks them";
   }
   EXPECT_GT(Difficulty::GateShare(59), Difficulty::GateShare(0));
+  EXPECT_LT(Difficulty::SteadyShrink(30, 400, 30), 0.7f * Difficulty::SteadyShrink(0, 400, 30));
   // More obstacles every ten levels from level 10, up to a most.
   int hazards = 0;
   for (int level = 9; level < 300; level += 10) {

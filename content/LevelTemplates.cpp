@@ -58,9 +58,9 @@ int LevelTemplates::TemplateIndex(int currentLevel) { return ((currentLevel % kL
 const char* LevelTemplates::SpecialLine(int currentLevel) {
   switch (DesignOf(currentLevel).special) {
     case LevelSpecial::Bonus:
-      return "Bonus level: everything pays triple!";
+      return "BONUS LEVEL\neverything pays triple";
     case LevelSpecial::Landmark:
-      return "Landmark finale: break the tower for a jackpot!";
+      return "LANDMARK FINALE\nbreak the giant tower for a jackpot";
     case LevelSpecial::None:
       break;
   }

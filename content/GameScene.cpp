@@ -344,7 +344,8 @@ void BuildGameScene() {
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   // The level's zones are built at the first frame, once CurrentLevel is known.
-  engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>()->levels = World::BuildLevels(levels);
+  auto* levelBuilder = engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>();
+  levelBuilder->levels = World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();
@@ -386,6 +387,7 @@ void BuildGameScene() {
 
   Hud hud = BuildHud({wave, assets.moneyAmount.get(), assets.upgrades.get(), assets.onIncrementalBought.get()});
   BuildSaveFailureNotice(&hud.canvas->transform());
+  levelBuilder->specialText = hud.specialText;
 
   // The interface pool: coin pops and +1 popups.
   engine::GameObject* uiTemplates = engine::GameObject::CreateWith<engine::RectTransform>("UiPoolTemplates", &hud.canvas->transform());

@@ -216,6 +216,11 @@ Hud BuildHud(const HudInputs& in) {
   titleLevel->gameObject().AddComponent<LevelNumberLabel>()->text = titleLevel;
   ShadowedLabel(start, "TapText", "TAP TO PLAY", 104, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                 {0.5f, 0.5f}, {1000, 160}, {0, 120});
+  // Empty on a plain level; a bonus or landmark level says so (LevelBuilder).
+  hud.specialText = Label(Box(start, "Special", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1040, 150}, {0, 290}), "",
+                          56, TextAnchor::MiddleCenter, Color(1, 0.85f, 0.25f, 1));
+  hud.specialText->outlineWidth = 4;
+  hud.specialText->outlineColor = Color(0.35f, 0.15f, 0.02f, 1);
   ShadowedLabel(start, "Hint", "drag sideways to steer", 48, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                 {0.5f, 0.5f}, {1000, 80}, {0, 20});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -64,6 +65,10 @@ class PlayerController : public engine::Component {
 
   // Rush Mode
   float rushModeDuration = 3;
+  // Seconds of play after a rush before the combo may start another (0: as soon as it reaches
+  // the next threshold). The first rush of a level never waits.
+  float timeBetweenRushes = 0;
+  float currentTimeSinceRush = std::numeric_limits<float>::infinity();
   std::shared_ptr<engine::Texture2D> normalTexture;  // "_BaseMap" as authored, read at completion
   std::shared_ptr<engine::Texture2D> rainbowTexture;
   std::shared_ptr<engine::Texture2D> emissionMap;

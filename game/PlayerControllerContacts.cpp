@@ -185,6 +185,7 @@ void PlayerController::UpdateRushMode(float dt) {
     }
   } else {
     currentSizeMultiplierRushMode = std::clamp(currentSizeMultiplierRushMode - kRushMultiplierRate * dt, 1.0f, 2.0f);
+    currentTimeSinceRush += dt;
   }
 }
 
@@ -204,7 +205,9 @@ void PlayerController::ConsumeComboStep(float dt) {
   currentSize = std::min(currentSize + kComboStepSize, maxSize);
   UpdateWaveSize();
   Singleton<UIManager>::Instance()->UpgradeCombo(currentCombo);
-  if (!isInRushMode && currentCombo > amountComboForRushMode) ActivateRushMode();
+  if (!isInRushMode && currentCombo > amountComboForRushMode && currentTimeSinceRush >= timeBetweenRushes) {
+    ActivateRushMode();
+  }
 }
 
 void PlayerController::ActivateRushMode() {
@@ -222,6 +225,7 @@ void PlayerController::ActivateRushMode() {
 
 void PlayerController::StopRushMode() {
   isInRushMode = false;
+  currentTimeSinceRush = 0;
   amountComboForRushMode = currentCombo + kRushThresholdStep;
   engine::Material& material = *ownMaterial;
   material.EnableKeyword("_EMISSION");

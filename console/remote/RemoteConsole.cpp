@@ -18,6 +18,7 @@
 #include "console/layout/DebuggableFieldBaseGUI.h"
 #include "console/logs/BugReport.h"
 #include "console/logs/CommandRegistry.h"
+#include "console/performance/PerformanceManager.h"
 #include "console/performance/Performance_AudioMonitor.h"
 #include "console/performance/Performance_FpsMonitor.h"
 #include "console/performance/Performance_FrameClock.h"
@@ -25,6 +26,7 @@
 #include "console/remote/RemoteArchive.h"
 #include "console/remote/RemoteProtocol.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogHistory.h"
 #include "engine/core/Resources.h"
@@ -33,6 +35,7 @@
 #include "engine/input/DeviceInfo.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -158,6 +161,26 @@ bool ArchiveOf(const std::string& folder, std::string& name, std::string& bytes,
   name += ".tar";
   bytes = archive.Finish();
   return true;
+}
+
+// The performance overlay's manager, shown or not: hidden, it waits inactive under the console's
+// performance module.
+PerformanceManager* OverlayOf(engine::Runtime& runtime) {
+  if (auto* active = runtime.FindFirstObjectOfType<PerformanceManager>()) return active;
+  ToviConsole* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  if (!console) return nullptr;
+  for (const auto& ref : console->modules) {
+    auto* module = dynamic_cast<PerformanceModule*>(ref.Get());
+    if (module && module->managerRect) return module->managerRect->gameObject().GetComponent<PerformanceManager>();
+  }
+  return nullptr;
+}
+
+// One of the overlay's monitors, looked up in its tree: the overlay's own references are only set
+// once it has been shown.
+template <class T>
+T* MonitorOf(PerformanceManager* overlay) {
+  return overlay ? overlay->gameObject().GetComponentInChildren<T>(true) : nullptr;
 }
 
 // Runs a line as the in-game command line does: the line and every line of its output go to the
@@ -410,27 +433,36 @@ void RemoteConsole::Welcome(uint64_t page) {
 }
 
 json RemoteConsole::Performance() {
+  // The overlay's own monitors; while the overlay is hidden they are not running, so the page
+  // drives them (the frame-rate one each frame in EndOfFrame, the others here).
+  PerformanceManager* overlay = OverlayOf(runtime_);
+  auto* fps = MonitorOf<Performance_FpsMonitor>(overlay);
+  auto* ram = MonitorOf<Performance_RamMonitor>(overlay);
+  auto* audio = MonitorOf<Performance_AudioMonitor>(overlay);
+  fpsMonitor_ = engine::Ref<Performance_FpsMonitor>(fps);
+  if (ram && !ram->isActiveAndEnabled()) ram->Sample();
+  if (audio && !audio->isActiveAndEnabled()) audio->Measure(engine::Time::DeltaTime());
   json frames = json::array();
   for (size_t i = 0; i < frameTimeCount_; ++i) frames.push_back(std::round(frameTimes_[i] * 1e5) / 100.0);
   frameTimeCount_ = 0;
   json perf = {{"type", "perf"}, {"frame", engine::Time::FrameCount()}, {"timeScale", engine::Time::TimeScale()},
                {"frameMs", std::move(frames)}};
-  if (const auto* fps = runtime_.FindFirstObjectOfType<Performance_FpsMonitor>()) {
+  if (fps) {
     perf["fps"] = {{"current", fps->CurrentFPS()},
                    {"avg", fps->AverageFPS()},
                    {"low1", fps->OnePercentFPS()},
                    {"low01", fps->Zero1PercentFps()}};
   }
-  if (const auto* ram = runtime_.FindFirstObjectOfType<Performance_RamMonitor>()) {
+  if (ram) {
     perf["memory"] = {{"allocated", ram->AllocatedRam()}, {"reserved", ram->ReservedRam()}, {"resident", ram->MonoRam()}};
   }
-  if (const auto* audio = runtime_.FindFirstObjectOfType<Performance_AudioMonitor>()) {
+  if (audio) {
     const std::vector<float>& spectrum = audio->Spectrum();
     json bins = json::array();
     const size_t per = std::max<size_t>(1, spectrum.size() / kSpectrumBins);
     for (size_t b = 0; b + per <= spectrum.size() && bins.size() < kSpectrumBins; b += per) {
       const float peak = *std::max_element(spectrum.begin() + long(b), spectrum.begin() + long(b + per));
-      bins.push_back(std::isfinite(peak) ? peak : 0.0f);
+      bins.push_back(std::isfinite(peak) ? std::round(peak * 1e5f) / 1e5f : 0.0f);
     }
     const float db = audio->MaxDB();
     perf["audio"] = {{"db", std::isfinite(db) ? json(db) : json(nullptr)},
@@ -501,6 +533,8 @@ void RemoteConsole::EndOfFrame() {
     std::move(frameTimes_.begin() + 1, frameTimes_.end(), frameTimes_.begin());
     --frameTimeCount_;
   }
-  frameTimes_[frameTimeCount_++] = Performance_FrameClock::UnscaledDeltaTime();
+  const float frameTime = Performance_FrameClock::UnscaledDeltaTime();
+  frameTimes_[frameTimeCount_++] = frameTime;
+  if (Performance_FpsMonitor* fps = fpsMonitor_.Get(); fps && !fps->isActiveAndEnabled()) fps->Sample(frameTime);
   Stream();
 }

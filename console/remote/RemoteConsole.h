@@ -11,12 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "console/remote/RemoteServer.h"
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
 
 namespace engine {
 class Runtime;
 }
 struct RemoteRequest;
+class Performance_FpsMonitor;
 
 // The remote console: the developer console's second face, a page the running game serves to a
 // desktop browser. It shows and edits the same registry, runs the same commands, streams the same
@@ -94,4 +96,5 @@ class RemoteConsole : public engine::System {
   std::chrono::steady_clock::time_point nextStream_{};
   std::array<float, kFrameTimeCapacity> frameTimes_{};
   size_t frameTimeCount_ = 0;
+  engine::Ref<Performance_FpsMonitor> fpsMonitor_;  // the overlay's, found at each stream
 };

@@ -143,23 +143,7 @@ test('an edit in the page changes the value in the game and in the in-game panel
   assert.equal(shown, 47);
 
   // The next rendered frame, fetched by the page's screenshot button, shows the open panel.
-  await page.click('#screenshot-button');
-  await page.waitForSelector('#shot:not(.hidden)', { timeout: kWait });
-  await page.waitForFunction(() => document.getElementById('shot-image').complete &&
-    document.getElementById('shot-image').naturalWidth > 0, { timeout: kWait });
-  // The page's policy lets nothing fetch, so the test copies the shown image through a canvas.
-  const png = await page.evaluate(() => {
-    const image = document.getElementById('shot-image');
-    const canvas = document.createElement('canvas');
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    canvas.getContext('2d').drawImage(image, 0, 0);
-    return canvas.toDataURL('image/png').split(',')[1];
-  });
-  const bytes = Buffer.from(png, 'base64');
-  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
-  writeFileSync(path.join(out, 'game-frame-with-panel.png'), bytes);
-  await page.click('#shot-close');
+  await saveGameFrame('game-frame-with-panel.png');
   await page.click('#show-in-game');
 });
 
@@ -190,11 +174,39 @@ test('the log shows the level progression and runs commands', async () => {
   await page.screenshot({ path: path.join(out, 'tab-logs.png') });
 });
 
+// The game's next frame as the page's screenshot button fetches it, written to `name`.
+async function saveGameFrame(name) {
+  await page.click('#screenshot-button');
+  await page.waitForSelector('#shot:not(.hidden)', { timeout: kWait });
+  await page.waitForFunction(() => document.getElementById('shot-image').complete &&
+    document.getElementById('shot-image').naturalWidth > 0, { timeout: kWait });
+  // The page's policy lets nothing fetch, so the test copies the shown image through a canvas.
+  const png = await page.evaluate(() => {
+    const image = document.getElementById('shot-image');
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return canvas.toDataURL('image/png').split(',')[1];
+  });
+  const bytes = Buffer.from(png, 'base64');
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+  writeFileSync(path.join(out, name), bytes);
+  await page.click('#shot-close');
+  await page.waitForSelector('#shot.hidden');
+}
+
 test('the system info tab lists the device', async () => {
   await showTab('system');
   const text = await page.$eval('#system-lines', (l) => l.textContent);
   assert.match(text, /Model : /);
   await page.screenshot({ path: path.join(out, 'tab-system.png') });
+  // The in-game System Info tab shows the switch on and the address to open.
+  const opened = await ask({ op: 'console', open: true, tab: 'System Info' });
+  assert.equal(opened.ok, true, opened.error);
+  await sleep(300);
+  await saveGameFrame('game-system-info.png');
+  await ask({ op: 'console', open: false });
 });
 
 test('a wrong token gets the refusal page', async () => {

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/LevelTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/storage/SmallFilesystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -153,6 +154,31 @@ TEST_F(GameRun, ALateLevelWithLateUpgradesEndsByItself) {
     EXPECT_EQ(run.last["levels"], 1) << "level " << player.level + 1 << " did not end: " << run.last;
     EXPECT_LT(run.last["simSeconds"].get<double>(), 150.0) << "level " << player.level + 1;
     EXPECT_EQ(Settings(data)["CurrentLevel"], player.level + 1);
+  }
+}
+
+// Each kind of zone's first level, played headless by the driver to its end with the upgrades a
+// player has by then: the level ends by itself, pays, has its rush, and the next level is saved.
+TEST_F(GameRun, EachThemesFirstLevelPlaysToItsEnd) {
+  for (int k = 0; k < content::kZoneKindCount; ++k) {
+    const auto kind = static_cast<content::ZoneKind>(k);
+    int level = 0;
+    while (content::LevelTemplates::kDesigns[level].zones[0] != kind) ++level;
+    SCOPED_TRACE(content::ZoneTemplates::KindName(kind));
+    const std::string data = Data("theme" + std::to_string(k));
+    SaveLatePlayer(data, level, {{"SizeStep", level / 3}, {"SpeedStep", level / 3}, {"CoinStep", level / 5}});
+    const RunResult run = Tidebreak({"--headless", "--autoplay", "--seed", "5", "--levels", "1", "--seconds", "300",
+                                     "--summary", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.last.is_object()) << run.output;
+    EXPECT_EQ(run.last["levels"], 1) << "level " << level + 1 << " did not end: " << run.last;
+    EXPECT_GT(run.last["coins"].get<int>(), 0);
+    if (level > 0) {
+      EXPECT_GT(run.last["rushes"].get<int>(), 0) << run.last;
+    }
+    EXPECT_GT(run.last["simSeconds"].get<double>(), 12.0);
+    EXPECT_LT(run.last["simSeconds"].get<double>(), 90.0);
+    EXPECT_EQ(Settings(data)["CurrentLevel"], level + 1);
   }
 }
 

@@ -40,8 +40,10 @@ struct RunResult {
 
 // Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output
 // (and its error output with `withErrors`).
+// A run that hangs (a save file that blocks its open) ends after five minutes as a failure instead
+// of stalling the suite.
 RunResult Tidebreak(const std::vector<std::string>& args, bool withErrors = false) {
-  std::string command = TIDEBREAK_EXE;
+  std::string command = std::string("timeout 300 ") + TIDEBREAK_EXE;
   for (const std::string& a : args) command += " '" + a + "'";
   command += withErrors ? " 2>&1" : " 2>/dev/null";
   RunResult run;

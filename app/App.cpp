@@ -17,12 +17,14 @@
 
 #include "app/EngineHost.h"
 #include "app/FrameLog.h"
+#include "console/remote/RemoteConsole.h"
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/RunStats.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -39,13 +41,11 @@ int Fail(const std::string& message) {
 }
 
 // A replay runs as recorded: its seed, its frame times and its input (which holds what the autoplay
-// driver typed), until its last frame.
+// driver typed), until its last frame or until --seconds or --levels stop it first. The command
+// line refuses the flags the recording fixes.
 Options ForReplay(const Options& given, const engine::InputRecording& recording) {
   Options o = given;
   o.seed = recording.seed;
-  o.autoplay = false;
-  o.seconds.reset();
-  o.levels.reset();
   return o;
 }
 
@@ -78,6 +78,9 @@ int RunApp(const Options& commandLine) {
   if (dataDir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::string error;
   if (!engine::EnsureDataFolder(dataDir, &error)) return Fail(error);
+  // Taken before the store is opened, so that a second game touches nothing of the first one's.
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (!options.printSettings && !(lock = engine::DataFolderLock::Take(dataDir, &error))) return Fail(error);
   std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::Open(dataDir + "/settings.db", &error);
   if (!store) return Fail(error);
   engine::Settings::Use(store.get());
@@ -110,7 +113,7 @@ int RunApp(const Options& commandLine) {
 
   const content::RunStats& stats = content::RunStats::Get();
   const auto wallStart = std::chrono::steady_clock::now();
-  FrameLog frameLog;
+  FrameLog frameLog(options.summary);
   if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) return Fail(error);
   int64_t frames = 0;
   double simSeconds = 0;
@@ -130,12 +133,18 @@ int RunApp(const Options& commandLine) {
     if (!options.record.empty() && !recorder.OpenFile(options.record, &error)) return Fail(error);
     std::unique_ptr<engine::InputReplayer> replayer;
     if (!options.replay.empty()) replayer = std::make_unique<engine::InputReplayer>(std::move(recording));
+    // Always attached, so the console's System Info toggle can start it; serving only when asked.
+    RemoteConsole remote(runtime);
+    remote.SetRequested(options.remoteConsole.value_or(RemoteConsole::kDefaultPort), options.remoteConsoleBind);
+    if (options.remoteConsole && !remote.Start(*options.remoteConsole, options.remoteConsoleBind, &error)) {
+      return Fail("cannot start the remote console: " + error);
+    }
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
     // The driver's taps and drags go through the event queue like a player's, so a recording of
     // an autoplayed run replays without it.
     std::unique_ptr<content::AutoplayDriver> autoplay;
-    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>();
+    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>(options.autoplayStyle, seed);
 
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
     // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing
@@ -175,6 +184,13 @@ int RunApp(const Options& commandLine) {
     recorder.Finish(frames);
     engine::Application::NotifyQuit();
     engine::Settings::Save();
+    // The store kept what the file refused and retried it to the last: what is still unwritten is
+    // lost with this process, and the run did not do what it should.
+    if (store->HasUnsavedWrites()) {
+      std::fprintf(stderr, "tidebreak: progress could not be saved to %s; what this run earned since is lost\n",
+                   store->Path().c_str());
+      exitCode = 1;
+    }
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (!frameLog.Close(&error)) {
@@ -190,14 +206,18 @@ int RunApp(const Options& commandLine) {
                                       {"distance", rounded(stats.distance)},
                                       {"maxCombo", stats.maxCombo},
                                       {"rushes", stats.rushes},
+                                      {"rushSeconds", rounded(stats.rushSeconds)},
+                                      {"obstacleHits", stats.obstacleHits},
+                                      {"obstacleSeconds", rounded(stats.obstacleSeconds)},
                                       {"frames", frames},
                                       {"simSeconds", rounded(simSeconds)},
                                       {"wallSeconds", rounded(wallSeconds)}};
-    // The frame rates as the performance overlay computes them, from the real frame times.
-    const Performance_FpsSamples& fps = frameLog.Samples();
-    summary["fpsAvg"] = fps.AverageFPS();
-    summary["fps1Low"] = fps.OnePercentFPS();
-    summary["fps01Low"] = fps.Zero1PercentFps();
+    // The frame rates of every frame of the run, from the wall-clock times the frame log writes.
+    const FrameRates fps = frameLog.Rates();
+    const auto tenths = [](double v) { return std::round(v * 10) / 10; };
+    summary["fpsAvg"] = tenths(fps.average);
+    summary["fps1Low"] = tenths(fps.onePercentLow);
+    summary["fps01Low"] = tenths(fps.zero1PercentLow);
     std::printf("%s\n", summary.dump().c_str());
   }
   engine::Settings::Use(nullptr);

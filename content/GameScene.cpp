@@ -8,8 +8,11 @@
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/Hud.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
+#include "content/MusicPlayer.h"
 #include "content/RunStats.h"
+#include "content/SaveNotice.h"
 #include "content/SceneRefs.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
@@ -57,6 +60,7 @@
 #include "game/Pool.h"
 #include "game/UIPool.h"
 #include "game/WorldDeactivator.h"
+#include "game/WorldLayers.h"
 #include "meta/AdPlacementList.h"
 #include "meta/AdsManager.h"
 #include "meta/IncrementalDataEvent.h"
@@ -69,9 +73,6 @@
 namespace content {
 namespace {
 
-constexpr int kDestroyableLayer = 8;
-constexpr int kObstacleLayer = 9;
-constexpr int kLandLayer = 10;
 // The fragmenter's volume for the wave of a new player in a rush: 32 wide, from 3 units behind the
 // wave to 27 ahead. What lies further out is never reached, so never prepared.
 constexpr float kFragmenterMinWidth = 32;
@@ -146,10 +147,16 @@ struct GameAssets {
     size = Register<IncrementalDataInt>("Upgrades", "Size");
     size->displayName = "Size";
     size->icon = sprites::WaveIcon();
-    // The wave's size is 100 + 3 x this value: +30 a step, a third of the new player's wave.
+    // The wave's size is 100 + 3 x this value: +30 a step, a third of the new player's wave. The
+    // card says so in percent of that first wave.
     size->baseValue = 0;
     size->isStepAdd = true;
     size->valueStepAdd = 10;
+    size->displayOffset = 100;
+    size->displayScale = 3;
+    size->valueFormat = "{0}%";
+    size->valueIncreaseFormat = "+{0}%";
+    size->maxStep = 25;
     size->basePrice = 40;
     size->_priceStrategy = Rising(160);
     size->currentStep = sizeStep.get();
@@ -160,10 +167,17 @@ struct GameAssets {
     speed = Register<IncrementalDataFloat>("Upgrades", "Speed");
     speed->displayName = "Speed";
     speed->icon = sprites::SpeedIcon();
-    // The wave's speed is 10 + 2 x this value, in units per second: +2 a step.
+    // The wave's speed is 10 + 2 x this value, in units per second: +2 a step, shown in percent
+    // of the first wave's speed.
     speed->baseValue = 0;
     speed->isStepAdd = true;
     speed->valueStepAdd = 1;
+    speed->displayOffset = 100;
+    speed->displayScale = 20;
+    speed->precisionFormat = "F0";
+    speed->valueFormat = "{0}%";
+    speed->valueIncreaseFormat = "+{0}%";
+    speed->maxStep = 15;
     speed->basePrice = 50;
     speed->_priceStrategy = Rising(160);
     speed->currentStep = speedStep.get();
@@ -177,6 +191,8 @@ struct GameAssets {
     coin->baseValue = 1;
     coin->isStepAdd = true;
     coin->valueStepAdd = 1;
+    coin->valueFormat = "x{0}";
+    coin->maxStep = 12;
     // The coin value multiplies every payment, so it rises twice as steeply.
     coin->basePrice = 80;
     coin->_priceStrategy = Rising(320);
@@ -291,6 +307,8 @@ Cameras BuildCameras(PlayerController& wave) {
   manager->inGameCM = vcam;
   manager->startOffset = {0, 11, -13};
   manager->endOffset = {0, 18, -21};
+  wave.onImpactShake.AddListener(manager, &CameraManager::ShakeCamera);
+  wave.onHurtShake.AddListener(manager, &CameraManager::LongShakeCamera);
   return {manager, idle};
 }
 
@@ -312,8 +330,8 @@ void BuildGameScene() {
   ads->interstitialAdsDelayFromAwake = 60;
 
   // World objects meet only the wave.
-  for (int layer : {kDestroyableLayer, kObstacleLayer, kLandLayer}) {
-    engine::Physics::IgnoreLayerCollision(kDestroyableLayer, layer);
+  for (int layer : {WorldLayers::kDestroyable, WorldLayers::kObstacle, WorldLayers::kLand}) {
+    engine::Physics::IgnoreLayerCollision(WorldLayers::kDestroyable, layer);
   }
   // Fragments fly on a layer of their own that meets only their floor (Environment sets that
   // matrix, and the buildings and props give their pieces that layer).
@@ -321,12 +339,13 @@ void BuildGameScene() {
   // else they are spared the wave (inside the fragmenter, its hull cost a penetration search each
   // step) and every other collider they pass, which their hooks would ignore anyway.
   for (int layer = 0; layer < 32; ++layer) {
-    const bool world = layer == kDestroyableLayer || layer == kObstacleLayer || layer == kLandLayer;
-    engine::Physics::IgnoreLayerCollision(WorldLayers::kVolumes, layer, !world);
+    engine::Physics::IgnoreLayerCollision(WorldLayers::kVolumes, layer, !WorldLayers::IsWorldObject(layer));
   }
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  World::BuildLevels(levels);
+  // The level's zones are built at the first frame, once CurrentLevel is known.
+  auto* levelBuilder = engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>();
+  levelBuilder->levels = World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();
@@ -367,6 +386,8 @@ void BuildGameScene() {
   World::BuildConfetti(*confettis);
 
   Hud hud = BuildHud({wave, assets.moneyAmount.get(), assets.upgrades.get(), assets.onIncrementalBought.get()});
+  BuildSaveFailureNotice(&hud.canvas->transform());
+  levelBuilder->specialText = hud.specialText;
 
   // The interface pool: coin pops and +1 popups.
   engine::GameObject* uiTemplates = engine::GameObject::CreateWith<engine::RectTransform>("UiPoolTemplates", &hud.canvas->transform());
@@ -393,6 +414,8 @@ void BuildGameScene() {
   auto* uiPool = engine::GameObject::Create("UIPool")->AddComponent<UIPool>();
   uiPool->itemsToPool.push_back({coinPop, hud.coinSection, 4, true});
   uiPool->itemsToPool.push_back({plusOne, &hud.canvas->transform(), 8, true});
+
+  engine::GameObject::Create("Music")->AddComponent<MusicPlayer>();
 
   auto* stats = engine::GameObject::Create("RunStats")->AddComponent<RunStatsRecorder>();
   engine::GameObject::Create("UpgradeSaver")->AddComponent<SaveStepsOnChange>();

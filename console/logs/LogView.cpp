@@ -1,11 +1,13 @@
 #include "console/logs/LogView.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <utility>
+
+#include "engine/storage/FolderHandle.h"
 
 namespace {
 
@@ -219,30 +221,27 @@ std::string LogView::ExportText() {
 }
 
 bool LogView::ExportToFolder(const std::string& folder, std::string* path, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path dir = fs::path(folder) / "logs";
-  fs::create_directories(dir, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
+  const engine::FolderHandle logs = engine::FolderHandle::Open(folder, error).Subfolder("logs", error);
+  if (!logs.IsOpen()) return false;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  fs::path file = dir / (std::string("log-") + stamp + ".txt");
-  for (int n = 2; fs::exists(file, ec); ++n)
-    file = dir / (std::string("log-") + stamp + "-" + std::to_string(n) + ".txt");
-  std::ofstream out(file, std::ios::binary);
   const std::string text = ExportText();
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
+  // A taken name (a file, or a link planted under it) moves on to the next: nothing is replaced.
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string name =
+        std::string("log-") + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".txt";
+    const int failure = logs.WriteNewFile(name, text);
+    if (failure == EEXIST) continue;
+    if (failure != 0) {
+      if (error) *error = "cannot write " + logs.PathOf(name) + ": " + std::strerror(failure);
+      return false;
+    }
+    if (path) *path = logs.PathOf(name);
+    return true;
   }
-  if (path) *path = file.string();
-  return true;
+  if (error) *error = "no free log file name in " + logs.Path();
+  return false;
 }

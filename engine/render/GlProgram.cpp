@@ -2,12 +2,21 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ShaderSources.h"
+
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string* log) {
+std::string_view Chunk(std::string_view name) {
+  if (name == "fog") return shaders::kFogChunk;
+  return {};
+}
+
+GLuint Compile(GLenum type, const char* source, std::string* log, std::string_view defines) {
+  const std::string assembled = AssembleShaderSource(source, defines);
+  const char* text = assembled.c_str();
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -23,9 +32,35 @@ GLuint Compile(GLenum type, const char* source, std::string* log) {
 
 }  // namespace
 
-unsigned BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string* log) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+std::string AssembleShaderSource(std::string_view source, std::string_view defines) {
+  std::string out;
+  out.reserve(source.size() + defines.size() + 1024);
+  bool afterVersion = defines.empty();
+  size_t at = 0;
+  while (at < source.size()) {
+    size_t end = source.find('\n', at);
+    end = end == std::string_view::npos ? source.size() : end + 1;
+    const std::string_view line = source.substr(at, end - at);
+    at = end;
+    constexpr std::string_view kInclude = "#include <";
+    const size_t close = line.find('>');
+    const std::string_view chunk = line.starts_with(kInclude) && close != std::string_view::npos
+                                       ? Chunk(line.substr(kInclude.size(), close - kInclude.size()))
+                                       : std::string_view{};
+    out += chunk.empty() ? line : chunk;
+    if (!afterVersion && line.starts_with("#version")) {
+      if (out.back() != '\n') out += '\n';
+      out += defines;
+      afterVersion = true;
+    }
+  }
+  return out;
+}
+
+unsigned BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string* log,
+                        std::string_view fragmentDefines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log, {});
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log, fragmentDefines);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

@@ -22,8 +22,6 @@ constexpr GLint kUnknown = -2;
 // Texture units of the mesh pool, above the ones materials use.
 constexpr GLint kVertexPoolUnit = 14, kIndexPoolUnit = 15;
 
-GLuint Link(const char* vertex, const char* fragment, std::string& log) { return BuildGlProgram(vertex, fragment, &log); }
-
 void SetMeshAttributes() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
@@ -114,7 +112,7 @@ GraphicsDevice::GraphicsDevice() {
 
   std::string log;
   skyProgram_ = std::make_unique<Program>();
-  skyProgram_->id = Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
+  skyProgram_->id = BuildGlProgram(shaders::kSkyVertex, shaders::kSkyFragment, &log);
   if (!skyProgram_->id) Log::Error("sky shader: " + log);
   const char* skyUniforms[4] = {"uInverseViewProj", "uSkyTop", "uSkyHorizon", "uSkyGround"};
   for (int i = 0; i < 4; ++i) skyLocations_[i] = glGetUniformLocation(skyProgram_->id, skyUniforms[i]);
@@ -146,15 +144,19 @@ GraphicsDevice::~GraphicsDevice() {
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteBuffers(1, &dynamicIbo_);
+  if (frameInFlight_) glDeleteSync(static_cast<GLsync>(frameInFlight_));
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
 
-void GraphicsDevice::BeginFrame(int width, int height) {
+void GraphicsDevice::BeginFrame(int width, int height, bool toWindow) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (!fbo_ || width != targetWidth_ || height != targetHeight_) {
+  toWindow_ = toWindow;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  if (!toWindow && (!fbo_ || width != targetWidth_ || height != targetHeight_)) {
     if (!fbo_) {
       glGenFramebuffers(1, &fbo_);
       glGenTextures(1, &colorTexture_);
@@ -193,8 +195,8 @@ void GraphicsDevice::BeginFrame(int width, int height) {
 }
 
 void GraphicsDevice::BindFrameTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, targetWidth_, targetHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, toWindow_ ? 0 : fbo_);
+  glViewport(0, 0, TargetWidth(), TargetHeight());
 }
 
 void GraphicsDevice::Clear(const Color& c, bool clearColor, bool clearDepth) {
@@ -267,13 +269,11 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
   if (slot) return slot.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  std::string fragment = shader.FragmentSource();
-  if (builtIn) {
-    const size_t afterVersion = fragment.find('\n') + 1;
-    fragment.insert(afterVersion, std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
-                                      "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n");
-  }
-  program->id = Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), fragment.c_str(), log);
+  const std::string defines = builtIn ? std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
+                                            "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n"
+                                      : std::string();
+  program->id = BuildGlProgram(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(),
+                               shader.FragmentSource().c_str(), &log, defines);
   if (!program->id) {
     program->failed = true;
     Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));
@@ -289,9 +289,7 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
   return slot.get();
 }
 
-bool GraphicsDevice::UseMaterial(const Material& material) {
-  return Apply(ProgramFor(material, false), material);
-}
+bool GraphicsDevice::UseMaterial(const Material& material) { return Apply(ProgramFor(material, false), material); }
 
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
@@ -612,6 +610,19 @@ void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int 
 }
 
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
+  if (toWindow_) {
+    // Hand the frame to the rasteriser now: it draws while the next frame is worked out. At most
+    // one frame waits behind the one being drawn: more would add their latency to the input and
+    // their memory to the driver's, and be paid for all at once when something waits for them.
+    GLsync finished = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frameInFlight_) {
+      glClientWaitSync(static_cast<GLsync>(frameInFlight_), 0, GL_TIMEOUT_IGNORED);
+      glDeleteSync(static_cast<GLsync>(frameInFlight_));
+    }
+    frameInFlight_ = finished;
+    return;
+  }
   if (!fbo_) return;
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -622,13 +633,23 @@ void GraphicsDevice::Present(int windowWidth, int windowHeight) {
 }
 
 bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
-  if (!fbo_) return false;
-  rgba.resize(static_cast<size_t>(targetWidth_) * static_cast<size_t>(targetHeight_) * 4);
-  GLint previous = 0;
+  if (!toWindow_ && !fbo_) return false;
+  const int width = TargetWidth(), height = TargetHeight();
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  GLint previous = 0, previousBuffer = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow_ ? 0 : fbo_);
+  if (toWindow_) {
+    // After the swap the window shows the frame in its front buffer (a single-buffered surface
+    // has only the one).
+    GLint doubleBuffered = 0;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_READ_BUFFER, &previousBuffer);
+    glReadBuffer(doubleBuffered ? GL_FRONT : GL_BACK);
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (toWindow_) glReadBuffer(static_cast<GLenum>(previousBuffer));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the view is opaque
   return true;

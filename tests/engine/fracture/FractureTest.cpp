@@ -22,8 +22,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 
@@ -144,8 +144,8 @@ TEST(FractureCells, DirectCutsMatchAVoroContainer) {
   for (const Case& c : cases) {
     const auto cells = ComputeFractureCells(c.bounds, c.cellCount, c.seed);
     const Vector3 lo = c.bounds.Min(), hi = c.bounds.Max();
-    voro::container container(0, double(hi.x) - lo.x, 0, double(hi.y) - lo.y, 0, double(hi.z) - lo.z, 1, 1, 1,
-                              false, false, false, 8);
+    voro::container container(0, double(hi.x) - lo.x, 0, double(hi.y) - lo.y, 0, double(hi.z) - lo.z, 1, 1, 1, false,
+                              false, false, 8);
     std::mt19937 rng(c.seed);
     std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
     for (int i = 0; i < c.cellCount; ++i) {
@@ -226,6 +226,52 @@ TEST(Fracture, PreparedObjectBreaksOnceIntoMovingPieces) {
   scene.Run(wave, 5);
   EXPECT_EQ(scene.broken.size(), 1u);
   EXPECT_EQ(scene.ActivePieces().size(), 12u);
+}
+
+TEST(Fracture, APieceShareCutsFewerPiecesButNeverBelowTheFewest) {
+  struct Case {
+    int cellCount;
+    float share;
+    int pieces;
+  };
+  for (const Case& c :
+       {Case{12, 1, 12}, Case{12, 2, 12}, Case{12, 0.5f, 6}, Case{16, 0.1f, FractureBase::kFewestPieces},
+        Case{3, 0.1f, 3}, Case{12, 0, FractureBase::kFewestPieces}}) {
+    Scene scene;
+    auto* fracture = scene.Building({0, 0, 0})->AddComponent<Fracture>();
+    fracture->cellCount = c.cellCount;
+    fracture->Prepare(c.share);
+    EXPECT_EQ(fracture->PieceCount(), c.pieces) << c.cellCount << " cells at share " << c.share;
+    fracture->Break({-1, 1, 0}, {5, 0, 0});
+    EXPECT_EQ(scene.ActivePieces().size(), static_cast<size_t>(c.pieces));
+  }
+}
+
+// Breaks beyond the bound put the oldest pieces away, the newest break keeps all of its own.
+TEST(Fracture, AtMostTheBoundOfPiecesFlyAndTheOldestGoFirst) {
+  Scene scene;
+  constexpr int kBreaks = static_cast<int>(FracturePiece::kMostFlying / 12) + 2;
+  std::vector<GameObject*> buildings;
+  for (int i = 0; i < kBreaks; ++i) {
+    GameObject* b = scene.Building({static_cast<float>(i) * 10, 0, 0});
+    b->AddComponent<Fracture>()->Prepare();
+    buildings.push_back(b);
+  }
+  for (int i = 0; i < kBreaks; ++i) {
+    buildings[static_cast<size_t>(i)]->GetComponent<Fracture>()->Break({i * 10.0f - 1, 1, 0}, {5, 0, 0});
+    scene.runtime.Step(0.02f);
+    EXPECT_LE(FracturePiece::ActivePieces().size(), FracturePiece::kMostFlying);
+  }
+  std::vector<int> perSource(kBreaks, 0);
+  for (FracturePiece* p : scene.ActivePieces()) {
+    const auto at = std::find(buildings.begin(), buildings.end(), p->GetSource());
+    ASSERT_NE(at, buildings.end());
+    ++perSource[static_cast<size_t>(at - buildings.begin())];
+  }
+  EXPECT_EQ(scene.ActivePieces().size(), FracturePiece::kMostFlying);
+  EXPECT_EQ(perSource[0], 0) << "the first break's pieces were the oldest";
+  EXPECT_EQ(perSource[kBreaks - 1], 12);
+  EXPECT_EQ(perSource[kBreaks - 2], 12);
 }
 
 TEST(Fracture, OnlyBreakLayersAndSolidContactsBreak) {

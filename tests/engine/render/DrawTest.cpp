@@ -10,11 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderSources.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace engine {
@@ -88,43 +90,70 @@ class DrawTest : public ::testing::Test {
   Camera* camera = nullptr;
 };
 
+// Into the frame target and straight into the window: the frame reads back the same.
 TEST_F(DrawTest, BackgroundInTheCornersAndALitCubeInTheMiddle) {
   AddLight(0.5f);
   auto material = Material::Create("Lit");
   material->SetColor("_BaseColor", Color(1, 0.8f, 0.4f, 1));
-  // In front of a camera looking along +z.
-  MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
-  runtime.Step(1.0f / 60);
-  EXPECT_TRUE(cube->isVisible());
-  const int corners[4][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
-  for (const auto& c : corners) ExpectColor(Pixel(c[0], c[1]), camera->backgroundColor, 0.01f, "corner");
-  // base x light x intensity, facing the light: (1, 0.8, 0.4) x 0.5.
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.4f, 0.2f), 0.02f, "cube face");
+  for (const bool toWindow : {false, true}) {
+    SCOPED_TRACE(toWindow ? "drawn to the window" : "drawn to the frame target");
+    render->SetDrawToWindow(toWindow);
+    // In front of a camera looking along +z.
+    MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(render->Device()->DrawsToWindow(), toWindow);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_TRUE(cube->isVisible());
+    const int corners[4][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
+    for (const auto& c : corners) ExpectColor(Pixel(c[0], c[1]), camera->backgroundColor, 0.01f, "corner");
+    // base x light x intensity, facing the light: (1, 0.8, 0.4) x 0.5.
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.4f, 0.2f), 0.02f, "cube face");
 
-  // Behind the camera nothing is drawn.
-  cube->transform().SetPosition({0, 0, -6});
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
+    // Behind the camera nothing is drawn.
+    cube->transform().SetPosition({0, 0, -6});
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
+    cube->gameObject().SetActive(false);
+  }
 }
 
-TEST_F(DrawTest, FogAndAmbientReachTheLitShader) {
+// The built-in shaders and a custom one that takes in the shared fog chunk fog alike.
+TEST_F(DrawTest, FogAndAmbientReachTheLitShaderAndTheFogChunk) {
   RenderSettings::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
-  auto material = Material::Create("Lit");
+  const char* fragment = R"(#version 330 core
+in vec3 vWorldPos;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+#include <fog>
+out vec4 fragColor;
+void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPosition)), 1.0); }
+)";
   // No light faces the cube's top; the front gets ambient only when the light is off to the side.
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->intensity = 0;
-  Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "ambient only");
-  RenderSettings::Get().fog = true;
-  RenderSettings::Get().fogColor = Color(0, 1, 0, 1);
-  RenderSettings::Get().fogStartDistance = 0;
-  RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
-  RenderSettings::Get().fog = false;
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "fog off again");
+  MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), nullptr, {0, 0, 6});
+  for (auto material : {Material::Create("Lit"),
+                        std::make_shared<Material>(Shader::Create("Test/Fogged", shaders::kMeshVertex, fragment))}) {
+    SCOPED_TRACE(material->GetShader()->name);
+    cube->SetSharedMaterial(material);
+    RenderSettings::Get().fog = false;
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "ambient only");
+    RenderSettings::Get().fog = true;
+    RenderSettings::Get().fogColor = Color(0, 1, 0, 1);
+    RenderSettings::Get().fogStartDistance = 0;
+    RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
+    RenderSettings::Get().fogStartDistance = 4;
+    RenderSettings::Get().fogEndDistance = 6;  // the front face, 5 units away, half in the fog
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.1f, 0.6f, 0.1f), 0.03f, "half fog");
+  }
 }
 
 TEST_F(DrawTest, CheckerTilingAndOffset) {

@@ -1,13 +1,33 @@
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include <cstring>
+
+#include "engine/platform/Gl.h"
 
 namespace engine {
 namespace {
 
+// Every shader source opens with its desktop version line, which the target's preamble takes the
+// place of: the same GLSL runs as 3.30 core on the desktop and as ES 3.00 (WebGL 2) in the browser,
+// where floats and ints need a default precision. ES 3.00 has no noperspective; the one stage that
+// asks for it draws at w = 1, where perspective-correct interpolation is the same.
+constexpr const char* kPreamble = kGlEs ? "#version 300 es\n"
+                                          "precision highp float;\n"
+                                          "precision highp int;\n"
+                                          "precision highp sampler2D;\n"
+                                          "#define noperspective\n"
+                                        : "#version 330 core\n";
+
+const char* SkipVersionLine(const char* source) {
+  if (std::strncmp(source, "#version", 8) != 0) return source;
+  const char* end = std::strchr(source, '\n');
+  return end ? end + 1 : source + std::strlen(source);
+}
+
 GLuint Compile(GLenum type, const char* source, std::string* log) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {kPreamble, SkipVersionLine(source)};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -95,9 +95,12 @@ GraphicsDevice::GraphicsDevice() {
   SetMeshAttributes();
   glBindVertexArray(0);
 
-  // The mesh pool lives in buffer textures; tiny limits (below a few meshes' worth) turn pooling off.
+  // The mesh pool lives in buffer textures; tiny limits (below a few meshes' worth) turn pooling off,
+  // and so does ES 3.0 (WebGL 2), which has no buffer textures.
   GLint maxTexels = 0;
+#if !defined(__EMSCRIPTEN__)
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+#endif
   maxPoolTexels_ = maxTexels >= (1 << 20) ? maxTexels : 0;
   glGenTextures(1, &vertexPoolTexture_);
   glGenTextures(1, &indexPoolTexture_);
@@ -296,11 +299,13 @@ bool GraphicsDevice::UseMaterial(const Material& material) {
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
   if (!Apply(ProgramFor(material, true), material)) return false;
+#if !defined(__EMSCRIPTEN__)
   glActiveTexture(GL_TEXTURE0 + kVertexPoolUnit);
   glBindTexture(GL_TEXTURE_BUFFER, vertexPoolTexture_);
   glActiveTexture(GL_TEXTURE0 + kIndexPoolUnit);
   glBindTexture(GL_TEXTURE_BUFFER, indexPoolTexture_);
   glActiveTexture(GL_TEXTURE0);
+#endif
   return true;
 }
 
@@ -532,9 +537,14 @@ void GraphicsDevice::Reserve(unsigned& buffer, unsigned texture, unsigned format
   if (buffer) glDeleteBuffers(1, &buffer);
   buffer = next;
   capacityBytes = capacity;
+#if !defined(__EMSCRIPTEN__)
   glBindTexture(GL_TEXTURE_BUFFER, texture);
   glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
   glBindTexture(GL_TEXTURE_BUFFER, 0);
+#else
+  (void)texture;
+  (void)format;
+#endif
 }
 
 bool GraphicsDevice::PoolRangeFor(const Mesh& mesh, PoolRange& range) {

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BrowserSaves.h"
 
 namespace engine {
 
@@ -273,8 +274,10 @@ bool Exists(const std::string& path) {
 
 // Renames without ever replacing an existing file.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // The file system cannot do it atomically: check, then rename.
   if (Exists(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -441,7 +444,10 @@ bool SettingsStore::Write(const Bind& bind) {
       if (!bind(set_)) return false;
       code = sqlite3_step(set_);
     }
-    if (code == SQLITE_DONE) return true;
+    if (code == SQLITE_DONE) {
+      SavesCommitted();
+      return true;
+    }
     if (attempt == 0 && RecoverFromDamage(code)) continue;
     Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
     return false;
@@ -450,7 +456,10 @@ bool SettingsStore::Write(const Bind& bind) {
 
 bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
   const int code = sqlite3_step(statement);
-  if (code == SQLITE_DONE) return true;
+  if (code == SQLITE_DONE) {
+    SavesCommitted();
+    return true;
+  }
   Log::Error(FormatText("Settings store {0}: {1} failed: {2}", path_, what, sqlite3_errmsg(db_)));
   return false;
 }
@@ -509,7 +518,10 @@ bool SettingsStore::DeleteAll() {
 
 bool SettingsStore::Flush() {
   int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (code == SQLITE_OK) return true;
+  if (code == SQLITE_OK) {
+    SavesCommitted();
+    return true;
+  }
   // A log whose frames name pages the file cannot take passes every read and write and only fails
   // here; left as it is, the next start would lose what was written. Damage found now is handled
   // like damage found by a write, with the written values carried over.

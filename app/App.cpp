@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -42,13 +43,11 @@ int Fail(const std::string& message) {
 }
 
 // A replay runs as recorded: its seed, its frame times and its input (which holds what the autoplay
-// driver typed), until its last frame.
+// driver typed), until its last frame or until --seconds or --levels stop it first. The command
+// line refuses the flags the recording fixes.
 Options ForReplay(const Options& given, const engine::InputRecording& recording) {
   Options o = given;
   o.seed = recording.seed;
-  o.autoplay = false;
-  o.seconds.reset();
-  o.levels.reset();
   return o;
 }
 
@@ -73,7 +72,7 @@ bool CheckScreenshotFolder(const std::string& file, std::string* error) {
 class GameRun {
  public:
   GameRun(Options options, std::unique_ptr<engine::SettingsStore> store, uint64_t seed)
-      : options_(std::move(options)), store_(std::move(store)), recorder_(seed, options_.commandLine) {}
+      : options_(std::move(options)), store_(std::move(store)), seed_(seed), recorder_(seed, options_.commandLine) {}
 
   // Everything up to the first frame; false with *error set when the run cannot start.
   bool Start(engine::InputRecording recording, std::string* error, std::string* failure) {
@@ -97,7 +96,9 @@ class GameRun {
     engine::SceneManager::LoadSceneNow(0);
     // The driver's taps and drags go through the event queue like a player's, so a recording of
     // an autoplayed run replays without it.
-    if (options_.autoplay && !replayer_) autoplay_ = std::make_unique<content::AutoplayDriver>();
+    if (options_.autoplay && !replayer_) {
+      autoplay_ = std::make_unique<content::AutoplayDriver>(options_.autoplayStyle, seed_);
+    }
 
     fixedDt_ = options_.fixedDt.value_or(1.0 / 60.0);
     // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing
@@ -189,20 +190,25 @@ class GameRun {
                                       {"distance", rounded(stats.distance)},
                                       {"maxCombo", stats.maxCombo},
                                       {"rushes", stats.rushes},
+                                      {"rushSeconds", rounded(stats.rushSeconds)},
+                                      {"obstacleHits", stats.obstacleHits},
+                                      {"obstacleSeconds", rounded(stats.obstacleSeconds)},
                                       {"frames", frames_},
                                       {"simSeconds", rounded(simSeconds_)},
                                       {"wallSeconds", rounded(wallSeconds)}};
-    // The frame rates as the performance overlay computes them, from the real frame times.
-    const Performance_FpsSamples& fps = frameLog_.Samples();
-    summary["fpsAvg"] = fps.AverageFPS();
-    summary["fps1Low"] = fps.OnePercentFPS();
-    summary["fps01Low"] = fps.Zero1PercentFps();
+    // The frame rates of every frame of the run, from the wall-clock times the frame log writes.
+    const FrameRates fps = frameLog_.Rates();
+    const auto tenths = [](double v) { return std::round(v * 10) / 10; };
+    summary["fpsAvg"] = tenths(fps.average);
+    summary["fps1Low"] = tenths(fps.onePercentLow);
+    summary["fps01Low"] = tenths(fps.zero1PercentLow);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
   }
 
   const Options options_;
   std::unique_ptr<engine::SettingsStore> store_;
+  const uint64_t seed_;
   const std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
   FrameLog frameLog_;
   engine::InputRecorder recorder_;
@@ -234,6 +240,9 @@ int RunApp(const Options& commandLine) {
   if (dataDir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::string error;
   if (!engine::EnsureDataFolder(dataDir, &error)) return Fail(error);
+  // Taken before the store is opened, so that a second game touches nothing of the first one's.
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (!options.printSettings && !(lock = engine::DataFolderLock::Take(dataDir, &error))) return Fail(error);
   std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::Open(dataDir + "/settings.db", &error);
   if (!store) return Fail(error);
   engine::Settings::Use(store.get());

@@ -3,14 +3,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "console/performance/Performance_FpsSamples.h"
+#include <vector>
 
 namespace app {
 
+// Frame rates over every frame of a run, in frames per second of wall-clock time.
+struct FrameRates {
+  double average = 0;         // frames over their summed times
+  double onePercentLow = 0;   // the same over the slowest 1% of frames (at least one)
+  double zero1PercentLow = 0; // and over the slowest 0.1%
+};
+
 // What each frame of a run really cost: one CSV row per frame (frame number, wall-clock frame time
-// in ms, simulated time in s) when a file is given, and the frame-rate figures the performance
-// overlay shows (average, 1% and 0.1% lows over the last 1024 frames), for the run's summary.
+// in ms, simulated time in s) when a file is given, and the frame rates of the whole run for its
+// summary. Every frame time is kept (8 bytes a frame: a million frames are 8 MB), since the lows
+// need the slowest frames of the whole run, not of a recent window.
 class FrameLog {
  public:
   FrameLog() = default;
@@ -25,13 +32,13 @@ class FrameLog {
   // Flushes and closes the file; false when a write failed on the way.
   bool Close(std::string* error);
 
-  const Performance_FpsSamples& Samples() const { return samples_; }
+  FrameRates Rates() const;
 
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
   bool failed_ = false;
-  Performance_FpsSamples samples_;
+  std::vector<double> frameSeconds_;
 };
 
 }  // namespace app

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "content/AutoplayStyle.h"
+
 namespace app {
 
 // The command line of tidebreak.
 struct Options {
   bool headless = false;
   bool autoplay = false;
+  content::AutoplayStyle autoplayStyle = content::AutoplayStyle::Best;
   std::optional<double> seconds;  // stop after this much game time
   std::optional<int> levels;      // stop after this many finished levels
   std::optional<double> fixedDt;  // step every frame by this (headless default 1/60)

@@ -21,6 +21,7 @@ add_library(tidebreak_gl INTERFACE)
 target_link_libraries(tidebreak_gl INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 # voro++ and KissFFT ship no package config everywhere; find them by hand.
 find_path(VORO_INCLUDE_DIR voro++.hh PATH_SUFFIXES voro++)

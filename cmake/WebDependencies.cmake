@@ -35,6 +35,7 @@ tidebreak_web_library(PkgConfig::SDL2_MIXER INCLUDES ${_web_include} ${_web_incl
 tidebreak_web_library(PkgConfig::SQLITE3 INCLUDES ${_web_include} LIBS libsqlite3.a)
 tidebreak_web_library(PkgConfig::BULLET INCLUDES ${_web_include}/bullet
   LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a)
+tidebreak_web_library(PkgConfig::SODIUM INCLUDES ${_web_include} LIBS libsodium.a)
 tidebreak_web_library(voro::voro INCLUDES ${_web_include}/voro++ LIBS libvoro++.a)
 tidebreak_web_library(PkgConfig::KISSFFT INCLUDES ${_web_include}/kissfft LIBS libkissfft-float.a
   DEFINES kiss_fft_scalar=float)

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Level.h"
 #include "game/PlayerController.h"
+#include "game/WorldLayers.h"
 #include "meta/UIIncrementalButton.h"
 #include "meta/UIIncrementalPanel.h"
 
@@ -23,8 +24,8 @@ constexpr float kRadiansToDegrees = 57.2957795f;
 constexpr float kDragPerDegree = 10;  // canvas units of sideways drag per degree of turn
 constexpr float kLookAhead = 70;      // units ahead the driver picks its next target in
 constexpr float kObstacleLookAhead = 28;
-constexpr int kDestroyableLayer = 8;
-constexpr int kObstacleLayer = 9;
+constexpr float kMaxYaw = 40;            // degrees either side of straight on
+constexpr float kRandomTurnSeconds = 0.6f;  // how long a random heading is held
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
@@ -41,6 +42,9 @@ float WrapDegrees(float d) {
 }
 
 }  // namespace
+
+AutoplayDriver::AutoplayDriver(AutoplayStyle style, uint64_t seed)
+    : style_(style), random_(static_cast<uint32_t>(seed ^ (seed >> 32))) {}
 
 void AutoplayDriver::Tap(engine::Vector2 at) {
   engine::Input::InjectPointerMove(at);
@@ -80,7 +84,7 @@ void AutoplayDriver::BeforeFrame(float deltaTime) {
 
   switch (screen) {
     case 1:
-      Steer(deltaTime);
+      if (style_ != AutoplayStyle::Idle) Steer(deltaTime);
       break;
     case 2:
       // Long enough to see the coins won, as a player would.
@@ -131,9 +135,9 @@ float AutoplayDriver::DesiredYaw() const {
       if (!o.activeInHierarchy()) continue;
       const engine::Vector3 p = t->GetPosition();
       const float ahead = p.z - at.z;
-      if (o.layer == kObstacleLayer && ahead > 2 && ahead < kObstacleLookAhead && std::abs(p.x - at.x) < reach + 2) {
+      if (o.layer == WorldLayers::kObstacle && ahead > 2 && ahead < kObstacleLookAhead && std::abs(p.x - at.x) < reach + 2) {
         avoid += (p.x >= at.x ? -1.0f : 1.0f) * (kObstacleLookAhead - ahead);
-      } else if (o.layer == kDestroyableLayer && ahead > 6 && ahead < kLookAhead) {
+      } else if (o.layer == WorldLayers::kDestroyable && ahead > 6 && ahead < kLookAhead) {
         const float score = ahead + 2.5f * std::abs(p.x - at.x);
         if (score < bestScore) {
           bestScore = score;
@@ -146,16 +150,26 @@ float AutoplayDriver::DesiredYaw() const {
   float targetX = found ? bestX : 0;
   if (avoid != 0) targetX = at.x + (avoid > 0 ? 1.0f : -1.0f) * (reach + 6);
   targetX = std::clamp(targetX, -60.0f, 60.0f);
-  return std::clamp(std::atan2(targetX - at.x, 18.0f) * kRadiansToDegrees, -40.0f, 40.0f);
+  return std::clamp(std::atan2(targetX - at.x, 18.0f) * kRadiansToDegrees, -kMaxYaw, kMaxYaw);
+}
+
+float AutoplayDriver::DecideYaw() {
+  if (style_ != AutoplayStyle::Random) return DesiredYaw();
+  if (sinceRandomTurn_ <= 0) {
+    sinceRandomTurn_ = kRandomTurnSeconds;
+    return random_.Range(-kMaxYaw, kMaxYaw);
+  }
+  return desiredYaw_;
 }
 
 void AutoplayDriver::Steer(float deltaTime) {
   const PlayerController* wave = PlayerController::Instance.Get();
   if (!wave) return;
   sinceDecision_ += deltaTime;
+  sinceRandomTurn_ -= deltaTime;
   if (sinceDecision_ >= 0.1f) {
     sinceDecision_ = 0;
-    desiredYaw_ = DesiredYaw();
+    desiredYaw_ = DecideYaw();
   }
   const float width = static_cast<float>(engine::Screen::Width());
   const float height = static_cast<float>(engine::Screen::Height());

@@ -6,7 +6,6 @@
 #include "content/MeshBuilder.h"
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
-#include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/fracture/Fracture.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/Destroyable.h"
+#include "game/WorldLayers.h"
 
 namespace content {
 
@@ -36,6 +36,11 @@ Vector2 WindowUnit() {
 }
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Styles drawn in vertex colours on the plain material rather than with a window-grid texture.
+bool PlainStyle(BuildingStyle style) {
+  return style == BuildingStyle::House || style == BuildingStyle::Shop || style == BuildingStyle::Townhouse;
+}
 
 // Walls and windows of a plain-material building: coloured walls, dark glass quads a hair in front.
 void PlainWalls(MeshBuilder& b, const Vector3& min, const Vector3& size, const Color& wall, int floors, float floorH,
@@ -87,18 +92,12 @@ in vec3 vWorldPos;
 uniform vec4 _BaseColor;
 uniform float uTime;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   vec4 c = vColor * _BaseColor;
   c.a *= 0.8 + 0.2 * sin(uTime * 4.0 + vWorldPos.y * 0.3);
-  if (uFogOn != 0) {
-    float d = distance(vWorldPos, uCameraPosition);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, 0.5 + 0.5 * f);
-  }
+  if (FOG) c.rgb = mix(uFogColor, c.rgb, 0.5 + 0.5 * FogVisibility(distance(vWorldPos, uCameraPosition)));
   fragColor = c;
 }
 )";
@@ -175,7 +174,7 @@ const std::shared_ptr<engine::Material>& Buildings::WallMaterial(int wall) const
 std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
   // Quantised to a tenth of a unit, so nearby sizes share one mesh.
   const auto q = [](float v) { return static_cast<int>(std::lround(v * 10)); };
-  const bool plainStyle = plan.style == BuildingStyle::House || plan.style == BuildingStyle::Shop;
+  const bool plainStyle = PlainStyle(plan.style);
   const int wallKey = plainStyle ? plan.wall : 0;
   const auto key = std::make_tuple(static_cast<int>(plan.style) * 100 + wallKey, q(plan.footprint.x),
                                    q(plan.footprint.y), q(plan.height), plan.variant % 4);
@@ -214,6 +213,7 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
         b.Pyramid({min.x + inset, h, min.z + inset}, {w - 2 * inset, 0, d - 2 * inset}, 1.4f, Palette::kRoofShade, cap);
       break;
     }
+    case BuildingStyle::GoldShop:
     case BuildingStyle::Block: {
       b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
       b.Box({min.x - 0.1f, h, min.z - 0.1f}, {w + 0.2f, 0.25f, d + 0.2f}, white, Palette::kRoofShade, unit, cap);
@@ -239,6 +239,21 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
             {1, 1}, {0, 0});
       break;
     }
+    case BuildingStyle::Townhouse: {
+      const Color wall = Palette::kBricks[static_cast<size_t>(plan.wall % Palette::kBrickCount)];
+      const int floors = std::max(2, static_cast<int>(h / 1.7f));
+      PlainWalls(b, min, {w, h, d}, wall, floors, h / static_cast<float>(floors), 0.45f);
+      // A white cornice, then a steep roof with its gable to the street.
+      b.Box({min.x - 0.08f, h - 0.2f, min.z - 0.08f}, {w + 0.16f, 0.22f, d + 0.16f}, Palette::kFoam, Palette::kFoam,
+            {1, 1}, {0, 0});
+      const Color roof = v % 2 ? Palette::kSlate : Palette::kRoofTile;
+      b.GableRoof({min.x - 0.1f, h, min.z - 0.1f}, {w + 0.2f, 0, d + 0.2f}, w * 0.85f, roof, wall, {0, 0});
+      if (v >= 2) {
+        b.Box({min.x + w * 0.3f, h + w * 0.2f, min.z + d * 0.3f}, {0.3f, w * 0.6f, 0.3f}, Palette::kRoofTile,
+              Palette::kRock, {1, 1}, {0, 0});
+      }
+      break;
+    }
     case BuildingStyle::Golden: {
       b.Box(min, {w, h, d}, white, Palette::kRoofShade, unit, cap);
       const float inset = w * 0.15f;
@@ -257,12 +272,13 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
 engine::GameObject* Buildings::Build(const BuildingPlan& plan, engine::Transform* parent) {
   const bool golden = plan.style == BuildingStyle::Golden;
   engine::GameObject* o = engine::GameObject::Create(golden ? "GoldenBuilding" : "Building", parent);
-  o->layer = 8;
+  o->layer = WorldLayers::kDestroyable;
   o->transform().SetLocalPosition(plan.position);
   o->AddComponent<engine::MeshFilter>(MeshFor(plan));
   auto* renderer = o->AddComponent<engine::MeshRenderer>();
-  const bool plainStyle = plan.style == BuildingStyle::House || plan.style == BuildingStyle::Shop;
-  renderer->SetSharedMaterial(golden ? gold_ : plainStyle ? plain_ : WallMaterial(plan.wall));
+  const bool plainStyle = PlainStyle(plan.style);
+  const bool gold = golden || plan.style == BuildingStyle::GoldShop;
+  renderer->SetSharedMaterial(gold ? gold_ : plainStyle ? plain_ : WallMaterial(plan.wall));
   auto* box = o->AddComponent<engine::BoxCollider>();
   box->SetSize({plan.footprint.x, plan.height, plan.footprint.y});
   box->SetCenter({0, plan.height * 0.5f, 0});

@@ -24,10 +24,12 @@ enum class BuildingStyle {
   House,    // suburbs: two floors under a tiled gable roof
   Shop,     // a low shop with a coloured awning
   Golden,   // the zone's checkpoint: a gold tower with a crown and a spire
+  GoldShop,   // a low gold block of a golden row: pays well, no checkpoint
+  Townhouse,  // old town: a narrow tall house under a steep gable, wall from Palette::kBricks
 };
 
 // What to build: the base centre, the footprint (x by z), the height to the roof, a wall colour
-// index into Palette::kWalls and the coins it pays.
+// index into Palette::kWalls (kBricks for a townhouse) and the coins it pays.
 struct BuildingPlan {
   BuildingStyle style = BuildingStyle::Tower;
   engine::Vector3 position{0, 0, 0};

@@ -5,7 +5,6 @@
 
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
-#include "content/ZoneTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PlaneCollider.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "game/WorldLayers.h"
 
 namespace content {
 
@@ -46,9 +46,7 @@ uniform float uTime;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   // One texture read, drifting: the ripples' own highlights carry the sparkle.
@@ -58,10 +56,7 @@ void main() {
   float fresnel = 1.0 - toEye.y / d;
   fresnel *= fresnel;
   vec3 color = mix(water, _SkyColor.rgb, fresnel * fresnel * 0.6);
-  if (uFogOn != 0) {
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
-  }
+  color = ApplyFog(color, d);
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -98,6 +93,33 @@ void Environment::ApplyRenderSettings() {
   s.skyHorizonColor = Palette::kSkyHorizon;
   s.skyGroundColor = Palette::kSkyHorizon;  // no seam below the horizon
   s.defaultLightColor = Palette::kSun;
+}
+
+void Environment::ApplyTheme(ZoneKind kind) {
+  ApplyRenderSettings();
+  engine::RenderSettings& s = engine::RenderSettings::Get();
+  engine::Color top = Palette::kSkyTop, horizon = Palette::kSkyHorizon;
+  switch (kind) {
+    case ZoneKind::Beach:
+      top = {0.20f, 0.60f, 0.98f, 1};
+      horizon = {0.78f, 0.95f, 1.00f, 1};
+      break;
+    case ZoneKind::Port:
+      top = {0.46f, 0.60f, 0.76f, 1};
+      horizon = {0.85f, 0.86f, 0.87f, 1};
+      break;
+    case ZoneKind::OldTown:
+      top = {0.40f, 0.52f, 0.86f, 1};
+      horizon = {1.00f, 0.87f, 0.72f, 1};
+      s.ambientLight = {0.50f, 0.46f, 0.50f, 1};
+      break;
+    default:
+      break;
+  }
+  s.skyTopColor = top;
+  s.skyHorizonColor = horizon;
+  s.skyGroundColor = horizon;
+  s.fogColor = horizon;
 }
 
 engine::GameObject* Environment::Build() {

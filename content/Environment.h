@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ZoneTemplates.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Environment {
   static constexpr float kSeaLevel = -0.35f;
   static constexpr float kFogStart = 70, kFogEnd = 175;
   static void ApplyRenderSettings();
+  // The sky and fog of a level that opens on `kind`: bright over the beach, hazy over the port,
+  // warm late-afternoon light over the old town, the plain daylight elsewhere.
+  static void ApplyTheme(ZoneKind kind);
   // Debris meets only its floor: not the wave, the city, the game's triggers or itself (pieces
   // pressing on each other are the costliest physics of a frame). Needs the physics world;
   // nothing without.

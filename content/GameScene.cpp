@@ -8,6 +8,7 @@
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/Hud.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
 #include "content/RunStats.h"
 #include "content/SceneRefs.h"
@@ -57,6 +58,7 @@
 #include "game/Pool.h"
 #include "game/UIPool.h"
 #include "game/WorldDeactivator.h"
+#include "game/WorldLayers.h"
 #include "meta/AdPlacementList.h"
 #include "meta/AdsManager.h"
 #include "meta/IncrementalDataEvent.h"
@@ -69,9 +71,6 @@
 namespace content {
 namespace {
 
-constexpr int kDestroyableLayer = 8;
-constexpr int kObstacleLayer = 9;
-constexpr int kLandLayer = 10;
 // The fragmenter's volume for the wave of a new player in a rush: 32 wide, from 3 units behind the
 // wave to 27 ahead. What lies further out is never reached, so never prepared.
 constexpr float kFragmenterMinWidth = 32;
@@ -312,8 +311,8 @@ void BuildGameScene() {
   ads->interstitialAdsDelayFromAwake = 60;
 
   // World objects meet only the wave.
-  for (int layer : {kDestroyableLayer, kObstacleLayer, kLandLayer}) {
-    engine::Physics::IgnoreLayerCollision(kDestroyableLayer, layer);
+  for (int layer : {WorldLayers::kDestroyable, WorldLayers::kObstacle, WorldLayers::kLand}) {
+    engine::Physics::IgnoreLayerCollision(WorldLayers::kDestroyable, layer);
   }
   // Fragments fly on a layer of their own that meets only their floor (Environment sets that
   // matrix, and the buildings and props give their pieces that layer).
@@ -321,12 +320,12 @@ void BuildGameScene() {
   // else they are spared the wave (inside the fragmenter, its hull cost a penetration search each
   // step) and every other collider they pass, which their hooks would ignore anyway.
   for (int layer = 0; layer < 32; ++layer) {
-    const bool world = layer == kDestroyableLayer || layer == kObstacleLayer || layer == kLandLayer;
-    engine::Physics::IgnoreLayerCollision(WorldLayers::kVolumes, layer, !world);
+    engine::Physics::IgnoreLayerCollision(WorldLayers::kVolumes, layer, !WorldLayers::IsWorldObject(layer));
   }
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  World::BuildLevels(levels);
+  // The level's zones are built at the first frame, once CurrentLevel is known.
+  engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>()->levels = World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <vector>
 
 #include "content/ZoneTemplates.h"
@@ -58,6 +57,12 @@ constexpr int kFirstLevelWithHazards = 9;
 constexpr int kLevelsPerHazard = 10;
 constexpr int kMostHazards = 5;
 
+// A wall or bridge breaks for a wave a little bigger than a new player's full one, and a little
+// bigger again every level: the upgrades keep ahead of it, so a wave breaks them early in a level
+// and, shrunk, bounces off them late in it, or breaks them in a rush.
+constexpr float kGateSize = 1.15f;
+constexpr float kGateSizePerLevel = 0.015f;
+
 // The size cap against the new player's 100, raised to `exponent`.
 float SizeFactor(float maxSize, float exponent) { return std::pow(std::max(maxSize, 1.0f) / 100, exponent); }
 
@@ -77,29 +82,13 @@ float Difficulty::ObstacleShrink(int level, float maxSize) {
   return kBaseObstacleShrink * SizeFactor(maxSize, kObstacleSizeExponent) * LevelFactor(level, kObstacleShrinkPerLevel);
 }
 
+float Difficulty::GateSize(int level) {
+  return kGateSize + kGateSizePerLevel * static_cast<float>(std::max(level, 0));
+}
+
 int Difficulty::ExtraHazards(int level) {
   if (level < kFirstLevelWithHazards) return 0;
   return std::min(kMostHazards, 1 + (level - kFirstLevelWithHazards) / kLevelsPerHazard);
-}
-
-void LevelDifficulty::Start() {
-  const LevelManager* manager = levels.Get();
-  const int count = Difficulty::ExtraHazards(Extensions::Get(Datakeys::CurrentLevel));
-  if (!manager || count == 0) return;
-  // Every zone once (the level templates share their zone templates), seeded by its place among
-  // them: the same level always gets the same city.
-  std::set<const engine::Transform*> done;
-  uint32_t seed = 1;
-  for (const auto& root : manager->levels) {
-    const Level* level = root.Get() ? root->GetComponent<Level>() : nullptr;
-    if (!level) continue;
-    for (const auto* zones : {&level->currentInGameZones, &level->zones}) {
-      for (const auto& zone : *zones) {
-        engine::Transform* t = zone.Get();
-        if (t && done.insert(t).second) ZoneTemplates::AddHazards(*t, seed++, count);
-      }
-    }
-  }
 }
 
 void LevelDifficulty::OnLevelStart() {

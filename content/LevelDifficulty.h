@@ -16,21 +16,21 @@ struct Difficulty {
   // what the Speed upgrade adds). Both rates are size lost per second.
   static float SteadyShrink(int level, float maxSize, float speed);
   static float ObstacleShrink(int level, float maxSize);
-  // Obstacles added to each zone of the level (roadworks in the city, rocks in the harbour).
+  // Obstacles added to each zone of the level (roadworks in the city, rocks in the water...).
   static int ExtraHazards(int level);
+  // The wave's size ratio that breaks a sea wall or a bridge on this level.
+  static float GateSize(int level);
 };
 
-// Applies Difficulty to the scene. At its first frame, before LevelManager copies the level, it
-// adds the level's extra obstacles to the level templates and the zone templates they stream from.
-// When a level starts (a handler of the start control, after the wave's own) it sets the wave's
-// steady shrink (on land; on water the game's fixed rate stays) and the shrink of every obstacle in
-// the level in play and in the zone templates.
+// Applies Difficulty to the scene (the level's extra obstacles are part of its zones, see
+// LevelTemplates::Fill). When a level starts (a handler of the start control, after the wave's own)
+// it sets the wave's steady shrink (on land; on water the game's fixed rate stays) and the shrink of
+// every obstacle in the level in play and in the zone templates.
 class LevelDifficulty : public engine::Component {
  public:
   engine::Ref<PlayerController> wave;
   engine::Ref<LevelManager> levels;
 
-  void Start() override;
   void OnLevelStart();
 };
 

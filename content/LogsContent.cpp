@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/core/LogsModule.h"
-#include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
 #include "console/logs/BugReport.h"
 #include "console/logs/BuiltinCommands.h"
@@ -296,9 +295,7 @@ void RegisterLogsContent() {
     viewer->onPopupClicked.AddListener([console, logs] {
       ToviConsole* c = console.Get();
       LogsModule* m = logs.Get();
-      if (!c || !m) return;
-      if (ModuleLink* link = c->LinkOf(*m); link && link->toggle) link->toggle->SetIsOn(true);
-      c->SetIsOpen(true);
+      if (c && m) c->OpenModule(*m);
     });
   });
 }

@@ -47,6 +47,50 @@ struct Palette {
   static constexpr engine::Color kSkyHorizon{0.86f, 0.93f, 0.99f, 1};
   static constexpr engine::Color kSun{1.00f, 0.96f, 0.88f, 1};
   static constexpr engine::Color kAmbient{0.44f, 0.48f, 0.58f, 1};
+
+  // The beach resort: white sand, a turquoise lagoon, pastel hotels, striped umbrellas.
+  static constexpr engine::Color kBeachSand{1.00f, 0.93f, 0.74f, 1};
+  static constexpr engine::Color kWetSand{0.86f, 0.76f, 0.56f, 1};
+  static constexpr engine::Color kBoardwalk{0.80f, 0.60f, 0.40f, 1};
+  static constexpr engine::Color kPromenade{0.96f, 0.90f, 0.86f, 1};
+  static constexpr engine::Color kPalmLeaves{0.20f, 0.78f, 0.42f, 1};
+  static constexpr engine::Color kUmbrellaStripe{0.99f, 0.99f, 0.97f, 1};
+  static constexpr int kHotelCount = 4;
+  static constexpr engine::Color kHotels[kHotelCount] = {
+      {0.99f, 0.92f, 0.80f, 1},  // cream
+      {0.99f, 0.70f, 0.66f, 1},  // salmon
+      {0.60f, 0.88f, 0.86f, 1},  // aqua
+      {0.99f, 0.86f, 0.55f, 1},  // butter
+  };
+  // The port: dark asphalt with yellow markings, containers in shipping colours, orange cranes.
+  static constexpr engine::Color kAsphalt{0.36f, 0.37f, 0.40f, 1};
+  static constexpr engine::Color kPortLine{1.00f, 0.82f, 0.18f, 1};
+  static constexpr engine::Color kCrane{1.00f, 0.55f, 0.12f, 1};
+  static constexpr engine::Color kSteel{0.52f, 0.55f, 0.60f, 1};
+  static constexpr engine::Color kGravel{0.62f, 0.58f, 0.52f, 1};
+  static constexpr int kContainerCount = 5;
+  static constexpr engine::Color kContainers[kContainerCount] = {
+      {0.80f, 0.22f, 0.18f, 1},  // red
+      {0.16f, 0.42f, 0.76f, 1},  // blue
+      {0.96f, 0.56f, 0.14f, 1},  // orange
+      {0.20f, 0.60f, 0.38f, 1},  // green
+      {0.88f, 0.86f, 0.80f, 1},  // white
+  };
+  // The old town: warm cobbles, a green canal, brick and ochre houses with dark slate roofs.
+  static constexpr engine::Color kCobbles{0.66f, 0.58f, 0.50f, 1};
+  static constexpr engine::Color kStone{0.78f, 0.72f, 0.62f, 1};
+  static constexpr engine::Color kSlate{0.30f, 0.32f, 0.40f, 1};
+  static constexpr int kBrickCount = 5;
+  static constexpr engine::Color kBricks[kBrickCount] = {
+      {0.72f, 0.32f, 0.24f, 1},  // brick
+      {0.86f, 0.62f, 0.30f, 1},  // ochre
+      {0.94f, 0.88f, 0.74f, 1},  // limestone
+      {0.56f, 0.30f, 0.30f, 1},  // claret
+      {0.60f, 0.70f, 0.62f, 1},  // sage
+  };
+  // A wall the wave is too small for shows red and white; the same wall once it can break it,
+  // cracked cream.
+  static constexpr engine::Color kWallWeak{0.96f, 0.90f, 0.74f, 1};
 };
 
 }  // namespace content

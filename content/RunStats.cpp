@@ -4,6 +4,7 @@
 
 #include "data/Datakeys.h"
 #include "data/Extensions.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/PlayerController.h"
 
@@ -21,6 +22,18 @@ void RunStatsRecorder::Update() {
   stats.maxCombo = std::max(stats.maxCombo, wave->currentCombo);
   if (wave->isInRushMode && !wasInRush_) ++stats.rushes;
   wasInRush_ = wave->isInRushMode;
+  if (!wave->canMove) return;
+  const float dt = engine::Time::DeltaTime();
+  if (wave->isInRushMode) stats.rushSeconds += dt;
+  // On land an obstacle's contact keeps the long shake on and its rate in force; on water it
+  // keeps the wave shrinking.
+  const bool hit = wave->isGrowingOnWater ? wave->isShrinking : wave->isLongScreenshaking;
+  if (hit && !wasHit_) ++stats.obstacleHits;
+  wasHit_ = hit;
+  const float steady = wave->waveDecreasingRatio;
+  if (hit && !wave->isInRushMode && steady > 0) {
+    stats.obstacleSeconds += dt * std::max(0.0f, wave->currentWaveDecreasingRatio - steady) / steady;
+  }
 }
 
 void RunStatsRecorder::OnLevelStarted() {
@@ -28,6 +41,7 @@ void RunStatsRecorder::OnLevelStarted() {
   startZ_ = wave ? wave->transform().GetPosition().z : 0;
   playing_ = true;
   wasInRush_ = false;
+  wasHit_ = false;
 }
 
 void RunStatsRecorder::OnLevelEnded() {

@@ -14,6 +14,11 @@ struct RunStats {
   double distance = 0;   // units the wave travelled while levels were played
   int maxCombo = 0;      // the longest combo reached
   int rushes = 0;        // rush modes started
+  double rushSeconds = 0;  // seconds of play in rush mode
+  int obstacleHits = 0;    // run-ins with obstacles (contacts after a spell without one)
+  // Seconds of play the obstacles cost: the size they took beyond the steady shrink, in seconds of
+  // that shrink.
+  double obstacleSeconds = 0;
 
   static RunStats& Get();
 };
@@ -31,6 +36,7 @@ class RunStatsRecorder : public engine::Component {
   float startZ_ = 0;
   bool playing_ = false;
   bool wasInRush_ = false;
+  bool wasHit_ = false;
 };
 
 }  // namespace content

@@ -6,7 +6,6 @@
 #include "content/Palette.h"
 #include "content/ProceduralTextures.h"
 #include "content/Sounds.h"
-#include "content/ZoneTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/PlayerController.h"
+#include "game/WorldLayers.h"
 
 namespace content {
 
@@ -72,9 +72,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
@@ -92,11 +90,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
   vec3 color = albedo * (uAmbient * 0.5 + uLightColor * diffuse) + uLightColor * specular * 0.9 + vec3(0.75, 0.95, 1.0) * rim * 0.25;
   if (_EMISSION != 0) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
-  if (uFogOn != 0) {
-    float d = distance(vWorldPos, uCameraPosition);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
-  }
+  color = ApplyFog(color, distance(vWorldPos, uCameraPosition));
   fragColor = vec4(color, 1.0);
 }
 )";

@@ -4,7 +4,7 @@
 #include "content/Environment.h"
 #include "content/LevelTemplates.h"
 #include "content/WaveVisuals.h"
-#include "content/ZoneTemplates.h"
+#include "engine/core/Runtime.h"
 #include "game/LevelManager.h"
 
 namespace content {
@@ -13,11 +13,20 @@ engine::GameObject* World::BuildEnvironment() { return Environment::Build(); }
 
 World::Levels World::BuildLevels(LevelManager* manager, uint32_t seed) {
   Levels out;
-  const std::vector<engine::GameObject*> templates = ZoneTemplates::BuildTemplates(seed);
-  for (engine::GameObject* t : templates) out.zoneTemplates.emplace_back(&t->transform());
-  for (engine::GameObject* level : LevelTemplates::Build(templates, seed)) out.levels.emplace_back(level);
+  out.seed = seed;
+  for (engine::GameObject* level : LevelTemplates::Build()) out.levels.emplace_back(level);
   if (manager) manager->levels = out.levels;
   return out;
+}
+
+engine::GameObject& World::FillLevel(const Levels& levels, int currentLevel) {
+  engine::GameObject& level = *levels.levels.at(static_cast<size_t>(LevelTemplates::TemplateIndex(currentLevel)));
+  // One build scope: the zone templates are switched off before anything in them wakes.
+  engine::Runtime& runtime = engine::Runtime::Current();
+  runtime.BeginBuild();
+  LevelTemplates::Fill(level, currentLevel, levels.seed);
+  runtime.EndBuild();
+  return level;
 }
 
 PlayerController* World::BuildWave(const engine::Vector3& position) { return WaveVisuals::Build(position); }

@@ -28,13 +28,16 @@ class World {
   static engine::GameObject* BuildEnvironment();
 
   struct Levels {
-    std::vector<engine::Ref<engine::GameObject>> levels;        // "Level 1".."Level 3", inactive
-    std::vector<engine::Ref<engine::Transform>> zoneTemplates;  // what the levels spawn from
+    std::vector<engine::Ref<engine::GameObject>> levels;  // "Level 1".."Level 30", inactive
+    uint32_t seed = kDefaultSeed;
   };
-  // The zone templates and the level templates (three zones each, the first at z 0 with the
-  // wave's lane clear for its first units), all inactive at the scene root. When `manager` is
-  // given its `levels` are set to them. The same seed always gives the same city.
+  // The level templates (see LevelTemplates), inactive at the scene root, their zones not built
+  // yet. When `manager` is given its `levels` are set to them.
   static Levels BuildLevels(LevelManager* manager, uint32_t seed = kDefaultSeed);
+  // Builds the zones of the template level `currentLevel` plays (the first at z 0 with the wave's
+  // lane clear for its first units) and the zone templates it streams from, and returns it. The
+  // same seed always gives the same city.
+  static engine::GameObject& FillLevel(const Levels& levels, int currentLevel);
 
   // The wave at `position` (see WaveVisuals): a PlayerController with every visual field set and
   // its sounds (break, hit, coin, rush) on an AudioSource of its own; the scene sets its upgrade

@@ -10,6 +10,7 @@
 #include "content/MeshBuilder.h"
 #include "content/Palette.h"
 #include "content/SeededRandom.h"
+#include "content/ZoneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/fracture/Fracture.h"
@@ -18,9 +19,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "game/Destroyable.h"
+#include "game/HeavyObstacle.h"
 #include "game/Obstacle.h"
 #include "game/SwimingCharacter.h"
 #include "game/Tentacles.h"
+#include "game/WorldLayers.h"
 #include "game/Zone.h"
 
 namespace content {
@@ -31,16 +34,7 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-constexpr float kSegment = 30;        // ground is streamed in pieces of this length
-constexpr float kColumnPitch = 8;     // building columns along x, one centred on the wave's lane
-constexpr float kRowPitch = 7.5f;     // building rows along z
-constexpr float kCrossStreet = 15;    // a cross street every two rows
-constexpr float kCityHalfWidth = 44;  // buildings stand within this |x|
-constexpr float kGroundHalfWidth = 70;
-constexpr float kStreet = 2.2f;
-constexpr float kEntryClear = ZoneTemplates::kEntryClear;
+namespace parts {
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -176,7 +170,7 @@ const std::shared_ptr<engine::Mesh>& CarMesh(int colour) {
   return mesh;
 }
 
-void AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ) {
+GameObject* AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ) {
   GameObject* car = AddBreakableProp("Car", parent, position, CarMesh(colour), {1.3f, 1.2f, 2.3f}, 4);
   // Cars go up in a fireball.
   auto* destroyable = car->GetComponent<Destroyable>();
@@ -184,6 +178,7 @@ void AddCar(Transform* parent, const Vector3& position, int colour, bool alongZ)
   destroyable->shouldExplode = true;
   destroyable->explosionYOffset = 0.8f;
   if (!alongZ) car->transform().SetLocalEulerAngles({0, 90, 0});
+  return car;
 }
 
 const std::shared_ptr<engine::Mesh>& LampMesh() {
@@ -201,10 +196,13 @@ const std::shared_ptr<engine::Mesh>& LampMesh() {
 
 // Street furniture along the streets either side of the wave's lane, between the rows of
 // buildings: something breaks every few metres, so a combo can run long enough for a rush.
-void AddLaneProps(Transform* zone, SeededRandom& rng, bool trees) {
+void AddLaneProps(ZoneBuild& b, bool trees) {
+  Transform* zone = b.zone;
+  SeededRandom& rng = b.rng;
   for (float z = kEntryClear + 2; z < ZoneTemplates::kZoneLength - 14; z += kRowPitch * 0.5f) {
+    if (!b.Free(z, 2)) continue;
     for (float side : {-1.0f, 1.0f}) {
-      if (!rng.Chance(0.8f)) continue;
+      if (!b.Keep(0.8f)) continue;
       const Vector3 at{side * kColumnPitch * 0.5f, 0, z + rng.Range(-0.6f, 0.6f)};
       if (trees && rng.Chance(0.5f)) {
         AddTree(zone, at, rng.Range(0, 2));
@@ -235,12 +233,16 @@ const std::shared_ptr<engine::Mesh>& BarrierMesh() {
 }
 
 GameObject* AddObstacle(const char* name, Transform* parent, const Vector3& position,
-                        const std::shared_ptr<engine::Mesh>& mesh, const Vector3& size) {
+                        const std::shared_ptr<engine::Mesh>& mesh, const Vector3& size, bool heavy) {
   GameObject* o = AddRendered(name, WorldLayers::kObstacle, parent, position, mesh, Buildings::Get().PlainMaterial());
   auto* box = o->AddComponent<engine::BoxCollider>();
   box->SetSize(size);
   box->SetCenter({0, size.y * 0.5f, 0});
-  o->AddComponent<Obstacle>();
+  if (heavy) {
+    o->AddComponent<HeavyObstacle>();
+  } else {
+    o->AddComponent<Obstacle>();
+  }
   return o;
 }
 
@@ -420,34 +422,48 @@ void AddLandStrip(Transform* parent, const Vector3& position, const Vector2& siz
 
 float ColumnX(int c) { return static_cast<float>(c) * kColumnPitch; }
 
-void AddGolden(Transform* zone, SeededRandom& rng, Zone& marker, float height) {
+void AddGolden(ZoneBuild& b, float height) {
   BuildingPlan plan;
   plan.style = BuildingStyle::Golden;
-  plan.position = {ColumnX(rng.Range(-1, 2)), 0, 138};
+  plan.position = {ColumnX(b.rng.Range(-1, 2)), 0, kGoldenZ};
   plan.footprint = {4.6f, 4.6f};
   plan.height = height;
   plan.coins = 10;
-  plan.variant = rng.Next();
-  marker.goldenBuilding = &Buildings::Get().Build(plan, zone)->transform();
+  plan.variant = b.rng.Next();
+  if (b.recipe.landmark) {
+    // The finale: a giant tower astride the lane that every wave reaches, paying the jackpot.
+    plan.position = {0, 0, kGoldenZ - 6};
+    plan.footprint = {10, 10};
+    plan.height = ZoneTemplates::kLandmarkHeight;
+    plan.coins = ZoneTemplates::kLandmarkCoins;
+  }
+  GameObject* golden = Buildings::Get().Build(plan, b.zone);
+  if (b.recipe.landmark) golden->name = "Landmark";
+  b.marker.goldenBuilding = &golden->transform();
 }
 
-bool NearGolden(const Vector3& golden, float x, float z) {
-  return std::abs(golden.x - x) < 6 && std::abs(golden.z - z) < 9;
+bool NearGolden(const ZoneBuild& b, float x, float z) {
+  const Transform* golden = b.marker.goldenBuilding.Get();
+  if (!golden) return false;
+  const Vector3 at = golden->GetLocalPosition();
+  const float reach = b.recipe.landmark ? 10 : 6;
+  return std::abs(at.x - x) < reach && std::abs(at.z - z) < reach * 1.5f;
 }
 
-void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
+void BuildDowntown(ZoneBuild& b) {
+  Transform* zone = b.zone;
+  SeededRandom& rng = b.rng;
   AddGround(zone, CityGround());
-  AddGolden(zone, rng, marker, 19);
-  const Vector3 golden = marker.goldenBuilding->GetLocalPosition();
-  const float park = rng.Chance(0.5f) ? 60 : 90;  // one park strip across the grid
+  AddGolden(b, 19);
+    const float park = rng.Chance(0.5f) ? 60 : 90;  // one park strip across the grid
   for (float rowZ = kEntryClear + kRowPitch * 0.5f; rowZ < ZoneTemplates::kZoneLength - 4; rowZ += kRowPitch) {
     const int rowIndex = static_cast<int>(rowZ / kRowPitch);
     const float blockZ = (rowIndex % 2 == 0) ? rowZ - 0.4f : rowZ + 0.4f;  // keep clear of cross streets
-    if (std::abs(rowZ - park) < 8) continue;
+    if (std::abs(rowZ - park) < 8 || !b.Free(rowZ, 4)) continue;
     for (int c = -5; c <= 5; ++c) {
       const float x = ColumnX(c);
-      if (NearGolden(golden, x, rowZ)) continue;
-      if (!rng.Chance(std::abs(c) <= 1 ? 0.92f : 0.8f)) continue;
+      if (NearGolden(b, x, rowZ)) continue;
+      if (!b.Keep(std::abs(c) <= 1 ? 0.92f : 0.8f)) continue;
       BuildingPlan s;
       const float r = rng.Value();
       s.style = r < 0.45f ? BuildingStyle::Tower : r < 0.75f ? BuildingStyle::Stepped : BuildingStyle::Block;
@@ -467,24 +483,27 @@ void BuildDowntown(Transform* zone, SeededRandom& rng, Zone& marker) {
     }
   }
   AddLandStrip(zone, {0, 0, park}, {2 * kCityHalfWidth + 8, 9}, Palette::kGrass);
-  AddLaneProps(zone, rng, false);
+  AddLaneProps(b, false);
   for (int i = 0; i < 8; ++i) AddTree(zone, {rng.Range(-30.0f, 30.0f), 0.35f, park + rng.Range(-3.0f, 3.0f)}, i);
   // Parked cars on the streets.
   for (int i = 0; i < 10; ++i) {
     const float x = ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f;
-    AddCar(zone, {x, 0, rng.Range(kEntryClear, ZoneTemplates::kZoneLength - 10)}, rng.Range(0, Palette::kWallCount),
-           true);
+    const float z = rng.Range(kEntryClear, ZoneTemplates::kZoneLength - 10);
+    const int colour = rng.Range(0, Palette::kWallCount);
+    if (b.Free(z, 3)) AddCar(zone, {x, 0, z}, colour, true);
   }
 }
 
-void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
+void BuildSuburbs(ZoneBuild& b) {
+  Transform* zone = b.zone;
+  SeededRandom& rng = b.rng;
   AddGround(zone, SuburbGround());
-  AddGolden(zone, rng, marker, 14);
-  const Vector3 golden = marker.goldenBuilding->GetLocalPosition();
-  for (float rowZ = kEntryClear + kRowPitch * 0.5f; rowZ < ZoneTemplates::kZoneLength - 4; rowZ += kRowPitch) {
+  AddGolden(b, 14);
+    for (float rowZ = kEntryClear + kRowPitch * 0.5f; rowZ < ZoneTemplates::kZoneLength - 4; rowZ += kRowPitch) {
+    if (!b.Free(rowZ, 4)) continue;
     for (int c = -5; c <= 5; ++c) {
       const float x = ColumnX(c);
-      if (NearGolden(golden, x, rowZ)) continue;
+      if (NearGolden(b, x, rowZ) || !b.Keep(1)) continue;
       const float r = rng.Value();
       const Vector3 at{x + rng.Range(-0.8f, 0.8f), 0, rowZ + rng.Range(-0.6f, 0.6f)};
       if (r < 0.55f) {
@@ -516,20 +535,26 @@ void BuildSuburbs(Transform* zone, SeededRandom& rng, Zone& marker) {
   for (int i = 0; i < 7; ++i) {
     const float z = kEntryClear + 12 + static_cast<float>(i) * 17 + rng.Range(-3.0f, 3.0f);
     if (z > ZoneTemplates::kZoneLength - 15) break;
+    if (!b.Free(std::floor(z / kCrossStreet) * kCrossStreet, 2)) continue;
     const float x = ColumnX(rng.Range(-2, 3)) + (rng.Chance(0.5f) ? 0.5f : -0.5f) * kColumnPitch;
     AddBarrier(zone, {x, 0, std::floor(z / kCrossStreet) * kCrossStreet});
   }
   AddLandStrip(zone, {rng.Range(-8.0f, 8.0f), 0, 75}, {20, 6}, Shade(Palette::kGrass, 1.1f));
-  AddLaneProps(zone, rng, true);
+  AddLaneProps(b, true);
   for (int i = 0; i < 8; ++i) {
-    AddCar(zone, {ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f, 0, rng.Range(kEntryClear, 130.0f)},
-           rng.Range(0, Palette::kWallCount), true);
+    const float x = ColumnX(rng.Range(-4, 4)) + kColumnPitch * 0.5f;
+    const float z = rng.Range(kEntryClear, 130.0f);
+    const int colour = rng.Range(0, Palette::kWallCount);
+    if (b.Free(z, 3)) AddCar(zone, {x, 0, z}, colour, true);
   }
 }
 
-void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
+void BuildHarbour(ZoneBuild& b) {
+  Transform* zone = b.zone;
+  SeededRandom& rng = b.rng;
+  Zone& marker = b.marker;
   AddGround(zone, HarbourGround());
-  AddGolden(zone, rng, marker, 16);
+  AddGolden(b, 16);
   // The golden building stands on a pier in the basin.
   AddLandStrip(zone, marker.goldenBuilding->GetLocalPosition() + Vector3(0, 0, 0), {8, 8}, Palette::kWood);
   const float quay = 22;
@@ -538,7 +563,7 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
     for (int side = -1; side <= 1; side += 2) {
       for (int k = 0; k < 3; ++k) {
         const float x = static_cast<float>(side) * (quay + 4 + static_cast<float>(k) * kColumnPitch);
-        if (!rng.Chance(0.75f)) continue;
+        if (!b.Keep(0.75f)) continue;
         BuildingPlan s;
         s.style = rng.Chance(0.6f) ? BuildingStyle::Block : BuildingStyle::Tower;
         s.footprint = {rng.Range(4.5f, 6.0f), rng.Range(4.0f, 5.5f)};
@@ -556,12 +581,13 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
     const Vector3 at{rng.Range(-16.0f, 16.0f), 0,
                      kEntryClear + 6 + static_cast<float>(i) * 13 + rng.Range(-2.0f, 2.0f)};
     if (at.z > 128) break;
+    if (!b.Free(at.z, 4)) continue;
     const int colour = rng.Range(0, Palette::kWallCount);
     GameObject* boat = AddBreakableProp("Boat", zone, at, BoatMesh(colour), {2.3f, 2.2f, 5.6f}, 8);
     boat->transform().SetLocalEulerAngles({0, rng.Range(-25.0f, 25.0f), 0});
     boat->GetComponent<Destroyable>()->amountCoinsRewarded = 3;
   }
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < (b.recipe.swimmers < 0 ? 12 : b.recipe.swimmers); ++i) {
     AddSwimmer(zone, {rng.Range(-18.0f, 18.0f), 0, rng.Range(kEntryClear + 4, 128.0f)},
                rng.Range(0, Palette::kWallCount), rng.Chance(0.4f));
   }
@@ -577,7 +603,11 @@ void BuildHarbour(Transform* zone, SeededRandom& rng, Zone& marker) {
   AddLandStrip(zone, {rng.Range(-6.0f, 6.0f), 0, 104}, {10, 5}, Palette::kSand);
 }
 
-const char* KindName(ZoneKind kind) {
+}  // namespace parts
+
+using namespace parts;
+
+const char* ZoneTemplates::KindName(ZoneKind kind) {
   switch (kind) {
     case ZoneKind::Downtown:
       return "Zone Downtown";
@@ -585,41 +615,78 @@ const char* KindName(ZoneKind kind) {
       return "Zone Suburbs";
     case ZoneKind::Harbour:
       return "Zone Harbour";
+    case ZoneKind::Beach:
+      return "Zone Beach";
+    case ZoneKind::Port:
+      return "Zone Port";
+    case ZoneKind::OldTown:
+      return "Zone Old Town";
   }
   return "Zone";
 }
 
-}  // namespace
-
 GameObject* ZoneTemplates::Build(ZoneKind kind, uint32_t seed, Transform* parent, float z) {
+  ZoneRecipe recipe;
+  recipe.kind = kind;
+  recipe.seed = seed;
+  return Build(recipe, parent, z);
+}
+
+GameObject* ZoneTemplates::Build(const ZoneRecipe& recipe, Transform* parent, float z) {
+  const ZoneKind kind = recipe.kind;
   GameObject* root = GameObject::Create(KindName(kind), parent);
   root->transform().SetLocalPosition({0, 0, z});
   Zone* marker = root->AddComponent<Zone>();
-  SeededRandom rng(seed * 31u + static_cast<uint32_t>(kind) * 977u + 1u);
+  ZoneBuild b{&root->transform(), recipe, SeededRandom(recipe.seed * 31u + static_cast<uint32_t>(kind) * 977u + 1u),
+              *marker};
+  ReserveFeatures(b);
   switch (kind) {
     case ZoneKind::Downtown:
-      BuildDowntown(&root->transform(), rng, *marker);
+      BuildDowntown(b);
       break;
     case ZoneKind::Suburbs:
-      BuildSuburbs(&root->transform(), rng, *marker);
+      BuildSuburbs(b);
       break;
     case ZoneKind::Harbour:
-      BuildHarbour(&root->transform(), rng, *marker);
+      BuildHarbour(b);
       break;
+    case ZoneKind::Beach:
+      BuildBeach(b);
+      break;
+    case ZoneKind::Port:
+      BuildPort(b);
+      break;
+    case ZoneKind::OldTown:
+      BuildOldTown(b);
+      break;
+  }
+  AddFeatures(b);
+  if (recipe.hazards > 0) AddHazards(root->transform(), recipe.seed, recipe.hazards);
+  if (recipe.payMultiplier > 1) {
+    std::vector<Destroyable*> paying;
+    root->GetComponentsInChildren(paying, true);
+    for (Destroyable* d : paying) d->amountCoinsRewarded *= recipe.payMultiplier;
   }
   return root;
 }
 
 bool ZoneTemplates::AddHazards(Transform& zone, uint32_t seed, int count) {
   const std::string& name = zone.gameObject().name;
-  const auto isKind = [&name](ZoneKind kind) { return name.rfind(KindName(kind), 0) == 0; };
-  const bool harbour = isKind(ZoneKind::Harbour);
-  if (!harbour && !isKind(ZoneKind::Downtown) && !isKind(ZoneKind::Suburbs)) return false;
+  int found = -1;
+  for (int k = 0; k < kZoneKindCount; ++k) {
+    if (name.rfind(KindName(static_cast<ZoneKind>(k)), 0) == 0) found = k;
+  }
+  if (found < 0) return false;
+  const ZoneKind kind = static_cast<ZoneKind>(found);
   SeededRandom rng(seed * 7919u + 17u);
-  if (harbour) {
+  if (kind == ZoneKind::Harbour) {
     for (int i = 0; i < count; ++i) {
       AddRock(&zone, {rng.Range(-16.0f, 16.0f), 0, rng.Range(kEntryClear + 16, 126.0f)}, rng.Next());
     }
+    return true;
+  }
+  if (kind != ZoneKind::Downtown && kind != ZoneKind::Suburbs) {
+    AddThemeHazards(zone, kind, rng, count);
     return true;
   }
   // Roadworks: a barrier across one of the four streets beside the lane, at a crossing, each
@@ -635,20 +702,6 @@ bool ZoneTemplates::AddHazards(Transform& zone, uint32_t seed, int count) {
     ++placed;
   }
   return true;
-}
-
-std::vector<GameObject*> ZoneTemplates::BuildTemplates(uint32_t seed) {
-  std::vector<GameObject*> templates;
-  const ZoneKind kinds[] = {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour};
-  for (int copy = 0; copy < 2; ++copy) {
-    for (ZoneKind kind : kinds) {
-      GameObject* t = Build(kind, seed + 1000u * static_cast<uint32_t>(copy + 1), nullptr, 0);
-      t->name += " Template";
-      t->SetActive(false);
-      templates.push_back(t);
-    }
-  }
-  return templates;
 }
 
 }  // namespace content

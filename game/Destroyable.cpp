@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
-#include <cstdint>
 #include <string_view>
 
-#include "data/Extensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,16 +11,12 @@
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "game/Pool.h"
-#include "game/UIManager.h"
 #include "game/UIPool.h"
 
 void Destroyable::Destroy() {
   isDestroyed = true;
 
-  const int64_t worth = int64_t{amountCoinsRewarded} * Singleton<GameManager>::Instance()->GetCoinValue();
-  const int64_t coins = int64_t{Extensions::Get(Datakeys::CoinsInLevel)} + worth;
-  Extensions::Set(Datakeys::CoinsInLevel, static_cast<int>(std::clamp<int64_t>(coins, INT_MIN, INT_MAX)));
-  Singleton<UIManager>::Instance()->PopCoin(amountCoinsRewarded);
+  Singleton<GameManager>::Instance()->EarnCoins(amountCoinsRewarded);
 
   // The "+1" popup is placed over the building but left inactive, so its show does not play. A
   // scene without an interface pool has no popup to place; the destruction goes on.

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/storage/Settings.h"
+#include "game/UIManager.h"
 #include "services/ToviHub.h"
 
 namespace {
@@ -42,15 +43,32 @@ engine::Coroutine GameManager::OneFrameLater() {
 }
 
 void GameManager::OnLevelStart() {
+  phase_ = LevelPhase::Playing;
   ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Start, LevelText(), 0);
 }
 
 void GameManager::OnLevelEnd() {
+  // Banked before the money changes: what the HUD shows then counts the level's coins once.
+  phase_ = LevelPhase::Banked;
   // Money saturates at the int range rather than wrapping to a negative balance.
   const int64_t money = int64_t{Extensions::Get(Datakeys::MoneyAmount)} + Extensions::Get(Datakeys::CoinsInLevel);
   Extensions::Set(Datakeys::MoneyAmount, static_cast<int>(std::clamp<int64_t>(money, INT_MIN, INT_MAX)));
   ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, LevelText(), 0);
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Failure();
+}
+
+void GameManager::EarnCoins(int coins) {
+  if (phase_ == LevelPhase::Banked) return;
+  const int before = Extensions::Get(Datakeys::CoinsInLevel);
+  const int64_t total = int64_t{before} + int64_t{coins} * GetCoinValue();
+  const int after = static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
+  if (after == before) return;  // nothing credited, nothing to show
+  Extensions::Set(Datakeys::CoinsInLevel, after);
+  Singleton<UIManager>::Instance()->PopCoin(coins);
+}
+
+int GameManager::UnbankedCoins() const {
+  return phase_ == LevelPhase::Playing ? Extensions::Get(Datakeys::CoinsInLevel) : 0;
 }
 
 void GameManager::ReloadLevel() { engine::SceneManager::LoadScene(0); }

@@ -11,8 +11,8 @@
 
 // The game-flow object of the game scene: binds the persisted values and seeds the first-launch
 // defaults at creation, fires _oneFrameLater at the end of the first frame (after every other
-// component's one-frame-delayed set-up), handles level start
-// and end, reloads the scene and answers the worth of a coin.
+// component's one-frame-delayed set-up), handles level start and end, reloads the scene, answers
+// the worth of a coin and is where the level's coins are earned.
 class GameManager : public Singleton<GameManager> {
  public:
   engine::SceneEvent<> _oneFrameLater;
@@ -29,6 +29,14 @@ class GameManager : public Singleton<GameManager> {
   // MoneyAmount += CoinsInLevel, then Complete, then a failure pulse when vibrations are on. No
   // guard against a second call: the scene runs it once per level.
   void OnLevelEnd();
+  // The one way coins are earned: `coins` coins, each worth the coin value, go into CoinsInLevel
+  // (saturating at the int range) and pop on the HUD. Once the level end has banked CoinsInLevel
+  // the level pays nothing more: a building that breaks behind the end screen would otherwise show
+  // coins that never reach MoneyAmount.
+  void EarnCoins(int coins);
+  // The coins of the level being played, not yet in MoneyAmount: CoinsInLevel between level start
+  // and level end, 0 before (it still holds the last level's) and after (they are banked).
+  int UnbankedCoins() const;
   // Loads the game scene (build index 0) again.
   void ReloadLevel();
   // The coin-value record's current value, read live.
@@ -36,4 +44,7 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   engine::Coroutine OneFrameLater();
+
+  enum class LevelPhase { Waiting, Playing, Banked };
+  LevelPhase phase_ = LevelPhase::Waiting;
 };

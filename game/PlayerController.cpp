@@ -154,7 +154,7 @@ void PlayerController::Update() {
 
     UpdateComboTimeout(dt);
     UpdateRushMode(dt);
-    ConsumeComboStep();
+    ConsumeComboStep(dt);
   }
 
   // The water keeps flowing even while the wave waits; a big wave flows slower, but never below

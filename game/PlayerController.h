@@ -130,6 +130,10 @@ class PlayerController : public engine::Component {
   void Rotate(engine::Vector2 delta);
   void OnIncrementalValueBought(IncrementalDataBase* incrementalData);
 
+  // The most combo steps a second of play gives: a wave breaking something every frame gains the
+  // same size at any frame rate from this one up.
+  static constexpr float kComboStepsPerSecond = 60;
+
   // Effective size / 100: not clamped, so above 1 after upgrades and in rush mode.
   float GetSizeRatio() const;
   engine::Transform* GetTopOfWavePosition() const;
@@ -167,7 +171,10 @@ class PlayerController : public engine::Component {
   // The per-frame steps the contact code owns, in frame order (PlayerControllerContacts.cpp).
   void UpdateComboTimeout(float dt);
   void UpdateRushMode(float dt);
-  void ConsumeComboStep();
+  // `dt`: the frame's time, which earns the wave the right to its next combo step.
+  void ConsumeComboStep(float dt);
+  // Combo steps earned and not yet taken (see ConsumeComboStep).
+  float comboStepCredit_ = 1;
 
   void OnSolidContact(const engine::Collision& collision);
   void CollideWithObstacle(engine::GameObject& other);

@@ -1,10 +1,8 @@
 // The wave's contacts, combo and rush mode: what touching buildings, obstacles and land does, and
 // the per-frame combo and rush steps that PlayerController::Update runs in order.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
-#include "data/Extensions.h"
 #include "data/Singleton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -22,12 +20,9 @@
 #include "game/PlayerController.h"
 #include "game/SwimingCharacter.h"
 #include "game/UIManager.h"
+#include "game/WorldLayers.h"
 
 namespace {
-constexpr int kDestroyableLayer = 8;
-constexpr int kObstacleLayer = 9;
-constexpr int kLandLayer = 10;
-
 constexpr float kComboStepSize = 0.33f;
 constexpr int kRushThresholdStep = 25;
 constexpr float kRushMultiplierRate = 5;  // per second, between 1 and 2
@@ -39,12 +34,6 @@ constexpr float kBlinkInSeconds = 0.1f;
 constexpr float kBlinkOutSeconds = 0.5f;
 
 bool VibrationsOn() { return GameManager::playerStats && GameManager::playerStats->areVibrationsOn; }
-
-void PayCoins(int coins) {
-  const int64_t worth = int64_t{coins} * Singleton<GameManager>::Instance()->GetCoinValue();
-  const int64_t total = int64_t{Extensions::Get(Datakeys::CoinsInLevel)} + worth;
-  Extensions::Set(Datakeys::CoinsInLevel, static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX)));
-}
 }  // namespace
 
 void PlayerController::PlaySound(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -56,7 +45,7 @@ void PlayerController::PlaySound(const std::shared_ptr<engine::AudioClip>& clip)
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
   if (!canMove) return;
   engine::GameObject& object = other.gameObject();
-  if (object.layer == kDestroyableLayer) {
+  if (object.layer == WorldLayers::kDestroyable) {
     SwimingCharacter* swimmer = object.GetComponent<SwimingCharacter>();
     if (swimmer && !swimmer->IsDestroyed()) {
       swimmer->Destroy();
@@ -67,11 +56,11 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
       PlayBreakSound();
     }
   }
-  if (object.layer == kObstacleLayer) CollideWithObstacle(object);
+  if (object.layer == WorldLayers::kObstacle) CollideWithObstacle(object);
 }
 
 void PlayerController::OnTriggerStay(engine::Collider& other) {
-  if (canMove && other.gameObject().layer == kObstacleLayer) CollideWithObstacle(other.gameObject());
+  if (canMove && other.gameObject().layer == WorldLayers::kObstacle) CollideWithObstacle(other.gameObject());
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) { OnSolidContact(collision); }
@@ -79,7 +68,7 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) { On
 void PlayerController::OnCollisionStay(const engine::Collision& collision) { OnSolidContact(collision); }
 
 void PlayerController::OnSolidContact(const engine::Collision& collision) {
-  if (!canMove || !collision.gameObject || collision.gameObject->layer != kLandLayer) return;
+  if (!canMove || !collision.gameObject || collision.gameObject->layer != WorldLayers::kLand) return;
   if (isGrowingOnWater) {
     CollideWithObstacle(*collision.gameObject);
   } else {
@@ -89,7 +78,7 @@ void PlayerController::OnSolidContact(const engine::Collision& collision) {
 
 // Not gated by canMove: a building that breaks after the wave died still pays.
 void PlayerController::OnElementDestroyed(engine::GameObject& rigid) {
-  if (rigid.layer != kDestroyableLayer) return;
+  if (rigid.layer != WorldLayers::kDestroyable) return;
   Destroyable* destroyable = rigid.GetComponent<Destroyable>();
   if (!destroyable || destroyable->IsDestroyed()) return;
   destroyable->Destroy();
@@ -166,8 +155,7 @@ void PlayerController::OnBreakingLand() {
 
 engine::Coroutine PlayerController::OnLandReward() {
   while (onLand) {
-    PayCoins(1);
-    Singleton<UIManager>::Instance()->PopCoin(1);
+    Singleton<GameManager>::Instance()->EarnCoins(1);
     ObstacleDestroyed();
     PlaySound(coinSound);
     co_await engine::Seconds(kLandRewardPeriod);
@@ -201,9 +189,16 @@ void PlayerController::UpdateRushMode(float dt) {
   }
 }
 
-// Frame step: at most one combo step per frame, whatever broke during it.
-void PlayerController::ConsumeComboStep() {
-  if (!needToIncreaseCombo) return;
+// Frame step: at most one combo step per frame, whatever broke during it, and at most
+// kComboStepsPerSecond a second: each step adds size, so with one step a frame a wave drawn at 240
+// frames a second grew four times as fast as at 60 and a grown one never shrank. The frame time
+// earns credit for the next step (at most two banked while nothing breaks); a step that must wait
+// keeps its flag for a later frame. A little slack keeps a display at 60 Hz, whose frame times
+// jitter around 1/60 s, at a step every frame.
+void PlayerController::ConsumeComboStep(float dt) {
+  comboStepCredit_ = std::min(2.0f, comboStepCredit_ + dt * kComboStepsPerSecond);
+  if (!needToIncreaseCombo || comboStepCredit_ < 0.9f) return;
+  comboStepCredit_ -= 1;
   needToIncreaseCombo = false;
   currentComboResetTime = 0;
   ++currentCombo;

@@ -6,10 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/PlayerController.h"
+#include "game/WorldLayers.h"
 
 namespace {
 constexpr float kDistanceBehindWave = 3;
-bool IsWorldObjectLayer(int layer) { return layer == 8 || layer == 9 || layer == 10; }
 }  // namespace
 
 void ProximityFragmenter::Awake() {
@@ -35,12 +35,20 @@ void ProximityFragmenter::Update() {
   transform().SetPosition(player->GetPosition() - engine::kForward * kDistanceBehindWave);
 }
 
+float ProximityFragmenter::PieceShare() {
+  const PlayerController* wave = PlayerController::Instance.Get();
+  if (!wave || wave->maxSize <= kNewWaveSize) return 1;
+  return kNewWaveSize / wave->maxSize;
+}
+
 void ProximityFragmenter::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
-  if (!IsWorldObjectLayer(object.layer)) return;
+  if (!WorldLayers::IsWorldObject(object.layer)) return;
   if (auto* single = object.GetComponent<engine::Fracture>()) {
-    if (!single->IsPrepared()) single->Prepare();
+    if (!single->IsPrepared()) single->Prepare(PieceShare());
     return;
   }
-  if (auto* group = object.GetComponent<engine::FractureGroup>(); group && !group->IsPrepared()) group->Prepare();
+  if (auto* group = object.GetComponent<engine::FractureGroup>(); group && !group->IsPrepared()) {
+    group->Prepare(PieceShare());
+  }
 }

@@ -8,6 +8,7 @@
 #include "data/Extensions.h"
 #include "engine/core/Runtime.h"
 #include "game/Coin.h"
+#include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/PlayerController.h"
 #include "game/UIPool.h"
@@ -37,17 +38,17 @@ void UIManager::Start() { StartCoroutine(SubscribeOneFrameLater()); }
 
 engine::Coroutine UIManager::SubscribeOneFrameLater() {
   co_await engine::NextFrame();
-  Extensions::Subscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::SetPlayerCoinsMainMenu));
-  subscribed_ = true;
   startCoins = Extensions::Get(Datakeys::MoneyAmount);
   SetPlayerCoins(startCoins);
   coinVisualValue = startCoins;
+  Extensions::Subscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::OnMoneyChanged));
+  subscribed_ = true;
 }
 
 void UIManager::OnDestroy() {
   // The store outlives the scene; a reloaded scene's HUD is the only one that may hear the money.
   if (subscribed_)
-    Extensions::UnSubscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::SetPlayerCoinsMainMenu));
+    Extensions::UnSubscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::OnMoneyChanged));
   subscribed_ = false;
 }
 
@@ -69,10 +70,8 @@ void UIManager::ResetCombo() {
 
 void UIManager::PopCoin(int amountCoins) {
   if (!Singleton<LevelManager>::Instance()->IsDisplayingInGameUI()) return;
-  const long long total =
-      static_cast<long long>(Extensions::Get(Datakeys::MoneyAmount)) + Extensions::Get(Datakeys::CoinsInLevel);
-  realCoinAmount = static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX));
-  if (engine::Runtime::Current().Scheduler().IsRunning(coinUpdateCoroutine)) {
+  realCoinAmount = TargetCoinAmount();
+  if (IsCountingUp()) {
     currentCoin->UpdateValue(amountCoins);
     return;
   }
@@ -86,25 +85,36 @@ void UIManager::PopCoin(int amountCoins) {
   coinUpdateCoroutine = StartCoroutine(CountUp());
 }
 
+bool UIManager::IsCountingUp() const { return engine::Runtime::Current().Scheduler().IsRunning(coinUpdateCoroutine); }
+
+int UIManager::TargetCoinAmount() const {
+  const long long total =
+      static_cast<long long>(Extensions::Get(Datakeys::MoneyAmount)) + Singleton<GameManager>::Instance()->UnbankedCoins();
+  return static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX));
+}
+
+void UIManager::OnMoneyChanged(int /*money*/) {
+  realCoinAmount = TargetCoinAmount();
+  if (IsCountingUp() && coinVisualValue <= realCoinAmount) return;
+  coinVisualValue = realCoinAmount;
+  SetPlayerCoins(coinVisualValue);
+}
+
 engine::Coroutine UIManager::CountUp() {
-  bool climbing = true;
-  while (climbing) {
+  while (true) {
     coinShakingAnimation->Restart();
     while (coinVisualValue < realCoinAmount) {
       ++coinVisualValue;
       SetPlayerCoins(coinVisualValue);
       co_await engine::EndOfFrame();
     }
-    climbing = false;
-    for (int countdown = kSettleFrames; countdown > 0;) {
-      if (coinVisualValue < realCoinAmount) {  // more coins arrived: climb again, then settle anew
-        climbing = true;
-        break;
-      }
+    // The settle; coins that arrive during it, its last frame included, climb again and settle anew.
+    for (int countdown = kSettleFrames; countdown > 0 && coinVisualValue >= realCoinAmount;) {
       --countdown;
       co_await engine::EndOfFrame();
       if (countdown == kSettleFrames - kShakeFramesAfterTotal) coinShakingAnimation->Rewind();
     }
+    if (coinVisualValue >= realCoinAmount) break;
   }
   currentCoin->Disappear();
   currentCoin = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/PlayerController.h"
+#include "game/WorldLayers.h"
 
 void WorldDeactivator::Awake() {
   if (!GetComponent<engine::Rigidbody>()) {
@@ -28,7 +29,7 @@ void WorldDeactivator::Update() {
 
 void WorldDeactivator::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
-  if (object.layer == kDestroyableLayer || object.layer == kObstacleLayer || object.layer == kLandLayer) {
+  if (WorldLayers::IsWorldObject(object.layer)) {
     object.SetActive(false);
   }
 }

@@ -18,9 +18,6 @@ class WorldDeactivator : public engine::Component {
   engine::Ref<engine::Transform> playerControllerTransform;
 
   static constexpr float kDistanceBehind = 100;
-  static constexpr int kDestroyableLayer = 8;
-  static constexpr int kObstacleLayer = 9;
-  static constexpr int kLandLayer = 10;
 
   void Awake() override;
   void Start() override;

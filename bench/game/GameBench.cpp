@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,9 @@
 #include "content/Content.h"
 #include "content/RunStats.h"
 #include "content/SceneRefs.h"
+#include "data/DataBankSaver.h"
 #include "engine/core/Engine.h"
+#include "engine/fracture/FracturePiece.h"
 #include "engine/physics/PhysicsAllocator.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
@@ -44,15 +47,37 @@ double StatusMiB(const char* field) {
   return 0;
 }
 
+// A saved game: the level it is at (1 = the first) and the upgrade steps bought.
+struct Save {
+  int level = 1;
+  int money = 0;
+  int sizeSteps = 0, speedSteps = 0, coinSteps = 0;
+};
+
+// What scripts/balance-probe reaches (release build of c6a3f27): the steps owned before levels 30
+// and 60, and the money left after the level before.
+constexpr Save kSaveAtLevel1{};
+constexpr Save kSaveAtLevel30{30, 4633, 10, 9, 5};
+constexpr Save kSaveAtLevel60{60, 27091, 17, 15, 10};
+
 // One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
 class Game {
  public:
-  explicit Game(bool headless) {
+  explicit Game(bool headless, const Save& save = kSaveAtLevel1) {
     char pattern[] = "/tmp/tidebreak-bench-XXXXXX";
     dir_ = mkdtemp(pattern) ? pattern : "/tmp/tidebreak-bench";
     std::string error;
     store_ = engine::SettingsStore::Open(dir_ + "/settings.db", &error);
     engine::Settings::Use(store_.get());
+    if (save.level > 1 || save.money > 0) {
+      engine::Settings::SetInt("FirstEverSet", 1);
+      engine::Settings::SetInt("CurrentLevel", save.level - 1);
+      engine::Settings::SetInt("MoneyAmount", save.money);
+      engine::Settings::SetString("DB_System.Int32_List", "{\"CoinStep\":" + std::to_string(save.coinSteps) +
+                                                              ",\"SizeStep\":" + std::to_string(save.sizeSteps) +
+                                                              ",\"SpeedStep\":" + std::to_string(save.speedSteps) + "}");
+    }
+    DataBankSaver<int>::Forget();  // read the saved steps anew, as a launch does
     engine::Application::SetPersistentDataPath(dir_);
     engine::Application::SetPlatform(headless ? engine::RuntimePlatform::Headless
                                               : engine::RuntimePlatform::LinuxDesktop);
@@ -109,6 +134,62 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
 // One fresh game, 20,000 frames (about fourteen levels with their reloads): the keyed store is
 // process-wide, so a second run would start with the first one's upgrades.
 BENCHMARK(BM_HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// One level played headless from a save at that level, from the tap that starts it to the wave's
+// end: the wall time of each frame (median and mean, microseconds) and the frames per second.
+void BM_HeadlessLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const Save& save = level >= 60 ? kSaveAtLevel60 : level >= 30 ? kSaveAtLevel30 : kSaveAtLevel1;
+  std::vector<double> frameUs;
+  frameUs.reserve(60 * 60 * 15);
+  for (auto _ : state) {
+    Game game(true, save);
+    if (!game.Error().empty()) {
+      state.SkipWithError(game.Error().c_str());
+      return;
+    }
+    const content::RunStats& stats = content::RunStats::Get();
+    const int levelsBefore = stats.levels;
+    const auto playing = [] {
+      const engine::Button* start = content::SceneRefs::Current().startButton.Get();
+      return !(start && start->gameObject().activeInHierarchy());
+    };
+    for (int i = 0; i < 600 && !playing(); ++i) game.Frame();  // the waiting screen until the tap
+    frameUs.clear();
+    double total = 0, pieces = 0;
+    size_t mostPieces = 0;
+    while (stats.levels == levelsBefore && frameUs.size() < 60 * 60 * 15) {
+      const auto start = std::chrono::steady_clock::now();
+      game.Frame();
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      frameUs.push_back(us);
+      total += us;
+      const size_t flying = engine::FracturePiece::ActivePieces().size();
+      pieces += static_cast<double>(flying);
+      mostPieces = std::max(mostPieces, flying);
+    }
+    state.counters["pieces_mean"] = pieces / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["pieces_most"] = static_cast<double>(mostPieces);
+    state.SetIterationTime(total * 1e-6);
+    if (stats.levels == levelsBefore) {
+      state.SkipWithError("the level did not end");
+      return;
+    }
+  }
+  if (frameUs.empty()) return;
+  const double mean = [&] {
+    double sum = 0;
+    for (double us : frameUs) sum += us;
+    return sum / static_cast<double>(frameUs.size());
+  }();
+  std::nth_element(frameUs.begin(), frameUs.begin() + static_cast<std::ptrdiff_t>(frameUs.size() / 2), frameUs.end());
+  state.counters["frames"] = static_cast<double>(frameUs.size());
+  state.counters["median_frame_us"] = frameUs[frameUs.size() / 2];
+  state.counters["mean_frame_us"] = mean;
+  state.counters["frames_per_s"] = 1e6 / mean;
+}
+// The level numbers pick the saves above. One level per process: the keyed store is process-wide.
+BENCHMARK(BM_HeadlessLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Rendered frames per second offscreen at 540x960, mid-level with the HUD, unthrottled.
 void BM_OffscreenAutoplay(benchmark::State& state) {

@@ -1,6 +1,6 @@
-// What the world content costs the game's start-up and a scene reload: building every zone and
-// level template (the shared meshes and materials already made, as on every load after the
-// first), and one zone of each kind.
+// What the world content costs the game's start-up and a scene reload: building the level
+// templates and the zones of the level played (the shared meshes and materials already made, as on
+// every load after the first), and one zone of each kind.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,7 +22,7 @@ void BM_BuildLevels(benchmark::State& state) {
   // The first build also paints the textures and makes the shared meshes, once per process.
   const auto first = std::chrono::steady_clock::now();
   runtime.BeginBuild();
-  content::World::BuildLevels(nullptr);
+  content::World::FillLevel(content::World::BuildLevels(nullptr), 0);
   runtime.EndBuild();
   const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
   ClearScene(runtime);
@@ -30,6 +30,7 @@ void BM_BuildLevels(benchmark::State& state) {
   for (auto _ : state) {
     runtime.BeginBuild();
     content::World::Levels levels = content::World::BuildLevels(nullptr);
+    content::World::FillLevel(levels, static_cast<int>(state.range(0)));
     runtime.EndBuild();
     benchmark::DoNotOptimize(levels);
     state.PauseTiming();
@@ -40,7 +41,7 @@ void BM_BuildLevels(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["firstBuildMs"] = firstMs;
 }
-BENCHMARK(BM_BuildLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevels)->Arg(0)->Arg(28)->Unit(benchmark::kMillisecond);
 
 void BM_BuildZone(benchmark::State& state) {
   engine::Runtime runtime;
@@ -58,7 +59,7 @@ void BM_BuildZone(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BuildZone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildZone)->DenseRange(0, content::kZoneKindCount - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

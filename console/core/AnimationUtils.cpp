@@ -7,7 +7,7 @@ engine::Coroutine AnimationUtils::Animate(std::function<void(float)> apply, Inte
   float remaining = duration;
   while (remaining > 0) {
     apply(interpolate(start, end, 1.0f - remaining / duration));
-    remaining -= engine::Time::DeltaTime();
+    remaining -= engine::Time::UnscaledDeltaTime();
     co_await engine::NextFrame();
   }
   apply(end);

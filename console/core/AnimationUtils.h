@@ -4,13 +4,13 @@
 
 #include "engine/core/Coroutine.h"
 
-// A value animated over game time, as a timed sequence its owner starts (and may stop):
+// A value animated over unscaled time, as a timed sequence its owner starts (and may stop):
 //
 //   slide_ = StartCoroutine(AnimationUtils::Animate(apply, AnimationUtils::Lerp, 0.1f, from, to));
 //
 // Every frame while time remains it applies interpolate(start, end, elapsed fraction), then waits a
 // frame; at the end it applies `end` exactly and runs `onComplete`. It follows the scaled frame
-// time, so it stands still while the game is paused.
+// time: the console is the tool that stops the game's time, and its own motion must not stop with it.
 class AnimationUtils {
  public:
   using Interpolate = float (*)(float start, float end, float t);

@@ -1,6 +1,7 @@
 #include "console/core/LogsModule.h"
 
 #include "console/core/ILogWindow.h"
+#include "console/core/ToviConsole.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,7 +25,8 @@ void LogsModule::SetDisplayMode(DisplayMode displayMode) {
       manager->SetAsLastSibling();
     }
     if (window) {
-      window->SetPopupEnabled(true);
+      // Players never see the pop-up: only once the console was opened on this install.
+      window->SetPopupEnabled(ToviConsole::WasEverOpened());
       window->HideLogWindow();
     }
     setListBottom(0.8f);

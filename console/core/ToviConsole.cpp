@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -73,7 +74,18 @@ bool ToviConsole::TabIsOn(const ToviConsoleModule& module) const {
   return link && link->toggle && link->toggle->IsOn();
 }
 
+bool ToviConsole::WasEverOpened() { return engine::Settings::GetInt(kOpenedOnceKey, 0) != 0; }
+
+void ToviConsole::OpenModule(ToviConsoleModule& module) {
+  // Open first: while the window is inactive its tabs' group is too, and a tab switched on then
+  // would not switch the others off.
+  if (!IsOpen()) SetIsOpen(true);
+  ModuleLink* link = LinkOf(module);
+  if (link && link->toggle) link->toggle->SetIsOn(true);
+}
+
 void ToviConsole::SetIsOpen(bool value) {
+  if (value && !WasEverOpened()) engine::Settings::SetInt(kOpenedOnceKey, 1);
   _isOpen = value;
   consoleRoot->gameObject().SetActive(value);
   const DisplayMode mode = value ? DisplayMode::InConsole : DisplayMode::InGame;

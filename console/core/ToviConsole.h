@@ -41,8 +41,15 @@ class ToviConsole : public engine::Component, public ToviConsoleEvents {
   engine::Ref<engine::ToggleGroup> moduleLinksToggleGroup;
   std::vector<engine::Ref<ToviConsoleModule>> modules;  // in tab order
 
+  // The settings entry that remembers the console was opened on this install: until then nothing
+  // of it (the log pop-up included) shows to a player.
+  static constexpr std::string_view kOpenedOnceKey = "ToviConsoleOpened";
+  static bool WasEverOpened();
+
   static bool IsOpen() { return _isOpen; }
   void SetIsOpen(bool value);
+  // Opens the console on a module's tab (the pop-up of the logs opens the logs this way).
+  void OpenModule(ToviConsoleModule& module);
   void ToggleConsole() { SetIsOpen(!IsOpen()); }
   bool IsMenuOpen() const { return _isMenuOpen; }
   void SetIsMenuOpen(bool value);

@@ -111,14 +111,17 @@ class DebuggableNumberGUI : public DebuggableFieldBaseGUI<T> {
     }
   }
   // value + delta; an int moves by the delta truncated toward zero and stops at the ends of the
-  // int range instead of wrapping.
+  // int range instead of wrapping. A float keeps its value rather than becoming NaN or an infinity
+  // (a NaN delta, or a step past the largest float).
   static T Add(T value, float delta) {
     if constexpr (std::is_same_v<T, int>) {
       if (std::isnan(delta)) return value;
       const double whole = std::clamp(std::trunc(static_cast<double>(delta)), -9.0e18, 9.0e18);
       return debug_number::SaturatingAdd(value, static_cast<long long>(whole));
     } else {
-      return value + delta;
+      if (std::isnan(delta)) return value;
+      const T sum = value + delta;
+      return std::isfinite(sum) || !std::isfinite(value) ? sum : value;
     }
   }
   static T FromFloat(float value) {

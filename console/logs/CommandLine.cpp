@@ -38,7 +38,10 @@ CommandLine CommandLine::Parse(std::string_view text) {
       word += c;
     }
   }
-  if (quote) line.error = "unterminated quote";
+  if (quote) {
+    line.error = "unterminated quote";
+    line.openQuote = quote;
+  }
   if (inWord) {
     line.words.push_back(std::move(word));
   } else {
@@ -63,14 +66,24 @@ std::string CommandLine::Quote(std::string_view word) {
   return out;
 }
 
+namespace {
+// from_chars takes a leading '-' but no '+': a '+' is dropped here, and a sign after it refused,
+// so "+-5" is not read as -5.
+bool TakeSign(std::string_view& text) {
+  if (text.empty() || text.front() != '+') return true;
+  text.remove_prefix(1);
+  return text.empty() || (text.front() != '-' && text.front() != '+');
+}
+}  // namespace
+
 bool ParseCommandInt(std::string_view text, long long& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!TakeSign(text)) return false;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
 }
 
 bool ParseCommandFloat(std::string_view text, double& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!TakeSign(text)) return false;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }

@@ -11,6 +11,7 @@ struct CommandLine {
   std::string error;         // empty when the line parsed ("unterminated quote")
   bool endsInSpace = false;  // the cursor is past the last word (completion starts a new one)
   size_t lastWordStart = 0;  // byte where the last word begins in the typed text
+  char openQuote = 0;        // the quote still open at the end of the text (the error says so too)
 
   static CommandLine Parse(std::string_view text);
   // The word as it must be typed to come back as itself (quoted when it has to be).

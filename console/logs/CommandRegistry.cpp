@@ -192,7 +192,8 @@ CommandCompletion CommandRegistry::Complete(std::string_view text) const {
   CommandCompletion result;
   result.line = std::string(text);
   const CommandLine line = CommandLine::Parse(text);
-  if (!line.error.empty()) return result;
+  // An open quote is a word still being typed: it completes like any other.
+  if (!line.error.empty() && !line.openQuote) return result;
   std::vector<std::string> context = line.words;
   std::string prefix;
   if (!line.endsInSpace && !context.empty()) {
@@ -239,7 +240,14 @@ CommandCompletion CommandRegistry::Complete(std::string_view text) const {
     while (n < common.size() && n < c.size() && common[n] == c[n]) ++n;
     common.resize(n);
   }
-  if (common.size() > prefix.size()) result.line = head + CommandLine::Quote(common);
+  if (common.size() <= prefix.size()) return result;
+  std::string typed = CommandLine::Quote(common);
+  // Inside a quote the word goes on: the quote stays open for the rest of it.
+  if (line.openQuote) {
+    if (typed.front() != '"') typed.insert(typed.begin(), '"');
+    if (typed.size() > 1 && typed.back() == '"') typed.pop_back();
+  }
+  result.line = head + typed;
   return result;
 }
 

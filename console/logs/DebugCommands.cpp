@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -21,24 +25,44 @@ std::string Number(double v) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-// Several numbers in one word: "1,2,3" (commas or spaces between them).
+// A number a float member can hold: finite and within the float range, so the narrowing is exact
+// enough and never undefined (1e39 would become an infinity).
+bool ParseFloatValue(std::string_view text, float& out) {
+  double d = 0;
+  if (!ParseCommandFloat(text, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// Several numbers in one word: "1,2,3" (commas, with spaces beside them if wished) or "1 2 3"
+// (spaces only). An empty part ("1,,2") is refused rather than skipped.
 bool ParseNumbers(const std::string& text, float* out, size_t count) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : text) {
-    if (c == ',' || c == ' ') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
+  std::vector<std::string_view> parts;
+  const std::string_view all(text);
+  const auto trimmed = [](std::string_view part) {
+    const size_t first = part.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return part.substr(first, part.find_last_not_of(' ') - first + 1);
+  };
+  if (all.find(',') != std::string_view::npos) {
+    size_t start = 0;
+    while (true) {
+      const size_t comma = all.find(',', start);
+      parts.push_back(trimmed(all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+  } else {
+    for (size_t start = all.find_first_not_of(' '); start != std::string_view::npos;
+         start = all.find_first_not_of(' ', start)) {
+      const size_t end = std::min(all.find(' ', start), all.size());
+      parts.push_back(all.substr(start, end - start));
+      start = end;
     }
   }
-  if (!current.empty()) parts.push_back(current);
   if (parts.size() != count) return false;
   for (size_t i = 0; i < count; ++i) {
-    double v = 0;
-    if (!ParseCommandFloat(parts[i], v)) return false;
-    out[i] = static_cast<float>(v);
+    if (parts[i].empty() || !ParseFloatValue(parts[i], out[i])) return false;
   }
   return true;
 }
@@ -87,12 +111,12 @@ bool ParseValue(std::type_index t, const std::string& text, DebugValue& out) {
     if (!ParseCommandInt(text, n) || n < INT32_MIN || n > INT32_MAX) return false;
     out = static_cast<int>(n);
   } else if (t == typeid(float) || t == typeid(ZoomSliderData)) {
-    double d = 0;
-    if (!ParseCommandFloat(text, d)) return false;
+    float f = 0;
+    if (!ParseFloatValue(text, f)) return false;
     if (t == typeid(float)) {
-      out = static_cast<float>(d);
+      out = f;
     } else {
-      out = ZoomSliderData{static_cast<float>(d)};
+      out = ZoomSliderData{f};
     }
   } else if (t == typeid(std::string)) {
     out = text;

@@ -1,10 +1,13 @@
 #include "console/logs/LogView.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <utility>
+
+#include "engine/storage/FolderHandle.h"
 
 namespace {
 
@@ -15,6 +18,18 @@ struct ClearState {
 };
 ClearState& Cleared() {
   static ClearState state;
+  return state;
+}
+
+// The sequences a typed command and its answer were logged under: they are never collapsed, so a
+// command's output shows in full even when a line of it matches an earlier one. Ranges older than
+// the history are dropped as new ones come.
+struct CommandOutput {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  uint64_t openFrom = 0;  // the first sequence of the command running now; 0 when none runs
+};
+CommandOutput& Commands() {
+  static CommandOutput state;
   return state;
 }
 
@@ -76,6 +91,27 @@ void LogView::ClearAll() {
   ++c.generation;
 }
 
+void LogView::BeginCommandOutput() { Commands().openFrom = engine::LogHistory::TotalCount() + 1; }
+
+void LogView::EndCommandOutput() {
+  CommandOutput& c = Commands();
+  if (c.openFrom == 0) return;
+  const uint64_t last = engine::LogHistory::TotalCount();
+  const uint64_t oldest = engine::LogHistory::FirstSequence();
+  std::erase_if(c.ranges, [oldest](const auto& range) { return range.second < oldest; });
+  if (last >= c.openFrom) c.ranges.emplace_back(c.openFrom, last);
+  c.openFrom = 0;
+}
+
+bool LogView::IsCommandOutput(uint64_t sequence) {
+  const CommandOutput& c = Commands();
+  if (c.openFrom != 0 && sequence >= c.openFrom) return true;
+  for (const auto& [first, last] : c.ranges) {
+    if (sequence >= first && sequence <= last) return true;
+  }
+  return false;
+}
+
 uint64_t LogView::CountSinceClear(engine::LogType type) const {
   return engine::LogHistory::TotalCount(type) - Cleared().byType[static_cast<int>(type)];
 }
@@ -100,7 +136,7 @@ bool LogView::Passes(const engine::LogEntry& entry) const {
 
 void LogView::Add(const engine::LogEntry& entry) {
   if (!Passes(entry)) return;
-  if (!collapse_) {
+  if (!collapse_ || IsCommandOutput(entry.sequence)) {
     rows_.push_back({entry.sequence, entry.sequence, 1, entry.type, 0});
     return;
   }
@@ -185,30 +221,27 @@ std::string LogView::ExportText() {
 }
 
 bool LogView::ExportToFolder(const std::string& folder, std::string* path, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path dir = fs::path(folder) / "logs";
-  fs::create_directories(dir, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
+  const engine::FolderHandle logs = engine::FolderHandle::Open(folder, error).Subfolder("logs", error);
+  if (!logs.IsOpen()) return false;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  fs::path file = dir / (std::string("log-") + stamp + ".txt");
-  for (int n = 2; fs::exists(file, ec); ++n)
-    file = dir / (std::string("log-") + stamp + "-" + std::to_string(n) + ".txt");
-  std::ofstream out(file, std::ios::binary);
   const std::string text = ExportText();
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
+  // A taken name (a file, or a link planted under it) moves on to the next: nothing is replaced.
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string name =
+        std::string("log-") + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".txt";
+    const int failure = logs.WriteNewFile(name, text);
+    if (failure == EEXIST) continue;
+    if (failure != 0) {
+      if (error) *error = "cannot write " + logs.PathOf(name) + ": " + std::strerror(failure);
+      return false;
+    }
+    if (path) *path = logs.PathOf(name);
+    return true;
   }
-  if (path) *path = file.string();
-  return true;
+  if (error) *error = "no free log file name in " + logs.Path();
+  return false;
 }

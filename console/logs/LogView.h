@@ -8,7 +8,7 @@
 #include "engine/core/LogHistory.h"
 
 // One line of the log list: a single entry, or with collapse on, every held entry of the same
-// severity and text (shown once with its count).
+// severity and text (shown once with its count). A command's output is never collapsed.
 struct LogRow {
   uint64_t first = 0;  // sequence of the first entry it stands for
   uint64_t last = 0;   // sequence of the newest
@@ -30,6 +30,12 @@ class LogView {
   const std::string& Search() const { return search_; }
   void SetCollapse(bool collapse);
   bool IsCollapsed() const { return collapse_; }
+
+  // Everything logged between the two calls is a typed command and its answer, which no view
+  // collapses.
+  static void BeginCommandOutput();
+  static void EndCommandOutput();
+  static bool IsCommandOutput(uint64_t sequence);
 
   // Hides everything logged so far from every view; the history itself keeps it (bug reports).
   static void ClearAll();

@@ -148,11 +148,12 @@ void LogViewer::Update() {
     seenProblems_ = Problems();
     RefreshCounts();
     if (engine::InputField* field = commandField.Get(); field && field->IsFocused()) {
-      if (engine::Input::GetKeyDown(engine::Key::UpArrow)) field->SetText(history_.Previous(field->GetText()));
-      if (engine::Input::GetKeyDown(engine::Key::DownArrow)) field->SetText(history_.Next(field->GetText()));
+      // Each of these replaces the line: typing goes on at its end.
+      if (engine::Input::GetKeyDown(engine::Key::UpArrow)) ReplaceCommandLine(history_.Previous(field->GetText()));
+      if (engine::Input::GetKeyDown(engine::Key::DownArrow)) ReplaceCommandLine(history_.Next(field->GetText()));
       if (engine::Input::GetKeyDown(engine::Key::Tab)) CompleteCommand();
       if (engine::Input::ControlHeld() && engine::Input::GetKeyDown(engine::Key::V)) {
-        field->SetText(field->GetText() + engine::Input::GetClipboardText());
+        ReplaceCommandLine(field->GetText() + engine::Input::GetClipboardText());
       }
     }
   }
@@ -241,9 +242,11 @@ void LogViewer::Submit(const std::string& line) {
   if (line.empty()) return;
   history_.Add(line);
   history_.ResetBrowsing();
+  LogView::BeginCommandOutput();
   engine::Log::Info("> " + line);
   const CommandResult result = CommandRegistry::Instance().Execute(line);
   if (!result.output.empty()) LogLines(result.output, !result.ok);
+  LogView::EndCommandOutput();
   if (list) list->ScrollToEnd();
 }
 
@@ -258,12 +261,19 @@ void LogViewer::OnCommandEndEdit(const std::string& text) {
   Submit(line);
 }
 
+void LogViewer::ReplaceCommandLine(const std::string& line) {
+  engine::InputField* field = commandField.Get();
+  if (!field) return;
+  field->SetText(line);
+  field->MoveCaretToEnd();
+}
+
 void LogViewer::CompleteCommand() {
   engine::InputField* field = commandField.Get();
   if (!field) return;
   const CommandCompletion c = CommandRegistry::Instance().Complete(field->GetText());
   if (c.line != field->GetText()) {
-    field->SetText(c.line);
+    ReplaceCommandLine(c.line);
   } else if (c.candidates.size() > 1) {
     std::string all;
     for (const std::string& s : c.candidates) all += (all.empty() ? "" : "  ") + s;

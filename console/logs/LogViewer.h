@@ -75,6 +75,7 @@ class LogViewer : public engine::Component, public ILogWindow {
   void ShowDetail(uint64_t sequence);
   void OnCommandEndEdit(const std::string& text);
   void CompleteCommand();
+  void ReplaceCommandLine(const std::string& line);
 
   bool popupEnabled_ = false;
   bool layoutKnown_ = false;

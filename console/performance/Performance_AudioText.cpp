@@ -30,6 +30,6 @@ void Performance_AudioText::Update() {
     const float db = std::clamp(std::trunc(monitor->MaxDB()), -80.0f, 0.0f);
     if (engine::Text* t = m_DBText.Get()) t->SetText(Performance_IntString::ToStringNonAlloc(static_cast<int>(db)));
   } else {
-    m_deltaTimeOffset += engine::Time::DeltaTime();
+    m_deltaTimeOffset += engine::Time::UnscaledDeltaTime();  // the overlay reads on while time stands
   }
 }

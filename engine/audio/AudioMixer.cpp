@@ -90,7 +90,8 @@ bool EnvSaysDummy() {
 
 bool OpenDevice(MixerState& s) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(FormatText("Audio: no sound system ({0}); mixing from the frame clock", SDL_GetError()));
+    // A machine without sound is no fault of the game: an info line, not a problem to report.
+    Log::Info(FormatText("Audio: no sound system ({0}); mixing from the frame clock", SDL_GetError()));
     return false;
   }
   s.sdlAudioInit = true;
@@ -99,7 +100,7 @@ bool OpenDevice(MixerState& s) {
   // No format changes allowed: SDL converts to the hardware, the mix stays float stereo 48 kHz.
   if (Mix_OpenAudioDevice(AudioMixer::kSampleRate, AUDIO_F32SYS, AudioMixer::kChannels, kDeviceBlockFrames, nullptr,
                           0) != 0) {
-    Log::Warning(FormatText("Audio: no sound device ({0}); mixing from the frame clock", Mix_GetError()));
+    Log::Info(FormatText("Audio: no sound device ({0}); mixing from the frame clock", Mix_GetError()));
     return false;
   }
   int rate = 0, channels = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -144,8 +145,15 @@ FractureBase::FractureBase(const FractureBase& other)
 
 std::shared_ptr<const Mesh> FractureBase::ExplicitMesh(const GameObject&) const { return nullptr; }
 
-void FractureBase::Prepare() {
+int FractureBase::PiecesFor(float pieceShare) const {
+  if (!(pieceShare < 1)) return cellCount;
+  const int fewest = std::min(cellCount, kFewestPieces);
+  return std::max(fewest, static_cast<int>(std::lround(static_cast<float>(cellCount) * std::max(pieceShare, 0.0f))));
+}
+
+void FractureBase::Prepare(float pieceShare) {
   if (prepared_ || broken_) return;
+  const int pieces = PiecesFor(pieceShare);
   if (seed != 0) {
     usedSeed_ = seed;
   } else if (usedSeed_ == 0) {
@@ -160,7 +168,7 @@ void FractureBase::Prepare() {
     if (!source.found) continue;
     Member m;
     m.object = object;
-    m.cut = FractureCut::Start(source.bounds, cellCount, memberSeed, source.color, source.texture);
+    m.cut = FractureCut::Start(source.bounds, pieces, memberSeed, source.color, source.texture);
     memberSeed = memberSeed * 747796405u + 2891336453u;
     if (object != &gameObject() && !object->GetComponent<FractureRelay>()) {
       object->AddComponent<FractureRelay>()->group = this;

@@ -68,7 +68,13 @@ class FractureBase : public Component {
   FractureBase(const FractureBase& other);  // the settings, not the prepared pieces
 
   bool IsPrepared() const { return prepared_; }
-  void Prepare();
+  // pieceShare (0..1] cuts that share of cellCount, never fewer than kFewestPieces (or cellCount
+  // when it is smaller): for an object dwarfed by what will break it, whose pieces would be
+  // specks to it and cost a body each all the same.
+  static constexpr int kFewestPieces = 4;
+  void Prepare(float pieceShare = 1);
+  // The pieces a preparation with that share cuts per member.
+  int PiecesFor(float pieceShare) const;
   bool IsBroken() const { return broken_; }
   // Breaks now (a prepared, unbroken object only): impact point and velocity in world space.
   void Break(const Vector3& impactPoint, const Vector3& impactVelocity);

@@ -55,7 +55,11 @@ class FracturePiece : public Component {
   // The pieces flying now, for drawing them without a scene search.
   static const std::vector<FracturePiece*>& ActivePieces();
 
-  // An inactive piece from the pool, or a new one.
+  // At most this many pieces fly at once: a break beyond it puts the oldest away early (they are
+  // fading by then), so a burst of breaks costs the physics a bounded number of bodies.
+  static constexpr size_t kMostFlying = 40;
+  // An inactive piece from the pool, or a new one; at kMostFlying the oldest flying piece first
+  // goes back to the pool.
   static FracturePiece* Acquire();
   static size_t PooledCount();
 

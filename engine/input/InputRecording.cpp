@@ -2,9 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -153,13 +160,16 @@ bool InputRecording::Parse(const std::string& text, InputRecording& out, std::st
     } else if (head == "dt") {
       int64_t frame = 0;
       double seconds = 0;
-      if (rest.size() != 2 || !ReadNum(rest[0], frame) || !ReadNum(rest[1], seconds) || !(seconds > 0) ||
+      if (rest.size() != 2 || !ReadNum(rest[0], frame) || frame < 0 || frame > kMaxFrames ||
+          !ReadNum(rest[1], seconds) || !(seconds > 0 && seconds <= kMaxFrameTime) ||
           (!out.frameTimes.empty() && frame < out.frameTimes.back().first)) {
         return fail("bad frame time");
       }
       out.frameTimes.emplace_back(frame, seconds);
     } else if (head == "end") {
-      if (rest.size() != 1 || !ReadNum(rest[0], out.frames) || out.frames < 0) return fail("bad end");
+      if (rest.size() != 1 || !ReadNum(rest[0], out.frames) || out.frames < 0 || out.frames > kMaxFrames) {
+        return fail("bad end (at most " + std::to_string(kMaxFrames) + " frames)");
+      }
       sawEnd = true;
     } else {
       RecordedEvent e;
@@ -171,48 +181,67 @@ bool InputRecording::Parse(const std::string& text, InputRecording& out, std::st
         }
       }
       if (!known) return fail("unknown item '" + head + "'");
-      if (rest.empty() || !ReadNum(rest[0], e.frame) || e.frame < 0 ||
+      if (rest.empty() || !ReadNum(rest[0], e.frame) || e.frame < 0 || e.frame > kMaxFrames ||
           (!out.events.empty() && e.frame < out.events.back().frame)) {
         return fail("bad frame");
       }
+      // Each field within the range of the SDL event field it fills (an enum or a narrower
+      // integer would otherwise take a value it cannot hold), floats finite and in their range.
       bool ok = true;
-      auto ints = [&](std::initializer_list<int64_t*> fields, size_t from) {
-        size_t i = from;
-        for (int64_t* f : fields) ok = ok && i < rest.size() && ReadNum(rest[i++], *f);
-        return i;
-      };
-      auto floats = [&](std::initializer_list<float*> fields, size_t from) {
-        size_t i = from;
-        for (float* f : fields) ok = ok && i < rest.size() && ReadNum(rest[i++], *f);
-        return i;
-      };
       size_t used = 1;
+      auto integer = [&](int64_t& f, int64_t lo, int64_t hi) {
+        ok = ok && used < rest.size() && ReadNum(rest[used], f) && f >= lo && f <= hi;
+        ++used;
+      };
+      auto real = [&](float& f, float lo, float hi) {
+        ok = ok && used < rest.size() && ReadNum(rest[used], f) && f >= lo && f <= hi;  // NaN fails too
+        ++used;
+      };
+      constexpr int64_t kU8 = UINT8_MAX, kU32 = UINT32_MAX, kS32Lo = INT32_MIN, kS32Hi = INT32_MAX;
+      constexpr int64_t kS64Lo = INT64_MIN, kS64Hi = INT64_MAX;
+      // Wheel steps become Sint32 too; a million steps in one event is far beyond any wheel.
+      constexpr float kMaxWheel = 1e6f;
       switch (e.kind) {
         case RecordedEvent::Kind::MouseDown:
         case RecordedEvent::Kind::MouseUp:
-          used = ints({&e.a, &e.b, &e.c, &e.d}, 1);
+          integer(e.a, 0, kU32);  // which mouse
+          integer(e.b, 0, kU8);   // button
+          integer(e.c, kS32Lo, kS32Hi);
+          integer(e.d, kS32Lo, kS32Hi);
           break;
         case RecordedEvent::Kind::MouseMove:
-          used = ints({&e.a, &e.b, &e.c, &e.d}, 1);
+          integer(e.a, 0, kU32);  // which mouse
+          integer(e.b, 0, kU32);  // held buttons
+          integer(e.c, kS32Lo, kS32Hi);
+          integer(e.d, kS32Lo, kS32Hi);
           break;
         case RecordedEvent::Kind::Wheel:
-          used = floats({&e.x, &e.y}, ints({&e.a, &e.b}, 1));
+          integer(e.a, 0, kU32);  // which mouse
+          integer(e.b, 0, 0);     // steps are written as scrolled, never flipped
+          real(e.x, -kMaxWheel, kMaxWheel);
+          real(e.y, -kMaxWheel, kMaxWheel);
           break;
         case RecordedEvent::Kind::FingerDown:
         case RecordedEvent::Kind::FingerUp:
         case RecordedEvent::Kind::FingerMove:
-          used = floats({&e.x, &e.y}, ints({&e.a, &e.b}, 1));
+          integer(e.a, kS64Lo, kS64Hi);  // touch device
+          integer(e.b, kS64Lo, kS64Hi);  // finger
+          real(e.x, 0.0f, 1.0f);         // places are fractions of the window
+          real(e.y, 0.0f, 1.0f);
           break;
         case RecordedEvent::Kind::KeyDown:
         case RecordedEvent::Kind::KeyUp:
-          used = ints({&e.a, &e.b}, 1);
+          integer(e.a, 0, SDL_NUM_SCANCODES - 1);
+          integer(e.b, 0, 1);  // repeat
           break;
         case RecordedEvent::Kind::Text:
-          ok = rest.size() == 2 && Unhex(rest[1], e.text);
+          // What one SDL text event holds: no NUL inside, and room for the terminating one.
+          ok = rest.size() == 2 && Unhex(rest[1], e.text) && e.text.size() < SDL_TEXTINPUTEVENT_TEXT_SIZE &&
+               e.text.find('\0') == std::string::npos;
           used = 2;
           break;
         case RecordedEvent::Kind::Focus:
-          used = ints({&e.a}, 1);
+          integer(e.a, 0, 1);
           break;
       }
       if (!ok || used != rest.size()) return fail("bad " + head + " event");
@@ -232,18 +261,41 @@ bool InputRecording::Parse(const std::string& text, InputRecording& out, std::st
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  if (!Parse(text.str(), out, &why)) {
+  auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return false;
+  };
+  // Not blocking: opening a pipe for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+  if (info.st_size > kMaxBytes) return fail("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+  // Read to the end, but never past the limit: the file may grow while it is read.
+  std::string text(static_cast<size_t>(info.st_size), '\0');
+  size_t have = 0;
+  for (;;) {
+    if (have == text.size()) {
+      if (static_cast<int64_t>(text.size()) >= kMaxBytes + 1) break;
+      text.resize(std::min<size_t>(text.size() + 4096, static_cast<size_t>(kMaxBytes) + 1));
+    }
+    const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::string("cannot read: ") + std::strerror(errno));
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
   }
+  if (static_cast<int64_t>(have) > kMaxBytes) return fail("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+  text.resize(have);
+  std::string why;
+  if (!Parse(text, out, &why)) return fail(why);
   return true;
 }
 
@@ -358,6 +410,14 @@ void InputRecorder::OnPlatformEvent(const SDL_Event& e) {
 }
 
 InputReplayer::InputReplayer(InputRecording recording) : recording_(std::move(recording)) {}
+
+double InputReplayer::FrameTime(int64_t frame) {
+  const auto& times = recording_.frameTimes;
+  if (times.empty()) return recording_.FrameTime(frame);
+  if (frameTime_ >= times.size() || times[frameTime_].first > frame) frameTime_ = 0;  // asked out of order
+  while (frameTime_ + 1 < times.size() && times[frameTime_ + 1].first <= frame) ++frameTime_;
+  return times[frameTime_].second;
+}
 
 bool InputReplayer::PushFrame(int64_t frame) {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;

@@ -36,7 +36,18 @@ struct RecordedEvent {
 //   tidebreak-input 1 / seed N / flags <words> / dt FRAME SECONDS (from that frame on) /
 //   <event> FRAME ... / end FRAMES
 // Floats are written in their shortest exact form, so a replay steps by exactly the same times.
+// A recording comes from outside the game (a bug report, a file handed over): every field is
+// checked against the range of the event it becomes before anything uses it.
 struct InputRecording {
+  // 2^24 frames: 77 hours at 60 frames a second, longer than any session a player plays, and a
+  // headless replay of that many still ends; frame arithmetic stays far from overflow.
+  static constexpr int64_t kMaxFrames = int64_t{1} << 24;
+  // A window run writes a frame-time line of about 25 bytes most frames: 64 MiB holds some
+  // 2.5 million frames (11 hours at 60 a second) with their input, and is read into memory at once.
+  static constexpr int64_t kMaxBytes = int64_t{64} << 20;
+  // The longest frame time a run steps (the command line's --fixed-dt ceiling).
+  static constexpr double kMaxFrameTime = 1.0;
+
   uint64_t seed = 0;
   std::vector<std::string> flags;
   std::vector<std::pair<int64_t, double>> frameTimes;  // (first frame, seconds), ascending
@@ -44,6 +55,7 @@ struct InputRecording {
   int64_t frames = 0;                                  // frames the run took
 
   static bool Parse(const std::string& text, InputRecording& out, std::string* error);
+  // Reads a regular file of at most kMaxBytes (a device or a pipe could be endless) and parses it.
   static bool Load(const std::string& path, InputRecording& out, std::string* error);
   double FrameTime(int64_t frame) const;
 };
@@ -89,13 +101,15 @@ class InputReplayer {
   explicit InputReplayer(InputRecording recording);
   const InputRecording& Recording() const { return recording_; }
   bool IsDone(int64_t frame) const { return frame >= recording_.frames; }
-  double FrameTime(int64_t frame) const { return recording_.FrameTime(frame); }
+  // The frame time of `frame`; frames asked in ascending order cost a constant time each.
+  double FrameTime(int64_t frame);
   // Pushes the events read at `frame`; false when the queue refused one.
   bool PushFrame(int64_t frame);
 
  private:
   InputRecording recording_;
   size_t next_ = 0;
+  size_t frameTime_ = 0;  // the entry of frameTimes in force at the last frame asked
 };
 
 }  // namespace engine

@@ -1,33 +1,32 @@
 #include "engine/render/GlProgram.h"
 
-#include <cstring>
-
 #include "engine/platform/Gl.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 namespace {
 
-// Every shader source opens with its desktop version line, which the target's preamble takes the
-// place of: the same GLSL runs as 3.30 core on the desktop and as ES 3.00 (WebGL 2) in the browser,
-// where floats and ints need a default precision. ES 3.00 has no noperspective; the one stage that
+// Every shader source opens with its desktop version line; in the browser the ES preamble takes its
+// place, so the same GLSL runs as 3.30 core on the desktop and as ES 3.00 (WebGL 2) there, where
+// floats and ints need a default precision. ES 3.00 has no noperspective; the one stage that
 // asks for it draws at w = 1, where perspective-correct interpolation is the same.
-constexpr const char* kPreamble = kGlEs ? "#version 300 es\n"
-                                          "precision highp float;\n"
-                                          "precision highp int;\n"
-                                          "precision highp sampler2D;\n"
-                                          "#define noperspective\n"
-                                        : "#version 330 core\n";
+constexpr std::string_view kPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "#define noperspective\n";
 
-const char* SkipVersionLine(const char* source) {
-  if (std::strncmp(source, "#version", 8) != 0) return source;
-  const char* end = std::strchr(source, '\n');
-  return end ? end + 1 : source + std::strlen(source);
+std::string_view Chunk(std::string_view name) {
+  if (name == "fog") return shaders::kFogChunk;
+  return {};
 }
 
-GLuint Compile(GLenum type, const char* source, std::string* log) {
+GLuint Compile(GLenum type, const char* source, std::string* log, std::string_view defines) {
+  const std::string assembled = AssembleShaderSource(source, defines);
+  const char* text = assembled.c_str();
   GLuint shader = glCreateShader(type);
-  const char* parts[2] = {kPreamble, SkipVersionLine(source)};
-  glShaderSource(shader, 2, parts, nullptr);
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -43,9 +42,36 @@ GLuint Compile(GLenum type, const char* source, std::string* log) {
 
 }  // namespace
 
-unsigned BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string* log) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+std::string AssembleShaderSource(std::string_view source, std::string_view defines) {
+  std::string out;
+  out.reserve(source.size() + defines.size() + 1024);
+  bool afterVersion = defines.empty();
+  size_t at = 0;
+  while (at < source.size()) {
+    size_t end = source.find('\n', at);
+    end = end == std::string_view::npos ? source.size() : end + 1;
+    const std::string_view line = source.substr(at, end - at);
+    at = end;
+    constexpr std::string_view kInclude = "#include <";
+    const size_t close = line.find('>');
+    const std::string_view chunk = line.starts_with(kInclude) && close != std::string_view::npos
+                                       ? Chunk(line.substr(kInclude.size(), close - kInclude.size()))
+                                       : std::string_view{};
+    const bool version = line.starts_with("#version");
+    out += version && kGlEs ? kPreamble : chunk.empty() ? line : chunk;
+    if (!afterVersion && version) {
+      if (out.back() != '\n') out += '\n';
+      out += defines;
+      afterVersion = true;
+    }
+  }
+  return out;
+}
+
+unsigned BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string* log,
+                        std::string_view fragmentDefines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log, {});
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log, fragmentDefines);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

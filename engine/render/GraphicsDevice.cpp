@@ -22,8 +22,6 @@ constexpr GLint kUnknown = -2;
 // Texture units of the mesh pool, above the ones materials use.
 constexpr GLint kVertexPoolUnit = 14, kIndexPoolUnit = 15;
 
-GLuint Link(const char* vertex, const char* fragment, std::string& log) { return BuildGlProgram(vertex, fragment, &log); }
-
 void SetMeshAttributes() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
@@ -117,7 +115,7 @@ GraphicsDevice::GraphicsDevice() {
 
   std::string log;
   skyProgram_ = std::make_unique<Program>();
-  skyProgram_->id = Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
+  skyProgram_->id = BuildGlProgram(shaders::kSkyVertex, shaders::kSkyFragment, &log);
   if (!skyProgram_->id) Log::Error("sky shader: " + log);
   const char* skyUniforms[4] = {"uInverseViewProj", "uSkyTop", "uSkyHorizon", "uSkyGround"};
   for (int i = 0; i < 4; ++i) skyLocations_[i] = glGetUniformLocation(skyProgram_->id, skyUniforms[i]);
@@ -270,13 +268,11 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
   if (slot) return slot.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  std::string fragment = shader.FragmentSource();
-  if (builtIn) {
-    const size_t afterVersion = fragment.find('\n') + 1;
-    fragment.insert(afterVersion, std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
-                                      "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n");
-  }
-  program->id = Link(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(), fragment.c_str(), log);
+  const std::string defines = builtIn ? std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
+                                            "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n"
+                                      : std::string();
+  program->id = BuildGlProgram(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(),
+                               shader.FragmentSource().c_str(), &log, defines);
   if (!program->id) {
     program->failed = true;
     Log::Error(FormatText("shader '{0}' does not compile: {1}", shader.name, log));

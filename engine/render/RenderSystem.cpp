@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -158,22 +159,14 @@ void RenderSystem::RenderFrame() {
   if (device_ && (g_renderStamp % 120) == 0) device_->Sweep();
 }
 
-void RenderSystem::DrawWithDevice() {
-  GraphicsDevice& d = *device_;
-  d.ResetCounters();
-  d.BeginFrame(platform_->PixelWidth(), platform_->PixelHeight());
-  Camera* camera = Camera::Current();
-  if (!camera) {
-    d.Clear(Color::Black(), true, true);
-    stats_.drawCalls = d.DrawCalls();
-    return;
-  }
+namespace {
+FrameUniforms FrameUniformsFor(const Camera& camera) {
   const RenderSettings& rs = RenderSettings::Get();
   FrameUniforms f;
-  f.view = camera->ViewMatrix();
-  f.projection = camera->ProjectionMatrix();
+  f.view = camera.ViewMatrix();
+  f.projection = camera.ProjectionMatrix();
   f.viewProjection = f.projection * f.view;
-  f.cameraPosition = camera->transform().GetPosition();
+  f.cameraPosition = camera.transform().GetPosition();
   if (Light* light = Light::Main()) {
     f.lightDirection = glm::normalize(light->transform().Forward());
     f.lightColor = Rgb(light->color) * light->intensity;
@@ -186,26 +179,63 @@ void RenderSystem::DrawWithDevice() {
   f.fogColor = Rgb(rs.fogColor);
   f.fogRange = Vector2(rs.fogStartDistance, rs.fogEndDistance);
   f.time = static_cast<float>(Time::TimeSinceStart());
-  d.SetFrameUniforms(f);
+  return f;
+}
+}  // namespace
 
-  switch (camera->clearFlags) {
-    case CameraClearFlags::Skybox:  // the sky itself comes after the opaque objects
+void RenderSystem::DrawWithDevice() {
+  GraphicsDevice& d = *device_;
+  d.ResetCounters();
+  d.BeginFrame(platform_->PixelWidth(), platform_->PixelHeight());
+  Camera* camera = Camera::Current();
+  if (!camera) {
+    d.Clear(Color::Black(), true, true);
+    stats_.drawCalls = d.DrawCalls();
+    return;
+  }
+  const FrameUniforms f = FrameUniformsFor(*camera);
+  d.SetFrameUniforms(f);
+  ClearView(*camera);
+  SortOpaque();
+  for (const Pass pass : kPasses) {
+    switch (pass) {
+      case Pass::OpaqueQueues:
+        DrawOpaqueQueues(std::numeric_limits<int>::min(), Shader::kGeometryLastQueue);
+        break;
+      case Pass::LateQueues:
+        DrawOpaqueQueues(Shader::kGeometryLastQueue, std::numeric_limits<int>::max());
+        break;
+      case Pass::Sky:
+        DrawSky(*camera, f);
+        break;
+      case Pass::Transparent:
+        DrawTransparent(*camera);
+        break;
+    }
+  }
+  stats_.drawCalls = d.DrawCalls();
+  stats_.triangles = d.Triangles();
+}
+
+void RenderSystem::ClearView(const Camera& camera) {
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:  // the sky itself is a pass of its own, where the opaque objects left room
     case CameraClearFlags::SolidColor:
-      d.Clear(camera->backgroundColor, true, true);
+      device_->Clear(camera.backgroundColor, true, true);
       break;
     case CameraClearFlags::Depth:
-      d.Clear(camera->backgroundColor, false, true);
+      device_->Clear(camera.backgroundColor, false, true);
       break;
     case CameraClearFlags::Nothing:
       break;
   }
+}
 
-  // Opaque, queue by queue. Built-in shaders: one pooled draw per material and mesh-length group,
-  // whatever the meshes. Custom shaders: one instanced draw per material and mesh.
-  static const std::shared_ptr<Material> fallback = Material::Create("Lit");
+void RenderSystem::SortOpaque() {
+  const bool pooling = device_->SupportsPooling();
   for (DrawItem& item : opaque_) {
     const auto* material = static_cast<const Material*>(item.material);
-    const bool pooled = d.SupportsPooling() && (!material || material->GetShader()->GetKind() != Shader::Kind::Custom);
+    const bool pooled = pooling && (!material || material->GetShader()->GetKind() != Shader::Kind::Custom);
     if (pooled) {
       // Groups by length (powers of two) bound the padding of short meshes to half a draw.
       const auto indices = static_cast<uint32_t>(static_cast<const Mesh*>(item.mesh)->Triangles().size());
@@ -222,50 +252,30 @@ void RenderSystem::DrawWithDevice() {
     if (a.group != b.group) return a.group < b.group;
     return a.group == 0 && a.mesh < b.mesh;
   });
+}
+
+// Built-in shaders: one pooled draw per material and mesh-length group, whatever the meshes.
+// Custom shaders: one instanced draw per material and mesh.
+void RenderSystem::DrawOpaqueQueues(int firstQueue, int endQueue) {
+  GraphicsDevice& d = *device_;
+  static const std::shared_ptr<Material> fallback = Material::Create("Lit");
+  const auto byQueue = [](const DrawItem& item, int queue) { return item.queue < queue; };
+  const auto from = std::lower_bound(opaque_.begin(), opaque_.end(), firstQueue, byQueue);
+  const auto to = std::lower_bound(from, opaque_.end(), endQueue, byQueue);
   d.SetTransparentState(false);
-  for (size_t i = 0; i < opaque_.size();) {
-    const DrawItem& first = opaque_[i];
+  for (auto at = from; at != to;) {
+    const DrawItem& first = *at;
     const auto* material = static_cast<const Material*>(first.material);
     if (!material) material = fallback.get();
-    size_t end = i + 1;
+    auto end = at + 1;
     if (first.group != 0) {
-      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == first.group)
-        ++end;
-      if (!d.UsePooledMaterial(*material)) {
-        i = end;
-        continue;
-      }
-      pooledInstances_.resize((end - i) * sizeof(GraphicsDevice::PooledInstance));
-      auto* out = reinterpret_cast<GraphicsDevice::PooledInstance*>(pooledInstances_.data());
-      int count = 0, longest = 0;
-      unpooled_.clear();
-      for (size_t k = i; k < end; ++k) {
-        GraphicsDevice::PoolRange range;
-        if (!d.PoolRangeFor(*static_cast<const Mesh*>(opaque_[k].mesh), range)) {
-          unpooled_.push_back(&opaque_[k]);
-          continue;
-        }
-        out[count].model = opaque_[k].renderer->transform().LocalToWorldMatrix();
-        out[count].range = range;
-        longest = std::max(longest, range.indexCount);
-        ++count;
-      }
-      d.DrawPooled(out, count, longest);
-      ++stats_.batches;
-      // A pool that cannot grow any more: the rest draw one by one.
-      if (!unpooled_.empty() && d.UseMaterial(*material)) {
-        for (const DrawItem* item : unpooled_) {
-          const Matrix4 model = item->renderer->transform().LocalToWorldMatrix();
-          d.DrawMesh(*static_cast<const Mesh*>(item->mesh), &model, 1);
-          ++stats_.batches;
-        }
-      }
+      while (end != to && end->material == first.material && end->group == first.group) ++end;
+      DrawPooledBatch(*material, &*at, static_cast<size_t>(end - at));
     } else {
       instanceMatrices_.clear();
       instanceMatrices_.push_back(first.renderer->transform().LocalToWorldMatrix());
-      while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].group == 0 &&
-             opaque_[end].mesh == first.mesh) {
-        instanceMatrices_.push_back(opaque_[end].renderer->transform().LocalToWorldMatrix());
+      while (end != to && end->material == first.material && end->group == 0 && end->mesh == first.mesh) {
+        instanceMatrices_.push_back(end->renderer->transform().LocalToWorldMatrix());
         ++end;
       }
       if (d.UseMaterial(*material)) {
@@ -274,19 +284,53 @@ void RenderSystem::DrawWithDevice() {
         ++stats_.batches;
       }
     }
-    i = end;
+    at = end;
   }
+}
 
-  if (camera->clearFlags == CameraClearFlags::Skybox) {
-    d.DrawSky(glm::inverse(f.viewProjection), rs.skyTopColor, rs.skyHorizonColor, rs.skyGroundColor);
+void RenderSystem::DrawPooledBatch(const Material& material, const DrawItem* items, size_t count) {
+  GraphicsDevice& d = *device_;
+  if (!d.UsePooledMaterial(material)) return;
+  pooledInstances_.resize(count * sizeof(GraphicsDevice::PooledInstance));
+  auto* out = reinterpret_cast<GraphicsDevice::PooledInstance*>(pooledInstances_.data());
+  int pooled = 0, longest = 0;
+  unpooled_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    GraphicsDevice::PoolRange range;
+    if (!d.PoolRangeFor(*static_cast<const Mesh*>(items[k].mesh), range)) {
+      unpooled_.push_back(&items[k]);
+      continue;
+    }
+    out[pooled].model = items[k].renderer->transform().LocalToWorldMatrix();
+    out[pooled].range = range;
+    longest = std::max(longest, range.indexCount);
+    ++pooled;
   }
+  d.DrawPooled(out, pooled, longest);
+  ++stats_.batches;
+  // A pool that cannot grow any more: the rest draw one by one.
+  if (!unpooled_.empty() && d.UseMaterial(material)) {
+    for (const DrawItem* item : unpooled_) {
+      const Matrix4 model = item->renderer->transform().LocalToWorldMatrix();
+      d.DrawMesh(*static_cast<const Mesh*>(item->mesh), &model, 1);
+      ++stats_.batches;
+    }
+  }
+}
 
-  // Transparent objects and particle systems, farthest first; those that ignore depth last of all,
-  // so nothing drawn after them covers what they are meant to show over the scene.
-  const auto& systems = ParticleSystem::AllSystems();
-  const Vector3 eye = f.cameraPosition;
-  const Vector3 forward = camera->transform().Forward();
-  for (ParticleSystem* ps : systems) {
+void RenderSystem::DrawSky(const Camera& camera, const FrameUniforms& f) {
+  if (camera.clearFlags != CameraClearFlags::Skybox) return;
+  const RenderSettings& rs = RenderSettings::Get();
+  device_->DrawSky(glm::inverse(f.viewProjection), rs.skyTopColor, rs.skyHorizonColor, rs.skyGroundColor);
+}
+
+// Transparent objects and particle systems, farthest first; those that ignore depth last of all,
+// so nothing drawn after them covers what they are meant to show over the scene.
+void RenderSystem::DrawTransparent(const Camera& camera) {
+  GraphicsDevice& d = *device_;
+  const Vector3 eye = camera.transform().GetPosition();
+  const Vector3 forward = camera.transform().Forward();
+  for (ParticleSystem* ps : ParticleSystem::AllSystems()) {
     if (ps->ParticleCount() == 0) continue;
     transparent_.push_back(
         DrawItem{ps->material.get(), ps, glm::dot(ps->transform().GetPosition() - eye, forward), nullptr});
@@ -299,8 +343,6 @@ void RenderSystem::DrawWithDevice() {
     return a.distance > b.distance;
   });
   d.SetTransparentState(true);
-  const Vector3 right = camera->transform().Right();
-  const Vector3 up = camera->transform().Up();
   for (const DrawItem& item : transparent_) {
     if (item.renderer) {
       const auto* material = static_cast<const Material*>(item.material);
@@ -308,74 +350,80 @@ void RenderSystem::DrawWithDevice() {
       const Matrix4 model = item.renderer->transform().LocalToWorldMatrix();
       d.DrawMesh(*static_cast<const Mesh*>(item.mesh), &model, 1);
       ++stats_.batches;
-      continue;
+    } else {
+      DrawParticles(*static_cast<const ParticleSystem*>(item.mesh), camera);
     }
-    // A particle system: camera-facing quads built on the CPU.
-    const auto* ps = static_cast<const ParticleSystem*>(item.mesh);
-    const std::shared_ptr<Material>& material = ps->material ? ps->material : ParticleSystem::DefaultMaterial();
-    if (!d.UseMaterial(*material)) continue;
-    const auto& particles = ps->Particles();
-    particleVertices_.resize(particles.size() * 4 * kParticleFloats);
-    particleIndices_.resize(particles.size() * 6);
-    const bool local = ps->simulationSpace == ParticleSpace::Local;
-    const bool stretched = ps->renderMode == ParticleRenderMode::Stretched;
-    const Matrix4& toWorld = ps->transform().LocalToWorldMatrix();
-    const glm::mat3 localToWorld = local ? glm::mat3(toWorld) : glm::mat3(1);
-    const Vector3 scale = local ? ps->transform().GetLossyScale() : Vector3(1);
-    const float sizeScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    float* v = particleVertices_.data();
-    uint32_t* idx = particleIndices_.data();
-    const Vector3 normal = -forward;
-    for (size_t p = 0; p < particles.size(); ++p) {
-      const ParticleSystem::Particle& pt = particles[p];
-      const Vector3 head = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
-      const float size = pt.size * sizeScale;
-      // The quad's half extents along its two axes, and its centre.
-      Vector3 across = right * (size * 0.5f), along = up * (size * 0.5f), center = head;
-      if (stretched) {
-        const Vector3 velocity = localToWorld * pt.velocity;
-        const float speed = glm::length(velocity);
-        const Vector3 side = speed > 1e-6f ? glm::cross(velocity, head - eye) : Vector3(0);
-        const float sideLength = glm::length(side);
-        if (sideLength > 1e-3f * speed * glm::length(head - eye)) {  // not end-on to the eye
-          // Along the motion, trailing behind the particle, as wide as its size and turned to the eye.
-          const float length = size * ps->lengthScale + speed * ps->speedScale;
-          along = velocity * (length * 0.5f / speed);
-          across = side * (size * 0.5f / sideLength);
-          center = head - along;
-        }
-      }
-      static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-      for (int c = 0; c < 4; ++c) {
-        const Vector3 pos = center + across * kCorners[c][0] + along * kCorners[c][1];
-        const float vertex[kParticleFloats] = {pos.x,
-                                               pos.y,
-                                               pos.z,
-                                               normal.x,
-                                               normal.y,
-                                               normal.z,
-                                               (kCorners[c][0] + 1) * 0.5f,
-                                               (kCorners[c][1] + 1) * 0.5f,
-                                               pt.color.r,
-                                               pt.color.g,
-                                               pt.color.b,
-                                               pt.color.a};
-        std::copy(vertex, vertex + kParticleFloats, v);
-        v += kParticleFloats;
-      }
-      const uint32_t base = static_cast<uint32_t>(p * 4);
-      const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-      std::copy(quad, quad + 6, idx);
-      idx += 6;
-    }
-    d.DrawDynamic(particleVertices_.data(), static_cast<int>(particles.size() * 4), particleIndices_.data(),
-                  static_cast<int>(particles.size() * 6));
-    stats_.particles += static_cast<int>(particles.size());
-    ++stats_.batches;
   }
   d.SetTransparentState(false);
-  stats_.drawCalls = d.DrawCalls();
-  stats_.triangles = d.Triangles();
+}
+
+// Camera-facing quads built on the CPU.
+void RenderSystem::DrawParticles(const ParticleSystem& ps, const Camera& camera) {
+  GraphicsDevice& d = *device_;
+  const std::shared_ptr<Material>& material = ps.material ? ps.material : ParticleSystem::DefaultMaterial();
+  if (!d.UseMaterial(*material)) return;
+  const Vector3 eye = camera.transform().GetPosition();
+  const Vector3 forward = camera.transform().Forward();
+  const Vector3 right = camera.transform().Right();
+  const Vector3 up = camera.transform().Up();
+  const auto& particles = ps.Particles();
+  particleVertices_.resize(particles.size() * 4 * kParticleFloats);
+  particleIndices_.resize(particles.size() * 6);
+  const bool local = ps.simulationSpace == ParticleSpace::Local;
+  const bool stretched = ps.renderMode == ParticleRenderMode::Stretched;
+  const Matrix4& toWorld = ps.transform().LocalToWorldMatrix();
+  const glm::mat3 localToWorld = local ? glm::mat3(toWorld) : glm::mat3(1);
+  const Vector3 scale = local ? ps.transform().GetLossyScale() : Vector3(1);
+  const float sizeScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  float* v = particleVertices_.data();
+  uint32_t* idx = particleIndices_.data();
+  const Vector3 normal = -forward;
+  for (size_t p = 0; p < particles.size(); ++p) {
+    const ParticleSystem::Particle& pt = particles[p];
+    const Vector3 head = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
+    const float size = pt.size * sizeScale;
+    // The quad's half extents along its two axes, and its centre.
+    Vector3 across = right * (size * 0.5f), along = up * (size * 0.5f), center = head;
+    if (stretched) {
+      const Vector3 velocity = localToWorld * pt.velocity;
+      const float speed = glm::length(velocity);
+      const Vector3 side = speed > 1e-6f ? glm::cross(velocity, head - eye) : Vector3(0);
+      const float sideLength = glm::length(side);
+      if (sideLength > 1e-3f * speed * glm::length(head - eye)) {  // not end-on to the eye
+        // Along the motion, trailing behind the particle, as wide as its size and turned to the eye.
+        const float length = size * ps.lengthScale + speed * ps.speedScale;
+        along = velocity * (length * 0.5f / speed);
+        across = side * (size * 0.5f / sideLength);
+        center = head - along;
+      }
+    }
+    static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (int c = 0; c < 4; ++c) {
+      const Vector3 pos = center + across * kCorners[c][0] + along * kCorners[c][1];
+      const float vertex[kParticleFloats] = {pos.x,
+                                             pos.y,
+                                             pos.z,
+                                             normal.x,
+                                             normal.y,
+                                             normal.z,
+                                             (kCorners[c][0] + 1) * 0.5f,
+                                             (kCorners[c][1] + 1) * 0.5f,
+                                             pt.color.r,
+                                             pt.color.g,
+                                             pt.color.b,
+                                             pt.color.a};
+      std::copy(vertex, vertex + kParticleFloats, v);
+      v += kParticleFloats;
+    }
+    const uint32_t base = static_cast<uint32_t>(p * 4);
+    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    std::copy(quad, quad + 6, idx);
+    idx += 6;
+  }
+  d.DrawDynamic(particleVertices_.data(), static_cast<int>(particles.size() * 4), particleIndices_.data(),
+                static_cast<int>(particles.size() * 6));
+  stats_.particles += static_cast<int>(particles.size());
+  ++stats_.batches;
 }
 
 void RenderSystem::Present() {

@@ -10,10 +10,14 @@
 
 namespace engine {
 
-class Runtime;
+class Camera;
+class GraphicsDevice;
+class Material;
+class ParticleSystem;
 class Platform;
 class Renderer;
-class GraphicsDevice;
+class Runtime;
+struct FrameUniforms;
 
 struct RenderStats {
   int drawCalls = 0;       // 3D pass only (sky included)
@@ -30,10 +34,10 @@ struct RenderStats {
 // same visibility tests without drawing.
 //
 // Stages (Runtime::AddSystem orders): AfterUpdate at kAdvanceOrder (particles, animators); Render
-// at kRenderOrder (3D view: colour clear; opaque objects queue by queue, one draw per material for
-// the built-in shaders whatever their meshes, one instanced draw per material and mesh for custom
-// shaders; the sky where they left the far plane; then transparent objects and particles back to
-// front). The frame target stays bound,
+// at kRenderOrder (3D view: colour clear, then the passes of kPasses: opaque objects queue by queue,
+// one draw per material for the built-in shaders whatever their meshes, one instanced draw per
+// material and mesh for custom shaders; the sky where they left the far plane; transparent objects
+// and particles back to front). The frame target stays bound,
 // with its viewport, after the 3D pass so that canvases (order 200) draw over it: draw into the
 // bound framebuffer, do not bind 0. kPresentOrder copies it to the window before the platform's
 // swap (1000).
@@ -91,8 +95,25 @@ class RenderSystem {
     int queue = 0;       // the material's render queue
     uint32_t group = 0;  // pooled draws: meshes of similar length share one draw
   };
+  // The 3D view's passes, in the order they draw. The interface (canvases) follows in a stage of
+  // its own (order 200), over the same frame target.
+  enum class Pass {
+    OpaqueQueues,  // opaque queues below Shader::kGeometryLastQueue
+    LateQueues,    // opaque queues from kGeometryLastQueue: after the rest of the opaque scene
+    Sky,           // where the opaque passes left the far plane
+    Transparent,   // blended objects and particles, back to front
+  };
+  static constexpr Pass kPasses[] = {Pass::OpaqueQueues, Pass::LateQueues, Pass::Sky, Pass::Transparent};
+
   void CollectVisible();
   void DrawWithDevice();
+  void ClearView(const Camera& camera);
+  void SortOpaque();  // by queue, then material and mesh group: the batches the opaque passes draw
+  void DrawOpaqueQueues(int firstQueue, int endQueue);
+  void DrawPooledBatch(const Material& material, const DrawItem* items, size_t count);
+  void DrawSky(const Camera& camera, const FrameUniforms& uniforms);
+  void DrawTransparent(const Camera& camera);
+  void DrawParticles(const ParticleSystem& system, const Camera& camera);
 
   Runtime* runtime_ = nullptr;
   Platform* platform_ = nullptr;

@@ -16,6 +16,8 @@ namespace engine {
 //   attributes   0 aPosition vec3, 1 aNormal vec3, 2 aUV vec2, 3 aColor vec4,
 //                4..7 aModel mat4 (per instance; canvases may leave it unused)
 //   uniforms     uViewProj, uView, uProj (mat4), uCameraPosition (vec3), uTime (float)
+//   fog          `#include <fog>` declares the fog uniforms and FOG, FogVisibility(eyeDistance) and
+//                ApplyFog(color, eyeDistance) (GlProgram.h)
 //   material     each property by its own name: colours and vectors vec4, floats float, ints int,
 //                float arrays `uniform float Name[N]`, textures sampler2D plus `Name_ST` (vec4:
 //                tiling xy, offset zw); an enabled keyword K sets `uniform int K` to 1.

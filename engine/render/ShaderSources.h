@@ -1,7 +1,25 @@
 #pragma once
 
-// GLSL of the built-in shaders.
+// GLSL of the built-in shaders, and the chunks any shader may take in with `#include <name>`
+// (AssembleShaderSource in GlProgram.h puts them in).
 namespace engine::shaders {
+
+// <fog>: the scene's linear distance fog, for every shader that draws the world. FOG, when the
+// source leaves it undefined, follows the frame's uFogOn.
+inline constexpr const char* kFogChunk = R"(uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+#ifndef FOG
+#define FOG (uFogOn != 0)
+#endif
+// 1 where the eye sees clearly, 0 in full fog.
+float FogVisibility(float eyeDistance) {
+  return clamp((uFogRange.y - eyeDistance) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+}
+vec3 ApplyFog(vec3 color, float eyeDistance) {
+  return FOG ? mix(uFogColor, color, FogVisibility(eyeDistance)) : color;
+}
+)";
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -70,9 +88,6 @@ inline constexpr const char* kLitFragment = R"(#version 330 core
 #ifndef EMISSION
 #define EMISSION (_EMISSION != 0)
 #endif
-#ifndef FOG
-#define FOG (uFogOn != 0)
-#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -87,9 +102,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
@@ -100,19 +113,12 @@ void main() {
   vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
   // The emission map follows the base map's tiling and offset.
   if (EMISSION) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
-  if (FOG) {
-    float d = distance(vWorldPos, uCameraPosition);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
-  }
+  color = ApplyFog(color, distance(vWorldPos, uCameraPosition));
   fragColor = vec4(color, base.a);
 }
 )";
 
 inline constexpr const char* kUnlitFragment = R"(#version 330 core
-#ifndef FOG
-#define FOG (uFogOn != 0)
-#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -121,19 +127,11 @@ uniform sampler2D _BaseMap;
 uniform vec4 _BaseMap_ST;
 uniform vec4 _BaseColor;
 uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#include <fog>
 out vec4 fragColor;
 void main() {
   vec4 base = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
-  vec3 color = base.rgb;
-  if (FOG) {
-    float d = distance(vWorldPos, uCameraPosition);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
-  }
-  fragColor = vec4(color, base.a);
+  fragColor = vec4(ApplyFog(base.rgb, distance(vWorldPos, uCameraPosition)), base.a);
 }
 )";
 

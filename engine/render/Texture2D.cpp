@@ -168,4 +168,12 @@ bool WritePNG(const std::string& path, int width, int height, const uint8_t* rgb
   return ok != 0;
 }
 
+std::vector<uint8_t> EncodePNG(int width, int height, const uint8_t* rgbaBottomUp) {
+  std::vector<uint8_t> out;
+  stbi_flip_vertically_on_write(1);
+  stbi_write_png_to_func(&AppendBytes, &out, width, height, 4, rgbaBottomUp, width * 4);
+  stbi_flip_vertically_on_write(0);
+  return out;
+}
+
 }  // namespace engine

@@ -49,5 +49,7 @@ class Texture2D : public Object {
 
 // Writes RGBA8 rows (bottom first) as PNG; false when the file cannot be written.
 bool WritePNG(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp);
+// The same PNG bytes in memory, for a caller that writes the file itself.
+std::vector<uint8_t> EncodePNG(int width, int height, const uint8_t* rgbaBottomUp);
 
 }  // namespace engine

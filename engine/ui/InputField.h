@@ -40,6 +40,8 @@ class InputField : public Selectable, public ISelectHandler, public CanvasOverla
   void ActivateInputField();
   void DeactivateInputField();
   size_t CaretPosition() const { return caret_; }
+  // Puts the caret after the last character (where typing goes on after code replaced the text).
+  void MoveCaretToEnd() { caret_ = text_.size(); }
 
   // Whether `c` may go in at byte `at` of `text` for this content type.
   bool Accepts(uint32_t c, const std::string& text, size_t at) const;

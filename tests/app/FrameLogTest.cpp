@@ -16,7 +16,7 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-TEST(FrameLog, OneRowPerFrameAndTheOverlaysFigures) {
+TEST(FrameLog, OneRowPerFrameAndTheRunsRates) {
   const std::string path = testing::TempDir() + "frame_log_test.csv";
   app::FrameLog log;
   std::string error;
@@ -31,17 +31,37 @@ TEST(FrameLog, OneRowPerFrameAndTheOverlaysFigures) {
             "0,20.0000,0.016667\n"
             "1,12.5000,0.033333\n"
             "2,50.0000,0.050000\n");
-  // 50, 80 and 20 fps: the same ring the overlay keeps.
-  EXPECT_EQ(log.Samples().AverageFPS(), 50);
-  EXPECT_EQ(log.Samples().Zero1PercentFps(), 20);
-  EXPECT_EQ(log.Samples().OnePercentFPS(), (20 + 50 + 80) / 10) << "fewer than ten frames: divided by ten";
+  // Three frames in 82.5 ms; the slowest 1% and 0.1% of three frames is the one of 50 ms.
+  const app::FrameRates rates = log.Rates();
+  EXPECT_DOUBLE_EQ(rates.average, 3 / 0.0825);
+  EXPECT_DOUBLE_EQ(rates.onePercentLow, 20);
+  EXPECT_DOUBLE_EQ(rates.zero1PercentLow, 20);
   std::remove(path.c_str());
+}
+
+TEST(FrameLog, RatesCountEveryFrameOfTheRun) {
+  // Ten slow frames at the start, then 2000 of 10 microseconds: a window of the last thousand
+  // frames would forget the slow ones, and a 16-bit rate would cap the fast ones at 32767.
+  app::FrameLog log;
+  for (int i = 0; i < 10; ++i) log.Add(i, 0.1, 0);
+  for (int i = 0; i < 2000; ++i) log.Add(10 + i, 1e-5, 0);
+  const app::FrameRates rates = log.Rates();
+  EXPECT_NEAR(rates.average, 2010 / (10 * 0.1 + 2000 * 1e-5), 1e-6);
+  // 1% of 2010 frames, rounded up: the 10 slow ones and 11 fast ones.
+  EXPECT_NEAR(rates.onePercentLow, 21 / (10 * 0.1 + 11 * 1e-5), 1e-6);
+  EXPECT_NEAR(rates.zero1PercentLow, 10, 1e-9) << "three frames, all slow";
+
+  app::FrameLog fast;
+  for (int i = 0; i < 500; ++i) fast.Add(i, 1e-5, 0);
+  EXPECT_NEAR(fast.Rates().average, 1e5, 1e-3);
+  EXPECT_NEAR(fast.Rates().zero1PercentLow, 1e5, 1e-3);
+  EXPECT_EQ(app::FrameLog().Rates().average, 0) << "no frames, no rate";
 }
 
 TEST(FrameLog, FiguresWithoutAFileAndFailuresThatAreReported) {
   app::FrameLog quiet;
   quiet.Add(0, 0.010, 0.010);
-  EXPECT_EQ(quiet.Samples().CurrentFPS(), 100);
+  EXPECT_DOUBLE_EQ(quiet.Rates().average, 100);
   std::string error;
   EXPECT_TRUE(quiet.Close(&error));
 

@@ -10,6 +10,7 @@
 #include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
 #include "console/creatives/CreativeCamera.h"
+#include "console/creatives/CreativeDefaultDebugs.h"
 #include "console/creatives/CreativeObjectPicker.h"
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
@@ -129,10 +130,39 @@ TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
   Type("!");
   EXPECT_EQ(viewer->commandField->GetText(), "# time scale 0.25!");
 
-  // Tab completes a command's name.
-  viewer->commandField->SetText("pre");
+  // Tab completes a command's name, and typing goes on after the completion.
+  viewer->commandField->SetText("");
+  Type("ove");
   Press(engine::Key::Tab);
-  EXPECT_EQ(viewer->commandField->GetText(), "prefs ");
+  EXPECT_EQ(viewer->commandField->GetText(), "overlay ");
+  Type("x");
+  EXPECT_EQ(viewer->commandField->GetText(), "overlay x");
+  // So does a line brought back from the history.
+  viewer->commandField->SetText("");
+  Press(engine::Key::UpArrow);
+  Type("5");
+  EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.255");
+}
+
+TEST_F(LogViewerEndToEnd, WithCollapseOnACommandsOutputIsStillListedInFull) {
+  Tap(CenterOf(*viewer->collapseToggle));
+  ASSERT_TRUE(viewer->collapseToggle->IsOn());
+  const auto rowsWith = [this](const std::string& part) {
+    int n = 0;
+    for (const std::string& r : ShownRows()) n += r.find(part) != std::string::npos;
+    return n;
+  };
+  Tap(CenterOf(*viewer->commandField));
+  for (int run = 1; run <= 2; ++run) {
+    Type("help prefs");
+    Press(engine::Key::Return);
+    EXPECT_EQ(rowsWith("> help prefs"), run);
+    EXPECT_EQ(rowsWith("erases every saved setting"), run) << "the second answer shows like the first";
+  }
+  // Other repeats still collapse.
+  for (int i = 0; i < 3; ++i) engine::Log::Info("zone Harbour streamed");
+  Step();
+  EXPECT_EQ(rowsWith("zone Harbour streamed"), 1);
 }
 
 TEST_F(LogViewerEndToEnd, FiltersSearchAndTheInGamePopup) {
@@ -214,6 +244,8 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
     return static_cast<engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   };
   step(5);
+  // With the game's time stopped from the creative tools: the console's own menu still slides.
+  CreativeDefaultDebugs::SetTimeStop(true);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
   for (int i = 0; i < 3; ++i) tap({static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20});
@@ -233,6 +265,7 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   }
   ASSERT_NE(logs, nullptr);
   ASSERT_TRUE(console->IsMenuOpen());
+  EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().x, ToviConsole::kMenuOffset) << "the tabs slid into view";
   tap(center(*console->LinkOf(*logs)->toggle));
   EXPECT_EQ(console->CurrentModule(), logs);
   EXPECT_EQ(console->moduleHeader->GetText(), "Logs");
@@ -270,7 +303,78 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   }
   EXPECT_TRUE(tool->GetIsActive());
   EXPECT_TRUE(tool->GetGreenBackground());
+  CreativeDefaultDebugs::SetTimeStop(false);
   engine::Settings::DeleteKey("LevelSeen");
+  engine::SceneManager::Clear();
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The in-game pop-up of new problems, in the running game: a player who never opened the console
+// never sees it; once the console was opened (remembered by the settings store), a tap on it opens
+// the console on the logs tab and only there.
+TEST(LogPopupInGame, ShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
+  engine::Log::SetEcho(false);
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
+  engine::Runtime runtime;
+  app::Options options;
+  options.headless = true;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
+  ASSERT_TRUE(host) << error;
+  const auto step = [&runtime](int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
+  };
+  const auto tap = [&step](engine::Vector2 at) {
+    engine::Input::InjectPointerDown(at);
+    step();
+    engine::Input::InjectPointerUp(at);
+    step();
+  };
+  const engine::Vector2 corner{static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20};
+  step(5);
+  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+  auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
+  ASSERT_TRUE(console && viewer);
+  engine::Log::Warning("pool capacity reached");
+  step(2);
+  EXPECT_FALSE(viewer->popup->activeInHierarchy()) << "a player never sees it";
+
+  for (int i = 0; i < 3; ++i) tap(corner);
+  ASSERT_TRUE(ToviConsole::IsOpen());
+  EXPECT_EQ(engine::Settings::GetInt(ToviConsole::kOpenedOnceKey), 1);
+  step(72);
+  for (int i = 0; i < 3; ++i) tap(corner);
+  ASSERT_FALSE(ToviConsole::IsOpen());
+  engine::Log::Error("Harbour mesh missing");
+  step(2);
+  ASSERT_TRUE(viewer->popup->activeInHierarchy()) << "the console was opened on this install";
+  EXPECT_EQ(viewer->popupText->GetText(), "1 new problem");
+
+  const engine::Rect counter =
+      static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
+  tap(counter.Center());
+  ASSERT_TRUE(ToviConsole::IsOpen());
+  LogsModule* logs = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* l = dynamic_cast<LogsModule*>(m.Get())) logs = l;
+  }
+  ASSERT_NE(logs, nullptr);
+  EXPECT_EQ(console->CurrentModule(), logs);
+  EXPECT_EQ(console->moduleHeader->GetText(), "Logs");
+  EXPECT_TRUE(viewer->IsLogWindowShown());
+  int tabsOn = 0;
+  for (const auto& m : console->modules) {
+    const bool isLogs = m.Get() == logs;
+    EXPECT_EQ(m->IsVisible(), isLogs) << m->moduleName;
+    tabsOn += console->LinkOf(*m)->toggle->IsOn();
+  }
+  EXPECT_EQ(tabsOn, 1) << "one tab lit: the logs";
+  EXPECT_TRUE(console->LinkOf(*logs)->toggle->IsOn());
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
   engine::SceneManager::Clear();
   engine::Log::SetEcho(true);
 }

@@ -44,10 +44,62 @@ TEST(Options, BadCommandLinesNameTheFlag) {
       {{"--fixed-dt", "1.5"}, "--fixed-dt"},
       {{"--size", "16385x960"}, "--size"},
       {{"--size", "540x16385"}, "--size"},
+      // A value that is the next flag is a missing value, not a file named after it.
+      {{"--record", "--seconds", "1"}, "--record"},
+      {{"--screenshot", "--headless"}, "--screenshot"},
+      {{"--data-dir", "-h"}, "--data-dir"},
+      {{"--seconds", "--levels", "2"}, "--seconds"},
+      // Numbers are decimal and take the whole text.
+      {{"--seconds", "0x10"}, "--seconds"},
+      {{"--seconds", " 5"}, "--seconds"},
+      {{"--seconds", "+5"}, "--seconds"},
+      {{"--seconds", "5 "}, "--seconds"},
+      {{"--levels", "+5"}, "--levels"},
+      {{"--levels", "0x10"}, "--levels"},
+      {{"--seed", " 5"}, "--seed"},
+      {{"--fixed-dt", "+0.02"}, "--fixed-dt"},
+      {{"--size", "+540x960"}, "--size"},
+      // A replay's recording fixes the seed, the frame times and the input.
+      {{"--replay", "r.input", "--seed", "3"}, "--seed"},
+      {{"--autoplay", "--replay", "r.input"}, "--autoplay"},
+      {{"--replay", "r.input", "--autoplay-style", "idle"}, "--autoplay-style"},
+      {{"--replay", "r.input", "--fixed-dt", "0.02"}, "--fixed-dt"},
+      // Nothing would play these levels, so the run would never end.
+      {{"--headless", "--levels", "1"}, "--levels"},
+      {{"--autoplay-style", "clever"}, "--autoplay-style"},
   };
   for (const auto& [args, flag] : cases) {
     const auto r = app::ParseOptions(args);
     EXPECT_NE(r.error.find(flag), std::string::npos) << args[0] << ": '" << r.error << "'";
+  }
+}
+
+TEST(Options, CombinationsThatCanRun) {
+  const std::vector<std::vector<std::string>> good = {
+      {"--headless", "--levels", "1", "--autoplay"},
+      {"--headless", "--levels", "1", "--seconds", "30"},
+      {"--headless", "--levels", "1", "--replay", "r.input"},
+      {"--replay", "r.input", "--seconds", "3", "--levels", "2", "--summary"},
+      {"--levels", "1"},  // a window: the player plays
+      {"--seconds", "1e2", "--fixed-dt", "0.5", "--seed", "0"},
+  };
+  for (const auto& args : good) {
+    const auto r = app::ParseOptions(args);
+    EXPECT_EQ(r.error, "") << args[0] << " " << args[1];
+  }
+  EXPECT_EQ(*app::ParseOptions({"--seconds", "1e2"}).options.seconds, 100);
+}
+
+TEST(Options, AutoplayStyles) {
+  EXPECT_EQ(app::ParseOptions({"--autoplay"}).options.autoplayStyle, content::AutoplayStyle::Best);
+  const std::pair<const char*, content::AutoplayStyle> styles[] = {{"best", content::AutoplayStyle::Best},
+                                                                    {"idle", content::AutoplayStyle::Idle},
+                                                                    {"random", content::AutoplayStyle::Random}};
+  for (const auto& [name, style] : styles) {
+    const auto r = app::ParseOptions({"--headless", "--levels", "2", "--autoplay-style", name});
+    ASSERT_EQ(r.error, "") << name;
+    EXPECT_EQ(r.options.autoplayStyle, style) << name;
+    EXPECT_TRUE(r.options.autoplay) << "a style starts the driver";
   }
 }
 

@@ -37,3 +37,30 @@ execute_process(COMMAND ${TIDEBREAK} --headless --replay ${WORK}/bad.input --dat
 if(NOT rc EQUAL 1 OR NOT err MATCHES "bad.input")
   message(FATAL_ERROR "expected exit 1 naming the file, got ${rc}: ${err}")
 endif()
+
+# A replay stops at --seconds like any run: 2 s of the recording's 0.02 s frames.
+execute_process(COMMAND ${TIDEBREAK} --headless --replay ${rec} --seconds 2 --summary --data-dir ${WORK}/fourth
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" last "${out}")
+string(JSON frames ERROR_VARIABLE missing GET "${last}" frames)
+if(NOT rc EQUAL 0 OR NOT frames EQUAL 100)
+  message(FATAL_ERROR "expected a replay of 100 frames, got ${rc}: ${last} ${err}")
+endif()
+
+# What cannot be a recording is refused at start-up: devices that never end, a run of endless frames.
+file(WRITE ${WORK}/endless.input "tidebreak-input 1\nseed 1\nend 9223372036854775807\n")
+foreach(input /dev/zero /dev/full ${WORK}/endless.input)
+  execute_process(COMMAND ${TIDEBREAK} --headless --replay ${input} --data-dir ${WORK}/fifth
+    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot replay: ${input}")
+    message(FATAL_ERROR "expected exit 1 naming ${input}, got ${rc}: ${err}")
+  endif()
+endforeach()
+
+# The recording fixes the seed: asking for another is a bad command line.
+execute_process(COMMAND ${TIDEBREAK} --headless --replay ${rec} --seed 5 --data-dir ${WORK}/sixth
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--seed")
+  message(FATAL_ERROR "expected exit 2 naming --seed, got ${rc}: ${err}")
+endif()

@@ -39,6 +39,20 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "--seconds")
   message(FATAL_ERROR "expected exit 2 naming --seconds, got ${rc}: ${err}")
 endif()
 
+# A flag is never taken as the value of the one before it, and a headless run with nobody to play
+# its levels is refused rather than run for ever.
+foreach(args "--record;--seconds;1" "--headless;--levels;1")
+  execute_process(COMMAND ${TIDEBREAK} ${args} --data-dir ${WORK}/data WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
+  list(GET args 0 named)
+  if(args MATCHES "levels")
+    set(named --levels)
+  endif()
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${named}" OR EXISTS ${WORK}/--seconds)
+    message(FATAL_ERROR "expected exit 2 naming ${named} for ${args}, got ${rc}: ${err}")
+  endif()
+endforeach()
+
 # Fixed steps run exactly round(S / dt) frames: 6300 s at 0.7 s is 9000 frames, where summing the
 # steps would come out a frame long.
 execute_process(COMMAND ${TIDEBREAK} --headless --seconds 6300 --fixed-dt 0.7 --summary --data-dir ${WORK}/data

@@ -179,7 +179,7 @@ TEST_F(ConsoleTest, SystemInfoListsThisMachineWithoutItsIdentifier) {
   }
 }
 
-TEST_F(ConsoleTest, MenuSlidesOverGameTimeAndASecondSlideStartsWhereTheFirstIs) {
+TEST_F(ConsoleTest, MenuSlidesOverUnscaledTimeAndASecondSlideStartsWhereTheFirstIs) {
   console->SetIsOpen(true);
   console->SetIsMenuOpen(true);
   EXPECT_FLOAT_EQ(Slide(), 0);
@@ -192,16 +192,11 @@ TEST_F(ConsoleTest, MenuSlidesOverGameTimeAndASecondSlideStartsWhereTheFirstIs) 
   Step(1);
   EXPECT_NEAR(Slide(), 150, 1e-3);
 
-  // Stopped game time holds the slide (once the step already measured is applied).
+  // Stopped game time does not hold the console's own motion: it is the tool that stops time.
   engine::Time::SetTimeScale(0);
-  Step(1);
-  const float held = Slide();
-  Step(5);
-  EXPECT_FLOAT_EQ(Slide(), held);
-  EXPECT_GT(held, 0);
-  engine::Time::SetTimeScale(1);
   Step(6);
   EXPECT_FLOAT_EQ(Slide(), 0);
+  engine::Time::SetTimeScale(1);
   EXPECT_FLOAT_EQ(console->consoleRoot->GetOffsetMin().y, 0);
   EXPECT_FALSE(console->IsMenuOpen());
 }

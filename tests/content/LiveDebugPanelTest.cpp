@@ -2,6 +2,7 @@
 // and every widget type reading and writing its member through the registry.
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "PanelFixture.h"
 #include "console/colorpicker/ColorPicker.h"
@@ -260,6 +261,26 @@ TEST_F(PanelTest, IntDragsByWholeStepsAndStepsStopAtTheEndsOfTheRange) {
   Tap(Centre(*buttons[0]));
   Tap(Centre(*buttons[0]));
   EXPECT_EQ(steering->steps, INT_MIN);
+}
+
+TEST_F(PanelTest, FloatDragsAndStepsNeverWriteANonNumber) {
+  ViewRig* camera = Spawn<ViewRig>("camera");
+  camera->fov = std::numeric_limits<float>::max();
+  Build({DebuggableTypeOf<ViewRig>()});
+  auto* fov = Widget<DebuggableFloatGUI>("Camera", "FieldOfView");
+  ASSERT_NE(fov, nullptr);
+  Frame();
+  std::vector<Button*> buttons;
+  fov->gameObject().GetComponentsInChildren(buttons);
+  ASSERT_EQ(buttons.size(), 2u);
+  Tap(Centre(*buttons[1]));  // one step past the largest float
+  EXPECT_EQ(camera->fov, std::numeric_limits<float>::max());
+  const Vector2 field = Centre(*FieldOf(*fov));
+  Drag(field, {field + Vector2(40, 0), field + Vector2(80, 0)});
+  EXPECT_TRUE(std::isfinite(camera->fov));
+  fov->OnDragged(std::nanf(""));
+  fov->Increment(std::nanf(""));
+  EXPECT_EQ(camera->fov, std::numeric_limits<float>::max());
 }
 
 TEST_F(PanelTest, JoystickWritesItsDirectionWhileHeldAndZeroOnRelease) {

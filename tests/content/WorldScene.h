@@ -76,7 +76,8 @@ struct WorldScene {
     if (platform) platform->Detach();
   }
 
-  // Level `index` as LevelManager would make it, the wave at the start, the camera behind it.
+  // The level CurrentLevel `index` plays, as LevelManager would make it, the wave at the start, the
+  // camera behind it.
   void Build(int index, uint32_t seed = World::kDefaultSeed) {
     engine::RenderSettings::Get() = engine::RenderSettings{};
     sizeStep = Asset<IntScriptableData>("ws.SizeStep", 0);
@@ -107,7 +108,7 @@ struct WorldScene {
     camera->isMainCamera = true;
     camera->fieldOfView = 55;
     runtime.EndBuild();
-    level = engine::Instantiate(*levels.levels[static_cast<size_t>(index)]);
+    level = engine::Instantiate(World::FillLevel(levels, index));
     level->SetActive(true);
     Follow();
   }

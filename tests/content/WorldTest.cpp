@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/LevelTemplates.h"
+#include "content/World.h"
 #include "content/ZoneTemplates.h"
 #include "engine/fracture/Fracture.h"
 #include "engine/physics/BoxCollider.h"
@@ -67,17 +68,41 @@ class WorldTest : public ::testing::Test {
   WorldScene scene;
 };
 
-TEST_F(WorldTest, EveryLevelHasThreeZonesEachWithItsGoldenBuildingAtItsFarEnd) {
+std::vector<engine::Vector3> Layout(const engine::GameObject& zone) {
+  std::vector<engine::Vector3> out;
+  for (int i = 0; i < zone.transform().ChildCount(); ++i)
+    out.push_back(zone.transform().GetChild(i)->GetLocalPosition());
+  return out;
+}
+
+int CoinsIn(const engine::GameObject& zone) {
+  std::vector<Destroyable*> paying;
+  zone.GetComponentsInChildren(paying, true);
+  int coins = 0;
+  for (const Destroyable* d : paying) coins += d->amountCoinsRewarded;
+  return coins;
+}
+
+// Every row of the design fills its template: its zones one after the other with their golden
+// buildings near their far ends, the zone templates it streams from, the landmark where the row
+// has one; and no level has the layout of the one before it.
+TEST_F(WorldTest, EveryLevelTemplateFillsFromItsRowAndNoTwoLevelsInARowLookAlike) {
   ASSERT_EQ(scene.levels.levels.size(), static_cast<size_t>(LevelTemplates::kLevelCount));
-  for (const auto& levelRef : scene.levels.levels) {
-    const engine::GameObject& level = *levelRef;
+  std::vector<std::vector<engine::Vector3>> firstZones;
+  for (int l = 0; l < LevelTemplates::kLevelCount; ++l) {
+    const LevelDesign& design = LevelTemplates::kDesigns[l];
+    SCOPED_TRACE(design.title);
+    engine::GameObject& level = World::FillLevel(scene.levels, l);
+    EXPECT_EQ(&level, scene.levels.levels[static_cast<size_t>(l)].Get());
     EXPECT_FALSE(level.activeSelf()) << level.name << " is a template";
     const Level* component = level.GetComponent<Level>();
     ASSERT_NE(component, nullptr);
-    ASSERT_EQ(component->currentInGameZones.size(), 3u);
-    EXPECT_EQ(component->zones.size(), scene.levels.zoneTemplates.size());
-    for (size_t z = 0; z < 3; ++z) {
+    ASSERT_EQ(component->currentInGameZones.size(), static_cast<size_t>(design.zoneCount));
+    EXPECT_EQ(component->zones.size(), static_cast<size_t>(2 * design.streamedCount));
+    for (const auto& t : component->zones) EXPECT_FALSE(t->gameObject().activeSelf());
+    for (size_t z = 0; z < component->currentInGameZones.size(); ++z) {
       const engine::Transform& zone = *component->currentInGameZones[z];
+      EXPECT_EQ(zone.gameObject().name, ZoneTemplates::KindName(design.zones[z]));
       EXPECT_EQ(zone.GetParent(), &level.transform()) << "zones belong to the level so that copies keep them";
       EXPECT_FLOAT_EQ(zone.GetLocalPosition().z, 150.0f * static_cast<float>(z));
       const Zone* marker = zone.gameObject().GetComponent<Zone>();
@@ -91,7 +116,77 @@ TEST_F(WorldTest, EveryLevelHasThreeZonesEachWithItsGoldenBuildingAtItsFarEnd) {
       const float localZ = golden.GetLocalPosition().z;
       EXPECT_GT(localZ, 100.0f);
       EXPECT_LT(localZ, ZoneTemplates::kZoneLength);
+      const bool landmark = design.special == LevelSpecial::Landmark && z + 1 == component->currentInGameZones.size();
+      EXPECT_EQ(golden.gameObject().name == "Landmark", landmark);
+      if (landmark) {
+        EXPECT_EQ(golden.gameObject().GetComponent<Destroyable>()->amountCoinsRewarded, ZoneTemplates::kLandmarkCoins);
+        EXPECT_NEAR(golden.GetLocalPosition().x, 0.0f, 1e-3f) << "astride the lane, where every wave gets";
+      }
     }
+    firstZones.push_back(Layout(component->currentInGameZones[0]->gameObject()));
+    // Filling twice changes nothing.
+    World::FillLevel(scene.levels, l);
+    EXPECT_EQ(component->currentInGameZones.size(), static_cast<size_t>(design.zoneCount));
+  }
+  for (size_t l = 0; l < firstZones.size(); ++l) {
+    EXPECT_NE(firstZones[l], firstZones[(l + 1) % firstZones.size()]) << "levels " << l + 1 << " and " << l + 2;
+  }
+}
+
+// The design's promises: every fifth level is special (bonus and landmark by turns) and says so on
+// the title screen, past the last row too; each kind and each feature is first met on a level
+// built around it (a new kind opens its level, a new feature comes alone on a plain level).
+TEST(LevelDesign, SpecialsComeEveryFifthLevelAndNewThingsOnLevelsOfTheirOwn) {
+  LevelSpecial last = LevelSpecial::Landmark;
+  for (int level = 0; level < 3 * LevelTemplates::kLevelCount; ++level) {
+    const LevelDesign& design = LevelTemplates::DesignOf(level);
+    const bool fifth = (level + 1) % 5 == 0;
+    EXPECT_EQ(design.special != LevelSpecial::None, fifth) << "level " << level + 1;
+    EXPECT_EQ(LevelTemplates::SpecialLine(level) != nullptr, fifth) << "level " << level + 1;
+    if (fifth) {
+      EXPECT_NE(design.special, last) << "level " << level + 1;
+      last = design.special;
+    }
+  }
+  bool kindSeen[kZoneKindCount] = {};
+  uint32_t featuresSeen = 0;
+  for (int l = 0; l < LevelTemplates::kLevelCount; ++l) {
+    const LevelDesign& design = LevelTemplates::kDesigns[l];
+    SCOPED_TRACE(design.title);
+    for (int z = 0; z < design.zoneCount; ++z) {
+      const int k = static_cast<int>(design.zones[z]);
+      if (!kindSeen[k]) {
+        EXPECT_EQ(z, 0) << ZoneTemplates::KindName(design.zones[z]) << " first met mid-level";
+      }
+      kindSeen[k] = true;
+    }
+    for (int s = 0; s < design.streamedCount; ++s) {
+      EXPECT_TRUE(kindSeen[static_cast<int>(design.streamed[s])]) << "streams a kind it never placed";
+    }
+    const uint32_t fresh = design.features & ~featuresSeen;
+    if (fresh) {
+      EXPECT_EQ(fresh, design.features) << "a new feature shares its level";
+      EXPECT_EQ(fresh & (fresh - 1), 0u) << "two new features on one level";
+      EXPECT_EQ(design.special, LevelSpecial::None);
+    }
+    featuresSeen |= design.features;
+  }
+  for (bool seen : kindSeen) EXPECT_TRUE(seen);
+  EXPECT_EQ(featuresSeen, kTraffic | kGoldenRow | kSeaWalls | kFerries | kFuelTanks | kWreckingBalls);
+}
+
+// A bonus level's zones pay three times what the same zones pay on a plain level.
+TEST_F(WorldTest, ABonusLevelPaysTriple) {
+  for (int l = 0; l < LevelTemplates::kLevelCount; ++l) {
+    if (LevelTemplates::kDesigns[l].special != LevelSpecial::Bonus) continue;
+    const ZoneKind kind = LevelTemplates::kDesigns[l].zones[0];
+    ZoneRecipe recipe = LevelTemplates::Recipe(l, 0, kind, l, World::kDefaultSeed);
+    ASSERT_EQ(recipe.payMultiplier, 3);
+    const int bonus = CoinsIn(*ZoneTemplates::Build(recipe, nullptr, 0));
+    recipe.payMultiplier = 1;
+    const int plain = CoinsIn(*ZoneTemplates::Build(recipe, nullptr, 0));
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(bonus, 3 * plain) << LevelTemplates::kDesigns[l].title;
   }
 }
 
@@ -104,6 +199,9 @@ TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
       {ZoneKind::Downtown, false, false, false},
       {ZoneKind::Suburbs, true, false, false},
       {ZoneKind::Harbour, true, true, true},
+      {ZoneKind::Beach, false, true, false},
+      {ZoneKind::Port, false, false, false},  // its cranes' legs hurt, under the crane
+      {ZoneKind::OldTown, false, true, false},  // its bridges hurt a small wave, from inside
   };
   for (const Case& c : cases) {
     engine::GameObject* zone = ZoneTemplates::Build(c.kind, 5, nullptr, 0);
@@ -149,15 +247,9 @@ TEST_F(WorldTest, ZoneKindsCarryTheLayersTheirPlayNeeds) {
   }
 }
 
-std::vector<engine::Vector3> Layout(const engine::GameObject& zone) {
-  std::vector<engine::Vector3> out;
-  for (int i = 0; i < zone.transform().ChildCount(); ++i)
-    out.push_back(zone.transform().GetChild(i)->GetLocalPosition());
-  return out;
-}
-
 TEST_F(WorldTest, TheSameSeedGivesTheSameZoneAndAnotherSeedAnother) {
-  for (ZoneKind kind : {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour}) {
+  for (int k = 0; k < kZoneKindCount; ++k) {
+    const auto kind = static_cast<ZoneKind>(k);
     const auto a = Layout(*ZoneTemplates::Build(kind, 11, nullptr, 0));
     const auto b = Layout(*ZoneTemplates::Build(kind, 11, nullptr, 0));
     const auto c = Layout(*ZoneTemplates::Build(kind, 12, nullptr, 0));
@@ -169,8 +261,8 @@ TEST_F(WorldTest, TheSameSeedGivesTheSameZoneAndAnotherSeedAnother) {
 // Later levels add obstacles near the lane; what the zone had stays where it was, and the new ones
 // keep clear of the zone's entry and its golden building.
 TEST_F(WorldTest, HazardsAddObstaclesNearTheLaneAndMoveNothing) {
-  for (ZoneKind kind : {ZoneKind::Downtown, ZoneKind::Suburbs, ZoneKind::Harbour}) {
-    engine::GameObject* zone = ZoneTemplates::Build(kind, 11, nullptr, 0);
+  for (int k = 0; k < kZoneKindCount; ++k) {
+    engine::GameObject* zone = ZoneTemplates::Build(static_cast<ZoneKind>(k), 11, nullptr, 0);
     SCOPED_TRACE(zone->name);
     const auto before = Layout(*zone);
     const int obstaclesBefore = CountChildren(zone->transform()).obstacle;

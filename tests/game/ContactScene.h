@@ -124,6 +124,7 @@ class ContactScene : public testing::Test {
     for (int i = 0; i < n; ++i) runtime_->Step(kDt);
   }
   void Seconds(float s) { Steps(static_cast<int>(s / kDt + 0.5f)); }
+  void StepBy(float dt) { runtime_->Step(dt); }
 
   // A building on the destroyable layer with a box collider and a fragmentation component, not yet
   // prepared; `coins` coins when destroyed.

@@ -9,29 +9,96 @@ using namespace engine;
 namespace {
 class Hud : public ContactScene {
  protected:
-  // What the caller of PopCoin does first: credit the coins' worth.
-  void Earn(int coins) {
-    Extensions::Set(Datakeys::CoinsInLevel, CoinsInLevel() + coins * 2);
-    hud->PopCoin(coins);
+  GameManager* Flow() { return Singleton<GameManager>::Instance(); }
+  // A level under way: its coins count on the HUD until the level end banks them.
+  void Play(Options options = Options()) {
+    Load(options);
+    Flow()->OnLevelStart();
   }
+  // Coins worth 2 each, credited and popped.
+  void Earn(int coins) { Flow()->EarnCoins(coins); }
   bool CountingUp() { return Runtime::Current().Scheduler().IsRunning(hud->coinUpdateCoroutine); }
+  // Every money display shows `text`.
+  void ExpectShown(const std::string& text, const std::string& when) {
+    EXPECT_EQ(MoneyText(0), text) << when;
+    EXPECT_EQ(MoneyText(1), text) << when;
+  }
 };
 }  // namespace
 
-TEST_F(Hud, StartsShowingTheMoneyAndFollowsItsChangesOnTheFirstDisplayOnly) {
+TEST_F(Hud, StartsShowingTheMoneyAndFollowsItsChangesAtOnce) {
   Load();
   EXPECT_EQ(hud->startCoins, 100);
   EXPECT_EQ(hud->coinVisualValue, 100);
-  EXPECT_EQ(MoneyText(0), "100");
-  EXPECT_EQ(MoneyText(1), "100");
+  ExpectShown("100", "at start");
   EXPECT_EQ(hud->comboTextHolder->GetLocalScale(), Vector3(0));
   Extensions::Set(Datakeys::MoneyAmount, 250);
-  EXPECT_EQ(MoneyText(0), "250");
-  EXPECT_EQ(MoneyText(1), "100");
+  ExpectShown("250", "after a change");
+  EXPECT_EQ(hud->coinVisualValue, 250);
+}
+
+// After a purchase on the title screen the level's coins count up from the money left, not from
+// the money before the purchase.
+TEST_F(Hud, AfterAPurchaseTheCountUpStartsFromTheMoneyShown) {
+  Load();
+  Extensions::Set(Datakeys::MoneyAmount, 58);  // an upgrade for 42
+  ExpectShown("58", "after the purchase");
+  Flow()->OnLevelStart();
+  Earn(3);
+  ExpectShown("59", "with the first pop");
+  for (int shown = 60; shown <= 64; ++shown) {
+    Steps(1);
+    ExpectShown(std::to_string(shown), "climbing");
+  }
+}
+
+// The level end banks the level's coins into the money: the displays reach that total and no
+// more, and a building that breaks behind the end screen pays nothing and shows nothing.
+TEST_F(Hud, AfterTheLevelEndsNothingIsShownThatIsNotCredited) {
+  Play();
+  Earn(3);  // 106 to come; 101 shown
+  Steps(2);
+  ExpectShown("103", "climbing");
+  Flow()->OnLevelEnd();
+  EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 106);
+  Coin* pop = hud->currentCoin.Get();
+  ASSERT_NE(pop, nullptr);
+  Earn(5);
+  GameObject* late = Building({30, 0, 0}, 4);
+  Break(*late);
+  EXPECT_TRUE(late->GetComponent<Destroyable>()->IsDestroyed());
+  EXPECT_EQ(CoinsInLevel(), 6);
+  EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 106);
+  EXPECT_EQ(pop->valueText->GetText(), "+6");
+  Steps(20);
+  ExpectShown("106", "after the level end");
+  Steps(120);
+  EXPECT_FALSE(CountingUp());
+  ExpectShown("106", "once settled");
+
+  // On the next title screen the money is shown as it is, without the last level's coins.
+  Extensions::Set(Datakeys::MoneyAmount, 90);
+  ExpectShown("90", "after a purchase after the level");
+}
+
+// Coins that arrive in the settle's last frame are still counted up.
+TEST_F(Hud, CoinsPaidInTheLastFrameOfTheSettleAreCountedUp) {
+  Play();
+  Earn(1);
+  Steps(1);
+  ExpectShown("102", "at the total");
+  Steps(100);  // the whole settle: the count-up ends at the end of the next frame
+  ASSERT_TRUE(CountingUp());
+  Earn(1);
+  Steps(1);
+  ExpectShown("103", "climbing again");
+  Steps(1);
+  ExpectShown("104", "at the new total");
+  EXPECT_TRUE(CountingUp());
 }
 
 TEST_F(Hud, CountsUpOneUnitPerFrameThenKeepsThePopFor100Frames) {
-  Load();
+  Play();
   Earn(3);  // money 100, 6 in the level
   ASSERT_NE(hud->currentCoin.Get(), nullptr);
   Coin* pop = hud->currentCoin.Get();
@@ -60,7 +127,7 @@ TEST_F(Hud, CountsUpOneUnitPerFrameThenKeepsThePopFor100Frames) {
 }
 
 TEST_F(Hud, CoinsDuringTheSettleClimbAgainAndSettleAnew) {
-  Load();
+  Play();
   Earn(3);
   Steps(5 + 50);  // at 106, half-way through the settle
   ASSERT_TRUE(CountingUp());
@@ -85,7 +152,7 @@ TEST_F(Hud, CoinsDuringTheSettleClimbAgainAndSettleAnew) {
 }
 
 TEST_F(Hud, WithTheInGameInterfaceOffNothingIsPoppedAndTheSectionHides) {
-  Load({.displayInGameUI = false});
+  Play({.displayInGameUI = false});
   Earn(3);
   EXPECT_EQ(hud->currentCoin.Get(), nullptr);
   EXPECT_FALSE(CountingUp());
@@ -163,7 +230,7 @@ TEST_F(Hud, APickedUpCoinAddsToTheShownMoney) {
 
 TEST_F(Hud, AfterASceneReloadOnlyTheNewHudHearsTheMoney) {
   Load();
-  const Delegate<int> oldListener(hud, &UIManager::SetPlayerCoinsMainMenu);
+  const Delegate<int> oldListener(hud, &UIManager::OnMoneyChanged);
   auto& moneyListeners = EventProvider<int>::SetFor("MoneyAmount");
   ASSERT_TRUE(moneyListeners.Contains(oldListener));
   Ref<UIManager> old = hud;
@@ -175,7 +242,7 @@ TEST_F(Hud, AfterASceneReloadOnlyTheNewHudHearsTheMoney) {
   ASSERT_TRUE(Ref<UIManager>(hud));  // the reload built a new HUD
   // The old HUD left the store's listeners when it went.
   EXPECT_FALSE(moneyListeners.Contains(oldListener));
-  EXPECT_TRUE(moneyListeners.Contains(Delegate<int>(hud, &UIManager::SetPlayerCoinsMainMenu)));
+  EXPECT_TRUE(moneyListeners.Contains(Delegate<int>(hud, &UIManager::OnMoneyChanged)));
   Extensions::Set(Datakeys::MoneyAmount, 321);
   EXPECT_EQ(MoneyText(0), "321");
 }

@@ -62,6 +62,28 @@ TEST_F(WaveContacts, BreaksInOneFrameMakeOneComboStepButArePaidEach) {
   EXPECT_EQ(wave->currentCombo, 1);
 }
 
+// A wave breaking something every frame gains the same size in a second of play whatever the frame
+// rate, from 60 frames a second up: a faster display used to grow it without end.
+TEST_F(WaveContacts, ASecondOfBreaksGivesTheSameComboAtAnyFrameRate) {
+  int combo60 = -1;
+  for (int fps : {60, 144, 240}) {
+    SCOPED_TRACE(fps);
+    Load();
+    wave->speedBaseMultiplier = 0;
+    wave->waveDecreasingRatio = 0;
+    wave->OnGameStarting();
+    Steps(1);
+    const float dt = 1.0f / static_cast<float>(fps);
+    for (int frame = 0; frame < fps; ++frame) {
+      wave->ObstacleDestroyed();
+      StepBy(dt);
+    }
+    if (combo60 < 0) combo60 = wave->currentCombo;
+    EXPECT_NEAR(wave->currentCombo, 60, 2);
+    EXPECT_NEAR(wave->currentCombo, combo60, 1);
+  }
+}
+
 TEST_F(WaveContacts, ReportsThatAreNotUnbrokenDestroyablesAreIgnored) {
   Load();
   wave->OnGameStarting();
@@ -209,6 +231,7 @@ TEST_F(WaveContacts, AContactDuringTheBlinkRestartsTheShrinkTimeoutButNotTheBlin
 
 TEST_F(WaveContacts, LandPaysACoinEveryQuarterSecondOfContactOnLand) {
   Load();
+  Singleton<GameManager>::Instance()->OnLevelStart();  // the pop counts the level's coins up
   wave->OnGameStarting();
   Seconds(0.12f);  // the wave's solid body has its first baked mesh
   GameObject* land = GameObject::Create("land");

@@ -35,11 +35,12 @@ struct RunResult {
   json last;  // the last line, when it is JSON
 };
 
-// Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output.
-RunResult Tidebreak(const std::vector<std::string>& args) {
+// Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output
+// (and its error output with `withErrors`).
+RunResult Tidebreak(const std::vector<std::string>& args, bool withErrors = false) {
   std::string command = TIDEBREAK_EXE;
   for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>/dev/null";
+  command += withErrors ? " 2>&1" : " 2>/dev/null";
   RunResult run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -190,6 +191,45 @@ TEST_F(GameRun, ASecondLaunchContinuesFromTheSavedMoneyLevelAndUpgrades) {
   ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[6].progression, "4");
   EXPECT_EQ(events[7].status, ProgressionStatus::Complete);
+}
+
+// Starts the game in the background, its output dropped.
+pid_t Spawn(std::vector<std::string> args) {
+  args.insert(args.begin(), TIDEBREAK_EXE);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&quiet);
+  return pid;
+}
+
+// A second game on a folder in use would play on the same money, the last writer winning: it is
+// refused, naming the folder, while reading the settings still works; once the first game is
+// gone (killed, here) the folder is free again.
+TEST_F(GameRun, ASecondGameOnAFolderInUseIsRefused) {
+  const std::string data = Data();
+  const pid_t first = Spawn({"--headless", "--autoplay", "--seconds", "600", "--data-dir", data});
+  ASSERT_GT(first, 0);
+  // The lock comes before the settings file: once the file is there, the folder is held.
+  for (int i = 0; i < 500 && !fs::exists(data + "/settings.db"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const RunResult second = Tidebreak({"--headless", "--autoplay", "--seconds", "1", "--data-dir", data}, true);
+  const RunResult reading = Tidebreak({"--print-settings", "--data-dir", data});
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.exitCode, 1) << second.output;
+  EXPECT_NE(second.output.find("another game is running on the data folder " + data), std::string::npos)
+      << second.output;
+  EXPECT_EQ(reading.exitCode, 0);
+  EXPECT_TRUE(reading.last.is_object()) << reading.output;
+  EXPECT_EQ(Tidebreak({"--headless", "--autoplay", "--seconds", "0.5", "--data-dir", data}).exitCode, 0);
 }
 
 int TotalSteps(const json& settings) {

@@ -20,6 +20,14 @@ TEST(KeyedHash, MatchesPublishedDigests) {
             "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
 }
 
+TEST(KeyedHash, RandomTokensAreHexOfTheAskedLengthAndNeverRepeat) {
+  const std::string a = KeyedHash::RandomToken(16), b = KeyedHash::RandomToken(16);
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, std::string(32, '0'));
+}
+
 TEST(SystemInfoLines, TheIdLineShowsAStableAppSpecificIdentifierInTheLineLayout) {
   engine::DeviceInfo device;
   device.deviceModel = "Board X";

@@ -8,7 +8,9 @@
 #include "console/core/LogsModule.h"
 #include "console/core/PerformanceModule.h"
 #include "console/core/SafeAreaFitter.h"
+#include "console/core/ToviConsole.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -82,12 +84,19 @@ TEST_F(ModuleLayoutTest, LogViewerPinnedIsACompactListWithItsButtonsInConsoleThe
   module->inGameRoot = engine::Ref<RectTransform>(inGame);
   module->inConsoleRoot = engine::Ref<RectTransform>(inConsole);
 
+  // The pop-up is offered in game only once the console was opened on this install.
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
+  module->SetDisplayMode(DisplayMode::InGame);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"popup off", "hide"}));
+  window->calls.clear();
+  engine::Settings::SetInt(ToviConsole::kOpenedOnceKey, 1);
   module->SetDisplayMode(DisplayMode::InGame);
   ExpectFills(manager, inGame);
   EXPECT_EQ(manager->GetSiblingIndex(), inGame->ChildCount() - 1);
   EXPECT_TRUE(close->activeSelf() && resize->activeSelf());
   EXPECT_FLOAT_EQ(list->GetAnchorMin().y, 0.8f);
   EXPECT_EQ(window->calls, (std::vector<std::string>{"popup on", "hide"}));
+  engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
 
   window->calls.clear();
   module->SetDisplayMode(DisplayMode::InConsole);

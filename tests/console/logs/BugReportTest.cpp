@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -65,6 +69,89 @@ TEST(BugReportTest, WritesOneNewFolderWithTheLogSettingsDeviceRunAndInput) {
   EXPECT_FALSE(BugReport::Write((data / "file").string(), &first, &error));
   EXPECT_FALSE(error.empty());
   fs::remove_all(data);
+  engine::Log::SetEcho(true);
+}
+
+// A fresh data folder under the temp dir, removed at the end.
+struct DataFolder {
+  DataFolder() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    path = fs::temp_directory_path() / ("tidebreak-report-" + std::string(info->name()) + std::to_string(::getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~DataFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+TEST(BugReportTest, NothingIsWrittenThroughALink) {
+  engine::Log::SetEcho(false);
+  TempSettings settings;
+  DataFolder data;
+  const fs::path outside = data.path / "outside";
+  fs::create_directory(outside);
+
+  // Links planted under the names the next seconds would give are passed over, never entered.
+  fs::create_directory(data.path / "bugreports");
+  for (std::time_t t = std::time(nullptr) - 1; t <= std::time(nullptr) + 3; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::create_directory_symlink(outside, data.path / "bugreports" / (std::string("report-") + stamp));
+  }
+  std::string folder, error;
+  ASSERT_TRUE(BugReport::Write(data.path.string(), &folder, &error)) << error;
+  EXPECT_FALSE(fs::is_symlink(folder)) << folder;
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "log.txt"));
+  EXPECT_TRUE(fs::is_empty(outside)) << "the report went into a planted link";
+
+  // A bugreports folder that is a link fails the report, with a message that says so.
+  fs::rename(data.path / "bugreports", data.path / "old");
+  fs::create_directory_symlink(outside, data.path / "bugreports");
+  EXPECT_FALSE(BugReport::Write(data.path.string(), &folder, &error));
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(outside)) << "the report went through a linked bugreports folder";
+  engine::Log::SetEcho(true);
+}
+
+// What a report carries stays the player's business: the home folder is "~" in the flags, the
+// input and the log, and the host name is left out. The log says what a report holds before it
+// is written.
+TEST(BugReportTest, AReportKeepsTheHomeFolderAndHostNameOut) {
+  engine::Log::SetEcho(false);
+  engine::LogHistory::ResetForTesting();
+  TempSettings settings;
+  DataFolder data;
+  const char* savedHome = std::getenv("HOME");
+  const std::string keepHome = savedHome != nullptr ? savedHome : "";
+  const std::string home = "/home/tb-player";
+  setenv("HOME", home.c_str(), 1);
+  engine::InputRecorder recorder(7, {"--data-dir", home + "/games/tb", "--record", home + "/r.txt"});
+  recorder.BeginFrame(0, 0.02);
+  engine::Log::Warning("cannot read " + home + "/.local/share/tidebreak/x and " + home + "bob/y");
+  std::string folder, error;
+  const bool written = BugReport::Write(data.path.string(), &folder, &error);
+  setenv("HOME", keepHome.c_str(), 1);
+  ASSERT_TRUE(written) << error;
+
+  const fs::path dir(folder);
+  const auto run = nlohmann::json::parse(Read(dir / "run.json"));
+  EXPECT_EQ(run["flags"], nlohmann::json({"--data-dir", "~/games/tb", "--record", "~/r.txt"}));
+  EXPECT_EQ(Read(dir / "input.txt").find(home + "/"), std::string::npos) << Read(dir / "input.txt");
+  const std::string log = Read(dir / "log.txt");
+  EXPECT_NE(log.find("cannot read ~/.local/share/tidebreak/x and " + home + "bob/y"), std::string::npos)
+      << "only the home folder itself becomes ~: " << log;
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string device = Read(dir / "device.txt");
+  EXPECT_EQ(device.find("Name : "), std::string::npos) << device;
+  if (std::string(host).size() > 3) {
+    EXPECT_EQ(device.find(host), std::string::npos) << device;
+  }
+  const size_t said = log.find("Writing a bug report: ");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_NE(log.find("no host name", said), std::string::npos);
   engine::Log::SetEcho(true);
 }
 

@@ -47,11 +47,11 @@ TEST(CommandLineTest, NumbersTakeTheWholeTextAndStayFinite) {
   EXPECT_TRUE(ParseCommandInt("-42", i));
   EXPECT_EQ(i, -42);
   EXPECT_TRUE(ParseCommandInt("+7", i));
-  for (const char* bad : {"", "4x", "1.5", " 3", "99999999999999999999", "+"})
+  for (const char* bad : {"", "4x", "1.5", " 3", "99999999999999999999", "+", "+-5", "++5", "--5"})
     EXPECT_FALSE(ParseCommandInt(bad, i)) << bad;
   EXPECT_TRUE(ParseCommandFloat("0.25", d));
   EXPECT_EQ(d, 0.25);
-  for (const char* bad : {"nan", "inf", "-inf", "1e999", "1,5", "0.5s", ""})
+  for (const char* bad : {"nan", "inf", "-inf", "1e999", "1,5", "0.5s", "", "+-0.5", "++1"})
     EXPECT_FALSE(ParseCommandFloat(bad, d)) << bad;
 }
 
@@ -196,6 +196,10 @@ TEST_F(CommandFixture, CompletionOffersCommandsAndArguments) {
       {"time s", "time scale ", {"scale"}},
       {"zzz", "zzz", {}},
       {"help ti", "help time ", {"time"}},
+      // Inside an open quote the word still completes; a shared start keeps the quote open.
+      {"prefs get \"My", "prefs get \"My Key\" ", {"My Key"}},
+      {"prefs get 'Mo", "prefs get MoneyAmount ", {"MoneyAmount"}},
+      {"prefs get \"M", "prefs get \"M", {"MoneyAmount", "MusicOn", "My Key"}},
   };
   for (const Case& c : cases) {
     const CommandCompletion done = registry.Complete(c.typed);

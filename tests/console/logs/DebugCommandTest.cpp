@@ -53,6 +53,14 @@ TEST_F(DebugCommandTest, ListGetSetAndInvokeGoThroughTheRegistry) {
       {"debug set Dial speed 3.5", true, "speed = 3.5"},
       {"debug set Dial speed fast", false, "'fast' is not a finite number for speed."},
       {"debug set Dial speed nan", false, "'nan' is not a finite number for speed."},
+      // Beyond the float range: an infinity in the member, refused like any other non-number.
+      {"debug set Dial speed 1e39", false, "'1e39' is not a finite number for speed."},
+      {"debug set Dial speed -1e39", false, "'-1e39' is not a finite number for speed."},
+      {"debug set Dial speed +-7", false, "'+-7' is not a finite number for speed."},
+      {"debug set Dial tint 1e39,0,0,1", false, "'1e39,0,0,1' is not #RRGGBB[AA] or r,g,b,a for tint."},
+      {"debug set Dial place 1,,2,3", false, "'1,,2,3' is not x,y,z for place."},
+      {"debug set Dial place 1,2,", false, "'1,2,' is not x,y,z for place."},
+      {"debug set Dial place 1e39,0,0", false, "'1e39,0,0' is not x,y,z for place."},
       {"debug set Dial tint #FF000080", true, "tint = #FF000080"},
       {"debug set Dial tint 0,1,0,1", true, "tint = #00FF00FF"},
       {"debug set Dial place 1,2", false, "'1,2' is not x,y,z for place."},
@@ -77,6 +85,7 @@ TEST_F(DebugCommandTest, ListGetSetAndInvokeGoThroughTheRegistry) {
   // Completion offers the groups, then the items of the typed group.
   EXPECT_EQ(registry.Complete("debug get D").line, "debug get Dial ");
   EXPECT_EQ(registry.Complete("debug get Dial sp").line, "debug get Dial speed ");
+  EXPECT_EQ(registry.Complete("debug get \"Di").line, "debug get Dial ");
 }
 
 TEST_F(DebugCommandTest, OverlayCommandsSaySoWithoutAnOverlay) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "console/logs/LogView.h"
 #include "engine/core/Log.h"
@@ -139,6 +142,50 @@ TEST_F(LogViewTest, ExportWritesTheFilteredListToTheDataFolder) {
   std::string second;
   ASSERT_TRUE(view.ExportToFolder(dir.Path(), &second, &error));
   EXPECT_NE(second, path) << "a second export in the same second gets its own file";
+}
+
+// Links planted in the data folder never carry the export elsewhere: a dangling link under the
+// name the export is about to take is skipped (its target never appears), and a logs/ folder that
+// is a link fails the export with a warning and writes nothing through it.
+TEST_F(LogViewTest, ExportNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  Log::Info("exported");
+  LogView view;
+  TempDir dir;
+  const fs::path logs = fs::path(dir.Path()) / "logs";
+  fs::create_directory(logs);
+  const fs::path outside = fs::path(dir.Path()) / "outside";
+  fs::create_directory(outside);
+  // Every name the next few seconds could give, first and second of the second.
+  for (std::time_t t = std::time(nullptr) - 1; t <= std::time(nullptr) + 3; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (const std::string suffix : {"", "-2"}) {
+      const std::string name = std::string("log-") + stamp + suffix + ".txt";
+      fs::create_symlink(outside / name, logs / name);
+    }
+  }
+  std::string path, error;
+  ASSERT_TRUE(view.ExportToFolder(dir.Path(), &path, &error)) << error;
+  EXPECT_FALSE(fs::is_symlink(path)) << path;
+  EXPECT_EQ(fs::path(path).parent_path(), logs);
+  EXPECT_TRUE(fs::is_empty(outside)) << "a planted link's target was created";
+
+  fs::rename(logs, fs::path(dir.Path()) / "old-logs");
+  fs::create_directory_symlink(outside, logs);
+  std::vector<std::string> warnings;
+  const int listener = Log::AddListener([&](LogType type, std::string_view text) {
+    if (type == LogType::Warning) warnings.emplace_back(text);
+  });
+  path.clear();
+  EXPECT_FALSE(view.ExportToFolder(dir.Path(), &path, &error));
+  Log::RemoveListener(listener);
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+  EXPECT_NE(error.find(logs.string()), std::string::npos) << error;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(fs::is_empty(outside)) << "the export went through a linked logs folder";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LogHistory.h"
 
 namespace {
 
@@ -302,6 +303,26 @@ TEST_F(AudioDeviceTest, PostMixTapSeesTheDeviceMix) {
   WaitForFrames(4096);
   ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 0));
   EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without sound plays on the frame clock; that is worth an info line, not a warning
+// that the console would count as a problem.
+TEST(AudioWithoutDevice, AMissingSoundSystemIsAnInfoLineNotAProblem) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioMixer::Close();
+  const uint64_t warnings = engine::LogHistory::TotalCount(engine::LogType::Warning);
+  const uint64_t infos = engine::LogHistory::TotalCount(engine::LogType::Info);
+  EXPECT_FALSE(AudioMixer::Open(engine::AudioOutputMode::Device));
+  EXPECT_TRUE(AudioMixer::IsOpen()) << "mixing from the frame clock";
+  EXPECT_EQ(engine::LogHistory::TotalCount(engine::LogType::Warning), warnings);
+  ASSERT_GT(engine::LogHistory::TotalCount(engine::LogType::Info), infos);
+  EXPECT_NE(engine::LogHistory::Newest()->text.find("Audio: no sound"), std::string::npos);
+  AudioMixer::Close();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -228,6 +228,51 @@ TEST(Fracture, PreparedObjectBreaksOnceIntoMovingPieces) {
   EXPECT_EQ(scene.ActivePieces().size(), 12u);
 }
 
+TEST(Fracture, APieceShareCutsFewerPiecesButNeverBelowTheFewest) {
+  struct Case {
+    int cellCount;
+    float share;
+    int pieces;
+  };
+  for (const Case& c : {Case{12, 1, 12}, Case{12, 2, 12}, Case{12, 0.5f, 6}, Case{16, 0.1f, FractureBase::kFewestPieces},
+                        Case{3, 0.1f, 3}, Case{12, 0, FractureBase::kFewestPieces}}) {
+    Scene scene;
+    auto* fracture = scene.Building({0, 0, 0})->AddComponent<Fracture>();
+    fracture->cellCount = c.cellCount;
+    fracture->Prepare(c.share);
+    EXPECT_EQ(fracture->PieceCount(), c.pieces) << c.cellCount << " cells at share " << c.share;
+    fracture->Break({-1, 1, 0}, {5, 0, 0});
+    EXPECT_EQ(scene.ActivePieces().size(), static_cast<size_t>(c.pieces));
+  }
+}
+
+// Breaks beyond the bound put the oldest pieces away, the newest break keeps all of its own.
+TEST(Fracture, AtMostTheBoundOfPiecesFlyAndTheOldestGoFirst) {
+  Scene scene;
+  constexpr int kBreaks = static_cast<int>(FracturePiece::kMostFlying / 12) + 2;
+  std::vector<GameObject*> buildings;
+  for (int i = 0; i < kBreaks; ++i) {
+    GameObject* b = scene.Building({static_cast<float>(i) * 10, 0, 0});
+    b->AddComponent<Fracture>()->Prepare();
+    buildings.push_back(b);
+  }
+  for (int i = 0; i < kBreaks; ++i) {
+    buildings[static_cast<size_t>(i)]->GetComponent<Fracture>()->Break({i * 10.0f - 1, 1, 0}, {5, 0, 0});
+    scene.runtime.Step(0.02f);
+    EXPECT_LE(FracturePiece::ActivePieces().size(), FracturePiece::kMostFlying);
+  }
+  std::vector<int> perSource(kBreaks, 0);
+  for (FracturePiece* p : scene.ActivePieces()) {
+    const auto at = std::find(buildings.begin(), buildings.end(), p->GetSource());
+    ASSERT_NE(at, buildings.end());
+    ++perSource[static_cast<size_t>(at - buildings.begin())];
+  }
+  EXPECT_EQ(scene.ActivePieces().size(), FracturePiece::kMostFlying);
+  EXPECT_EQ(perSource[0], 0) << "the first break's pieces were the oldest";
+  EXPECT_EQ(perSource[kBreaks - 1], 12);
+  EXPECT_EQ(perSource[kBreaks - 2], 12);
+}
+
 TEST(Fracture, OnlyBreakLayersAndSolidContactsBreak) {
   struct Case {
     int waveLayer;

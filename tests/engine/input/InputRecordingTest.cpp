@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
@@ -110,6 +117,27 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLine) {
       {"tidebreak-input 1\njump 1\n", "line 2: unknown item 'jump'"},
       {"tidebreak-input 1\ntext 1 zz\n", "line 2: bad text event"},
       {"tidebreak-input 1\nend 5\nkup 6 44 0\n", "line 3: text after the end line"},
+      // Every field within what the event it becomes can hold.
+      {"tidebreak-input 1\nkdown 5 -5 0\n", "line 2: bad kdown event"},
+      {"tidebreak-input 1\nkup 5 512 0\n", "line 2: bad kup event"},
+      {"tidebreak-input 1\nkdown 5 44 2\n", "line 2: bad kdown event"},
+      {"tidebreak-input 1\nmdown 1 0 256 10 10\n", "line 2: bad mdown event"},
+      {"tidebreak-input 1\nmmove 1 4294967296 0 10 10\n", "line 2: bad mmove event"},
+      {"tidebreak-input 1\nmup 1 0 1 2147483648 10\n", "line 2: bad mup event"},
+      {"tidebreak-input 1\nwheel 1 0 0 1e30 0\n", "line 2: bad wheel event"},
+      {"tidebreak-input 1\nwheel 1 0 1 0 1\n", "line 2: bad wheel event"},
+      {"tidebreak-input 1\nfdown 1 0 0 nan 0.5\n", "line 2: bad fdown event"},
+      {"tidebreak-input 1\nfmove 1 0 0 0.5 7\n", "line 2: bad fmove event"},
+      {"tidebreak-input 1\nfocus 1 2\n", "line 2: bad focus event"},
+      {"tidebreak-input 1\ntext 1 610062\n", "line 2: bad text event"},  // a NUL inside
+      {"tidebreak-input 1\ntext 1 6161616161616161616161616161616161616161616161616161616161616161\n",
+       "line 2: bad text event"},  // 32 bytes: one more than an event holds
+      {"tidebreak-input 1\ndt 0 inf\n", "line 2: bad frame time"},
+      {"tidebreak-input 1\ndt 0 2\n", "line 2: bad frame time"},
+      // Frame numbers within a run a player could have played: a replay of them ends.
+      {"tidebreak-input 1\nend 9223372036854775807\n", "line 2: bad end (at most 16777216 frames)"},
+      {"tidebreak-input 1\nkdown 1 44 0\nkup 9000000000000000 44 0\n", "line 3: bad frame"},
+      {"tidebreak-input 1\ndt 9223372036854775807 0.02\n", "line 2: bad frame time"},
   };
   for (const Case& c : cases) {
     InputRecording r;
@@ -121,6 +149,46 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLine) {
   std::string error;
   ASSERT_TRUE(InputRecording::Parse("tidebreak-input 1\ndt 0 0.02\nkdown 7 44 0\n", cut, &error)) << error;
   EXPECT_EQ(cut.frames, 8) << "a run cut off plays to its last event";
+  // The edges of each range are kept.
+  ASSERT_TRUE(InputRecording::Parse("tidebreak-input 1\nkdown 0 0 1\nkup 1 " + std::to_string(SDL_NUM_SCANCODES - 1) +
+                                        " 0\nfdown 1 -9 9 0 1\nmup 2 4294967295 255 -2147483648 2147483647\n"
+                                        "text 3 61616161616161616161616161616161616161616161616161616161616161\n"
+                                        "end 16777216\n",
+                                    cut, &error))
+      << error;
+  EXPECT_EQ(cut.events.size(), 5u);
+  EXPECT_EQ(cut.frames, InputRecording::kMaxFrames);
+}
+
+// Only a regular file of a bounded size is read: a device never ends, a pipe waits for a writer.
+TEST(InputRecordingTest, LoadReadsOnlyBoundedRegularFiles) {
+  const std::string folder = testing::TempDir() + "recording-load-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string good = folder + "/good.input", fifo = folder + "/pipe.input", big = folder + "/big.input";
+  std::ofstream(good) << "tidebreak-input 1\nseed 5\nend 3\n";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    // Sparse: the size is past the limit without writing 64 MiB.
+    std::ofstream(big) << "tidebreak-input 1\n";
+    std::filesystem::resize_file(big, InputRecording::kMaxBytes + 1);
+  }
+  InputRecording r;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Load(good, r, &error)) << error;
+  EXPECT_EQ(r.seed, 5u);
+  EXPECT_EQ(r.frames, 3);
+  const std::pair<std::string, std::string> refused[] = {
+      {"/dev/zero", "not a regular file"}, {"/dev/full", "not a regular file"}, {fifo, "not a regular file"},
+      {folder, "not a regular file"},      {big, "larger than 64 MiB"},        {folder + "/none", "cannot open"},
+  };
+  for (const auto& [path, why] : refused) {
+    error.clear();
+    EXPECT_FALSE(InputRecording::Load(path, r, &error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -107,24 +107,49 @@ TEST_F(DrawTest, BackgroundInTheCornersAndALitCubeInTheMiddle) {
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
 }
 
-TEST_F(DrawTest, FogAndAmbientReachTheLitShader) {
+// The built-in shaders and a custom one that takes in the shared fog chunk fog alike.
+TEST_F(DrawTest, FogAndAmbientReachTheLitShaderAndTheFogChunk) {
   RenderSettings::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
-  auto material = Material::Create("Lit");
+  const char* vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+  const char* fragment = R"(#version 330 core
+in vec3 vWorldPos;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+#include <fog>
+out vec4 fragColor;
+void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPosition)), 1.0); }
+)";
   // No light faces the cube's top; the front gets ambient only when the light is off to the side.
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->intensity = 0;
-  Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "ambient only");
-  RenderSettings::Get().fog = true;
-  RenderSettings::Get().fogColor = Color(0, 1, 0, 1);
-  RenderSettings::Get().fogStartDistance = 0;
-  RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
-  RenderSettings::Get().fog = false;
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "fog off again");
+  MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), nullptr, {0, 0, 6});
+  for (auto material : {Material::Create("Lit"), std::make_shared<Material>(Shader::Create("Test/Fogged", vertex, fragment))}) {
+    SCOPED_TRACE(material->GetShader()->name);
+    cube->SetSharedMaterial(material);
+    RenderSettings::Get().fog = false;
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f), 0.02f, "ambient only");
+    RenderSettings::Get().fog = true;
+    RenderSettings::Get().fogColor = Color(0, 1, 0, 1);
+    RenderSettings::Get().fogStartDistance = 0;
+    RenderSettings::Get().fogEndDistance = 1;  // everything past 1 unit is fog
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 1, 0), 0.02f, "full fog");
+    RenderSettings::Get().fogStartDistance = 4;
+    RenderSettings::Get().fogEndDistance = 6;  // the front face, 5 units away, half in the fog
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.1f, 0.6f, 0.1f), 0.03f, "half fog");
+  }
 }
 
 TEST_F(DrawTest, CheckerTilingAndOffset) {

@@ -20,6 +20,7 @@
 #endif
 #include "app/EngineHost.h"
 #include "app/FrameLog.h"
+#include "console/remote/RemoteConsole.h"
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/RunStats.h"
@@ -72,7 +73,11 @@ bool CheckScreenshotFolder(const std::string& file, std::string* error) {
 class GameRun {
  public:
   GameRun(Options options, std::unique_ptr<engine::SettingsStore> store, uint64_t seed)
-      : options_(std::move(options)), store_(std::move(store)), seed_(seed), recorder_(seed, options_.commandLine) {}
+      : options_(std::move(options)),
+        store_(std::move(store)),
+        seed_(seed),
+        frameLog_(options_.summary),
+        recorder_(seed, options_.commandLine) {}
 
   // Everything up to the first frame; false with *error set when the run cannot start.
   bool Start(engine::InputRecording recording, std::string* error, std::string* failure) {
@@ -92,6 +97,13 @@ class GameRun {
     realTime_ = host_->IsWindowed() && !options_.fixedDt;
     if (!options_.record.empty() && !recorder_.OpenFile(options_.record, error)) return false;
     if (!options_.replay.empty()) replayer_ = std::make_unique<engine::InputReplayer>(std::move(recording));
+    // Always attached, so the console's System Info toggle can start it; serving only when asked.
+    remote_ = std::make_unique<RemoteConsole>(*runtime_);
+    remote_->SetRequested(options_.remoteConsole.value_or(RemoteConsole::kDefaultPort), options_.remoteConsoleBind);
+    if (options_.remoteConsole && !remote_->Start(*options_.remoteConsole, options_.remoteConsoleBind, error)) {
+      *failure = "cannot start the remote console: ";
+      return false;
+    }
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
     // The driver's taps and drags go through the event queue like a player's, so a recording of
@@ -150,7 +162,15 @@ class GameRun {
     recorder_.Finish(frames_);
     engine::Application::NotifyQuit();
     engine::Settings::Save();
+    // The store kept what the file refused and retried it to the last: what is still unwritten is
+    // lost with this process, and the run did not do what it should.
+    if (store_->HasUnsavedWrites()) {
+      std::fprintf(stderr, "tidebreak: progress could not be saved to %s; what this run earned since is lost\n",
+                   store_->Path().c_str());
+      exitCode = 1;
+    }
     autoplay_.reset();
+    remote_.reset();
     replayer_.reset();
     host_.reset();
     runtime_.reset();
@@ -215,6 +235,7 @@ class GameRun {
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<EngineHost> host_;
   std::unique_ptr<engine::InputReplayer> replayer_;
+  std::unique_ptr<RemoteConsole> remote_;
   std::unique_ptr<content::AutoplayDriver> autoplay_;
   bool realTime_ = false, fixedSteps_ = false;
   double fixedDt_ = 1.0 / 60.0;

@@ -36,6 +36,7 @@ tidebreak_web_library(PkgConfig::SQLITE3 INCLUDES ${_web_include} LIBS libsqlite
 tidebreak_web_library(PkgConfig::BULLET INCLUDES ${_web_include}/bullet
   LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a)
 tidebreak_web_library(PkgConfig::SODIUM INCLUDES ${_web_include} LIBS libsodium.a)
+tidebreak_web_library(civetweb::civetweb INCLUDES ${_web_include} LIBS libcivetweb.a)
 tidebreak_web_library(voro::voro INCLUDES ${_web_include}/voro++ LIBS libvoro++.a)
 tidebreak_web_library(PkgConfig::KISSFFT INCLUDES ${_web_include}/kissfft LIBS libkissfft-float.a
   DEFINES kiss_fft_scalar=float)

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -76,6 +80,21 @@ void Haptics::Pulse(HapticPulse pulse) {
   State& state = Current();
   if (!state.enabled) return;
   ++state.pulses[Index(pulse)];
+#if defined(__EMSCRIPTEN__)
+  // In a browser the phone's own motor, where the page may use it (Android's browsers; a desktop
+  // browser or iOS says no, and nothing happens).
+  const bool vibrated = EM_ASM_INT(
+      {
+        try {
+          return typeof navigator.vibrate == 'function' && navigator.vibrate($0) ? 1 : 0;
+        } catch (e) {
+          return 0;
+        }
+      },
+      ShapeOf(pulse).milliseconds);
+  if (vibrated) ++state.rumbles;
+  return;
+#endif
   SDL_GameController* controller = FindController();
   if (controller == nullptr) return;
   const Shape shape = ShapeOf(pulse);

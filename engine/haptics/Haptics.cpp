@@ -4,6 +4,16 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+// 1 when the browser took the pulse; a desktop browser, iOS or a page without a user gesture yet
+// gives 0.
+EM_JS(int, BrowserVibrate, (int milliseconds), {
+  try {
+    return typeof navigator.vibrate == 'function' && navigator.vibrate(milliseconds) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
 #endif
 
 namespace engine {
@@ -83,16 +93,7 @@ void Haptics::Pulse(HapticPulse pulse) {
 #if defined(__EMSCRIPTEN__)
   // In a browser the phone's own motor, where the page may use it (Android's browsers; a desktop
   // browser or iOS says no, and nothing happens).
-  const bool vibrated = EM_ASM_INT(
-      {
-        try {
-          return typeof navigator.vibrate == 'function' && navigator.vibrate($0) ? 1 : 0;
-        } catch (e) {
-          return 0;
-        }
-      },
-      ShapeOf(pulse).milliseconds);
-  if (vibrated) ++state.rumbles;
+  if (BrowserVibrate(static_cast<int>(ShapeOf(pulse).milliseconds))) ++state.rumbles;
   return;
 #endif
   SDL_GameController* controller = FindController();

@@ -177,6 +177,13 @@ int RunApp(const Options& commandLine) {
     recorder.Finish(frames);
     engine::Application::NotifyQuit();
     engine::Settings::Save();
+    // The store kept what the file refused and retried it to the last: what is still unwritten is
+    // lost with this process, and the run did not do what it should.
+    if (store->HasUnsavedWrites()) {
+      std::fprintf(stderr, "tidebreak: progress could not be saved to %s; what this run earned since is lost\n",
+                   store->Path().c_str());
+      exitCode = 1;
+    }
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (!frameLog.Close(&error)) {

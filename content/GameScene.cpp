@@ -12,6 +12,7 @@
 #include "content/LevelDifficulty.h"
 #include "content/MusicPlayer.h"
 #include "content/RunStats.h"
+#include "content/SaveNotice.h"
 #include "content/SceneRefs.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
@@ -367,6 +368,7 @@ void BuildGameScene() {
   World::BuildConfetti(*confettis);
 
   Hud hud = BuildHud({wave, assets.moneyAmount.get(), assets.upgrades.get(), assets.onIncrementalBought.get()});
+  BuildSaveFailureNotice(&hud.canvas->transform());
 
   // The interface pool: coin pops and +1 popups.
   engine::GameObject* uiTemplates = engine::GameObject::CreateWith<engine::RectTransform>("UiPoolTemplates", &hud.canvas->transform());

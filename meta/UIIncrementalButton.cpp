@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/storage/Settings.h"
+#include "engine/storage/SettingsStore.h"
+
 bool UIIncrementalButton::CanBuy() const {
   IncrementalDataBase* record = _incremental.Get();
   return record && money->Value() >= record->Price();
@@ -121,8 +124,14 @@ void UIIncrementalButton::OnButtonClick() {
 void UIIncrementalButton::BuyIncremental() {
   IncrementalDataBase& record = *_incremental;
   const int price = record.Price();
-  money->SetValue(money->Value() - price);
-  record.IncreaseStep();
+  {
+    // The payment and the step it buys are written as one: a game killed between the two writes
+    // must not keep the payment and lose the upgrade.
+    engine::SettingsTransaction purchase(engine::Settings::Store());
+    money->SetValue(money->Value() - price);
+    record.IncreaseStep();
+    purchase.Commit();
+  }
   if (const IncrementalDataEvent* event = onIncrementalBought.Get()) event->Invoke(&record);
 }
 

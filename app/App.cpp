@@ -137,7 +137,9 @@ int RunApp(const Options& commandLine) {
     // The driver's taps and drags go through the event queue like a player's, so a recording of
     // an autoplayed run replays without it.
     std::unique_ptr<content::AutoplayDriver> autoplay;
-    if (options.autoplay && !replayer) autoplay = std::make_unique<content::AutoplayDriver>(options.autoplayStyle, seed);
+    if (options.autoplay && !replayer) {
+      autoplay = std::make_unique<content::AutoplayDriver>(options.autoplayStyle, seed);
+    }
 
     const double fixedDt = options.fixedDt.value_or(1.0 / 60.0);
     // Fixed steps stop after exactly round(S / dt) frames and count time as frames x dt: summing

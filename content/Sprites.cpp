@@ -78,7 +78,9 @@ Shade Speaker(float u, float v, bool crossed) {
 }  // namespace
 
 std::shared_ptr<engine::UiTexture> RoundedRect() {
-  static auto t = Draw(64, [](float u, float v) { return Shade{1, 1, 1, Cover(RoundedBoxDistance(u, v, 1, 0.45f), 0.04f)}; });
+  static auto t = Draw(64, [](float u, float v) {
+    return Shade{1, 1, 1, Cover(RoundedBoxDistance(u, v, 1, 0.45f), 0.04f)};
+  });
   return t;
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/EngineHost.h"
 #include "app/FrameLog.h"
+#include "console/remote/RemoteConsole.h"
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/RunStats.h"
@@ -112,7 +113,7 @@ int RunApp(const Options& commandLine) {
 
   const content::RunStats& stats = content::RunStats::Get();
   const auto wallStart = std::chrono::steady_clock::now();
-  FrameLog frameLog;
+  FrameLog frameLog(options.summary);
   if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) return Fail(error);
   int64_t frames = 0;
   double simSeconds = 0;
@@ -132,6 +133,12 @@ int RunApp(const Options& commandLine) {
     if (!options.record.empty() && !recorder.OpenFile(options.record, &error)) return Fail(error);
     std::unique_ptr<engine::InputReplayer> replayer;
     if (!options.replay.empty()) replayer = std::make_unique<engine::InputReplayer>(std::move(recording));
+    // Always attached, so the console's System Info toggle can start it; serving only when asked.
+    RemoteConsole remote(runtime);
+    remote.SetRequested(options.remoteConsole.value_or(RemoteConsole::kDefaultPort), options.remoteConsoleBind);
+    if (options.remoteConsole && !remote.Start(*options.remoteConsole, options.remoteConsoleBind, &error)) {
+      return Fail("cannot start the remote console: " + error);
+    }
     content::RegisterScenes();
     engine::SceneManager::LoadSceneNow(0);
     // The driver's taps and drags go through the event queue like a player's, so a recording of
@@ -177,6 +184,13 @@ int RunApp(const Options& commandLine) {
     recorder.Finish(frames);
     engine::Application::NotifyQuit();
     engine::Settings::Save();
+    // The store kept what the file refused and retried it to the last: what is still unwritten is
+    // lost with this process, and the run did not do what it should.
+    if (store->HasUnsavedWrites()) {
+      std::fprintf(stderr, "tidebreak: progress could not be saved to %s; what this run earned since is lost\n",
+                   store->Path().c_str());
+      exitCode = 1;
+    }
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (!frameLog.Close(&error)) {

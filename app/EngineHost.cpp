@@ -72,10 +72,14 @@ std::unique_ptr<EngineHost> EngineHost::Create(engine::Runtime& runtime, const O
   // Only the console's object picker reads which renderers are visible: a headless run tests them
   // only while it does.
   if (options.headless) host->render_->SetVisibilityOnDemand(true);
+  // Frames go straight to the window, with no copy at the present, unless the run ends with a
+  // screenshot: the window's buffer is rasterised upside down, so a few edge pixels would differ
+  // from the frame target's, which screenshots have always shown.
+  host->render_->SetDrawToWindow(options.screenshot.empty());
   // Sound plays on the device in a window; headless and offscreen runs mix on the frame clock, so
   // the game sounds the same to the audio monitor and nothing reaches the speakers.
   host->audioOpen_ = engine::AudioMixer::Open(host->IsWindowed() ? engine::AudioOutputMode::Auto
-                                                                   : engine::AudioOutputMode::FrameClock);
+                                                                 : engine::AudioOutputMode::FrameClock);
   host->physics_ = std::make_unique<engine::PhysicsWorld>(runtime);
   host->tweens_ = std::make_unique<engine::TweenRunner>(runtime);
   host->ui_ = std::make_unique<engine::UiSystem>(runtime);

@@ -26,9 +26,11 @@ bool FrameLog::Open(const std::string& path, std::string* error) {
 }
 
 void FrameLog::Add(int64_t frame, double wallSeconds, double simSeconds) {
-  // Room for some twenty minutes at 60 frames a second before the first regrowth.
-  if (frameSeconds_.capacity() == 0) frameSeconds_.reserve(1 << 16);
-  frameSeconds_.push_back(wallSeconds);
+  if (keepRates_) {
+    // Room for some twenty minutes at 60 frames a second before the first regrowth.
+    if (frameSeconds_.capacity() == 0) frameSeconds_.reserve(1 << 16);
+    frameSeconds_.push_back(wallSeconds);
+  }
   if (!file_) return;
   // std::to_chars: "." as the decimal point whatever the locale, and no heap.
   char row[96];

@@ -16,11 +16,12 @@ struct FrameRates {
 
 // What each frame of a run really cost: one CSV row per frame (frame number, wall-clock frame time
 // in ms, simulated time in s) when a file is given, and the frame rates of the whole run for its
-// summary. Every frame time is kept (8 bytes a frame: a million frames are 8 MB), since the lows
-// need the slowest frames of the whole run, not of a recent window.
+// summary. For those every frame time is kept (8 bytes a frame: a million frames are 8 MB), since
+// the lows need the slowest frames of the whole run, not of a recent window; a run that prints no
+// summary keeps none, so a long run without one stays in constant memory.
 class FrameLog {
  public:
-  FrameLog() = default;
+  explicit FrameLog(bool keepRates = true) : keepRates_(keepRates) {}
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
   ~FrameLog();
@@ -32,12 +33,13 @@ class FrameLog {
   // Flushes and closes the file; false when a write failed on the way.
   bool Close(std::string* error);
 
-  FrameRates Rates() const;
+  FrameRates Rates() const;  // zeros when the rates are not kept
 
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
   bool failed_ = false;
+  bool keepRates_;
   std::vector<double> frameSeconds_;
 };
 

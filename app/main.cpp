@@ -10,6 +10,11 @@
 
 // Sanitized builds check for leaks at exit; the GL driver's own lasting allocations are not ours.
 extern "C" const char* __lsan_default_suppressions() { return engine::kGlDriverLeakSuppressions; }
+// This toolchain's leak checker misreads the dynamic thread-local blocks it records for the GL
+// driver's libraries and crashes at exit (a garbage block range, then a fault in its tracer) for
+// some layouts of the heap. Without recording them a pointer held only there would be reported
+// as a leak, never hidden: no leak can slip through.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 int main(int argc, char** argv) {

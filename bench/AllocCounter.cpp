@@ -19,10 +19,16 @@ void __libc_free(void* p);
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
-void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+// Static TLS of the executable: reading it allocates nothing, so it is safe inside malloc.
+thread_local uint64_t t_allocations = 0;
+void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
+}
 }  // namespace
 
 uint64_t bench::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t bench::ThreadAllocationCount() { return t_allocations; }
 
 extern "C" {
 void* malloc(size_t size) {

@@ -6,4 +6,5 @@
 // malloc, calloc, realloc and the aligned C allocations (so those of Bullet, SQLite and SDL too).
 namespace bench {
 uint64_t AllocationCount();
+uint64_t ThreadAllocationCount();  // those of the calling thread alone
 }

@@ -3,6 +3,7 @@
 #include "console/creatives/CreativeCamera.h"
 #include "console/creatives/CreativeDefaultDebugs.h"
 #include "console/creatives/CreativeObjectPicker.h"
+#include "content/PerformanceContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
@@ -16,7 +17,7 @@ void CreateCreativeTools() {
   camera->AddComponent<CreativeCamera>();
   engine::GameObject* picker = engine::GameObject::Create("Tovi Creative Object Picker");
   engine::DontDestroyOnLoad(*picker);
-  picker->AddComponent<CreativeObjectPicker>();
+  picker->AddComponent<CreativeObjectPicker>()->toolCanvasSortOrder = kPerformanceCanvasSortOrder;
 }
 
 }  // namespace

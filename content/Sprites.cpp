@@ -30,10 +30,11 @@ std::shared_ptr<engine::UiTexture> Draw(int size, const std::function<Shade(floa
 // Coverage of a signed distance (negative inside), with an edge about a pixel wide.
 float Cover(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f); }
 
-float RoundedBoxDistance(float u, float v, float half, float radius) {
-  const float qx = std::abs(u) - half + radius, qy = std::abs(v) - half + radius;
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+// An icon's coverage with a slash across it, for a setting that is off.
+float CrossedOut(float u, float v, float coverage) {
+  const float slash = std::abs(u + v) / 1.4142f - 0.07f;
+  if (std::abs(u) < 0.75f && std::abs(v) < 0.75f) coverage = std::max(coverage, Cover(slash, 0.03f));
+  return coverage;
 }
 
 Shade Phone(float u, float v, bool crossed) {
@@ -47,20 +48,32 @@ Shade Phone(float u, float v, bool crossed) {
     }
     return {1, 1, 1, a};
   }
-  const float slash = std::abs(u + v) / 1.4142f - 0.07f;
-  if (std::abs(u) < 0.75f && std::abs(v) < 0.75f) a = std::max(a, Cover(slash, 0.03f));
-  return {1, 1, 1, a};
+  return {1, 1, 1, CrossedOut(u, v, a)};
+}
+
+// A speaker: a box and a cone opening to the right, with two arcs of sound, or crossed out like the
+// phone.
+Shade Speaker(float u, float v, bool crossed) {
+  const float box = std::max(std::abs(u + 0.45f) - 0.13f, std::abs(v) - 0.18f);
+  // The cone widens from the box's height at x = -0.32 to 0.5 at x = 0.05.
+  const float along = std::clamp((u + 0.32f) / 0.37f, 0.0f, 1.0f);
+  const float cone = std::max(std::abs(u + 0.135f) - 0.185f, std::abs(v) - (0.18f + 0.32f * along));
+  float a = Cover(std::min(box, cone), 0.03f);
+  if (!crossed) {
+    for (float radius : {0.3f, 0.52f}) {
+      const float arc = std::abs(std::hypot(u - 0.02f, v) - radius) - 0.05f;
+      if (u > 0.12f && std::abs(v) < radius * 0.85f) a = std::max(a, Cover(arc, 0.03f));
+    }
+    return {1, 1, 1, a};
+  }
+  return {1, 1, 1, CrossedOut(u, v, a)};
 }
 
 }  // namespace
 
-std::shared_ptr<engine::UiTexture> RoundedRect() {
-  static auto t = Draw(64, [](float u, float v) { return Shade{1, 1, 1, Cover(RoundedBoxDistance(u, v, 1, 0.45f), 0.04f)}; });
-  return t;
-}
-
 std::shared_ptr<engine::UiTexture> Circle() {
-  static auto t = Draw(64, [](float u, float v) { return Shade{1, 1, 1, Cover(std::hypot(u, v) - 0.97f, 0.04f)}; });
+  // Big enough that its quarters, the corners of every round panel, stay sharp on a phone.
+  static auto t = Draw(128, [](float u, float v) { return Shade{1, 1, 1, Cover(std::hypot(u, v) - 0.985f, 0.02f)}; });
   return t;
 }
 
@@ -110,6 +123,16 @@ std::shared_ptr<engine::UiTexture> VibrationOn() {
 
 std::shared_ptr<engine::UiTexture> VibrationOff() {
   static auto t = Draw(96, [](float u, float v) { return Phone(u, v, true); });
+  return t;
+}
+
+std::shared_ptr<engine::UiTexture> SoundOn() {
+  static auto t = Draw(96, [](float u, float v) { return Speaker(u, v, false); });
+  return t;
+}
+
+std::shared_ptr<engine::UiTexture> SoundOff() {
+  static auto t = Draw(96, [](float u, float v) { return Speaker(u, v, true); });
   return t;
 }
 

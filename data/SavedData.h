@@ -3,13 +3,19 @@
 #include <string>
 
 #include "data/DataBankSaver.h"
+#include "data/ScriptableData.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/storage/Settings.h"
 
-// Deletes every entry of the settings store and makes the erase stick: the data-bank savers forget
-// the tables they would write back at the next focus loss or quit. Values the running game holds
-// in memory are still there, so a warning asks for a restart.
+// Deletes every entry of the settings store and starts the game afresh, as on a new install:
+// every data asset's authored value goes back into the store first (the upgrade records, their
+// cards and the wave follow the change events), the data-bank savers forget the tables they would
+// write back at the next focus loss or quit, and the loaded scene is reloaded at the end of the
+// frame so the game flow seeds its first-launch values again.
 inline void EraseAllSavedData() {
+  // Reseeding writes through the persistence bindings; the erase that follows removes it again.
+  ScriptableData<>::ReseedAll();
   engine::Settings::DeleteAll();
   DataBankSaver<int>::Forget();
   DataBankSaver<float>::Forget();
@@ -17,6 +23,7 @@ inline void EraseAllSavedData() {
   DataBankSaver<bool>::Forget();
   DataBankSaver<std::string>::Forget();
   engine::Settings::Save();
-  engine::Log::Warning(
-      "All saved data was erased. Restart the game so that the values it still holds are not saved again.");
+  const int scene = engine::SceneManager::ActiveSceneIndex();
+  if (scene >= 0) engine::SceneManager::LoadScene(scene);
+  engine::Log::Warning("All saved data was erased; the game starts afresh.");
 }

@@ -10,10 +10,16 @@ std::vector<engine::Ref<ScriptableData<>>>& Pending() {
   static std::vector<engine::Ref<ScriptableData<>>> pending;
   return pending;
 }
+// Every asset made, in creation order (the dead ones are skipped and dropped as they are met).
+std::vector<engine::Ref<ScriptableData<>>>& All() {
+  static std::vector<engine::Ref<ScriptableData<>>> all;
+  return all;
+}
 }  // namespace
 
 ScriptableData<>::ScriptableData() {
   Pending().emplace_back(this);
+  All().emplace_back(this);
   DataAssetLoader::Install();
 }
 
@@ -22,6 +28,7 @@ ScriptableData<>::ScriptableData(const ScriptableData& other)
       SaveRuntimeEditorChanges(other.SaveRuntimeEditorChanges),
       AllowChangesInDrawer(other.AllowChangesInDrawer) {
   Pending().emplace_back(this);
+  All().emplace_back(this);
   DataAssetLoader::Install();
 }
 
@@ -37,6 +44,15 @@ void ScriptableData<>::Unload() {
   if (!loaded_) return;
   loaded_ = false;
   Pending().emplace_back(this);
+}
+
+void ScriptableData<>::ReseedAll() {
+  std::erase_if(All(), [](const engine::Ref<ScriptableData<>>& ref) { return !ref; });
+  // A copy: a change handler may make assets.
+  const std::vector<engine::Ref<ScriptableData<>>> all = All();
+  for (const auto& ref : all) {
+    if (ScriptableData<>* asset = ref.Get(); asset && asset->loaded_) asset->Reseed();
+  }
 }
 
 void ScriptableData<>::LoadPending() {

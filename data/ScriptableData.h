@@ -31,9 +31,13 @@ class ScriptableData<> : public ReferenceBase {
 
   // Loads every data asset not loaded yet, in creation order.
   static void LoadPending();
+  // Puts the authored value of every loaded asset back into the store, in creation order, with the
+  // change events a set raises: what a fresh install starts from (erasing the saved data uses it).
+  static void ReseedAll();
 
  protected:
   virtual void OnLoad() = 0;
+  virtual void Reseed() = 0;
 
  private:
   bool loaded_ = false;
@@ -64,6 +68,7 @@ class ScriptableData<T> : public ScriptableData<> {
     DataProvider<T>::SetValue(Key(), m_editorValue);
     AddOnValueChange(Delegate<T>(this, &ScriptableData<T>::OnStoreValueChanged));
   }
+  void Reseed() override { SetValue(m_editorValue); }
 
  private:
   void OnStoreValueChanged(T value) { lastSeen_ = value; }

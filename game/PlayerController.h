@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/Types.h"
 #include "meta/IncrementalDataBase.h"
 
@@ -46,6 +47,12 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;  // blend shape 0 shows the size
   engine::Ref<engine::ParticleSystem> speedlines;                // shown during rush mode
   std::shared_ptr<engine::Material> ownMaterial;                 // the renderer's own instance
+
+  // What the camera is to feel, wired by the scene to the camera rig (which reads the wave, so
+  // the wave does not reach back for it): a short shake on an impact (intensity, seconds), and the
+  // long shake while the wave is hurt (true) and once it is not (false).
+  engine::SceneEvent<float, float> onImpactShake;
+  engine::SceneEvent<bool> onHurtShake;
 
   // Parameters
   float speedBaseMultiplier = 10;  // forward speed, units per second; raised at level start

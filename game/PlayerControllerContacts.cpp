@@ -13,7 +13,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/CameraManager.h"
 #include "game/Destroyable.h"
 #include "game/GameManager.h"
 #include "game/Obstacle.h"
@@ -50,7 +49,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (swimmer && !swimmer->IsDestroyed()) {
       swimmer->Destroy();
       if (swimmer->MakeCameraShake()) {
-        Singleton<CameraManager>::Instance()->ShakeCamera(kShortShakeIntensity, kShortShakeDuration);
+        onImpactShake.Invoke(kShortShakeIntensity, kShortShakeDuration);
       }
       needToIncreaseCombo = true;
       PlayBreakSound();
@@ -83,7 +82,7 @@ void PlayerController::OnElementDestroyed(engine::GameObject& rigid) {
   if (!destroyable || destroyable->IsDestroyed()) return;
   destroyable->Destroy();
   if (destroyable->MakeCameraShake()) {
-    Singleton<CameraManager>::Instance()->ShakeCamera(kShortShakeIntensity, kShortShakeDuration);
+    onImpactShake.Invoke(kShortShakeIntensity, kShortShakeDuration);
   }
   needToIncreaseCombo = true;
   PlayBreakSound();
@@ -104,7 +103,7 @@ void PlayerController::CollideWithObstacle(engine::GameObject& other) {
   currentTimeBeforeGrowingAgain = 0;
   currentTimeBeforeStoppingScreenShake = 0;
   isShrinking = true;
-  Singleton<CameraManager>::Instance()->LongShakeCamera(true);
+  onHurtShake.Invoke(true);
   isLongScreenshaking = true;
   if (Obstacle* obstacle = other.GetComponent<Obstacle>()) {
     currentWaveDecreasingRatio = obstacle->GetDecreaseSizeMultiplier();

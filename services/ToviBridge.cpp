@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/storage/DamagedFile.h"
 #include "engine/storage/DistrustSchema.h"
 #include "engine/storage/LogHeader.h"
 #include "engine/core/Application.h"
@@ -30,30 +31,6 @@ constexpr const char* kInsert =
 constexpr const char* kSelect = "SELECT id, status, progression, score, time FROM progression_events ORDER BY id";
 
 enum class OpenResult { Ok, Unsound, Failed };
-
-std::string StampText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// Moves a file that is not a sound database (and a journal that belongs to it) out of the way.
-bool MoveAside(const std::string& path, std::string* movedTo) {
-  namespace fs = std::filesystem;
-  std::string target = path + ".corrupt-" + StampText();
-  std::error_code ec;
-  for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + StampText() + "-" + std::to_string(n);
-  fs::rename(path, target, ec);
-  if (ec) return false;
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
-  }
-  *movedTo = target;
-  return true;
-}
 
 // Whether SQLite can work at all: an in-memory database and one statement.
 bool MemoryIsThere() {
@@ -106,6 +83,21 @@ bool ShapeIsOurs(sqlite3* db, std::string* error) {
   return true;
 }
 
+// A file without our table must be empty: our table is never added into someone else's database.
+bool HoldsOursOrNothing(sqlite3* db, std::string* error) {
+  sqlite3_stmt* count = nullptr;
+  const char* sql = "SELECT count(*), count(*) FILTER (WHERE name = 'progression_events') FROM sqlite_schema";
+  if (sqlite3_prepare_v2(db, sql, -1, &count, nullptr) != SQLITE_OK || sqlite3_step(count) != SQLITE_ROW) {
+    *error = sqlite3_errmsg(db);
+    sqlite3_finalize(count);
+    return false;
+  }
+  const bool ours = sqlite3_column_int(count, 0) == 0 || sqlite3_column_int(count, 1) == 1;
+  sqlite3_finalize(count);
+  if (!ours) *error = "a database without the events table";
+  return ours;
+}
+
 bool QuickCheckPasses(sqlite3* db, std::string* error) {
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) {
@@ -148,6 +140,21 @@ std::string ToviBridge::NowText() {
 bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
   auto attempt = [&]() -> OpenResult {
     Close();
+    // A folder, a FIFO or a device in the file's place (or its log's) goes aside like a damaged
+    // file: SQLite would fail on a folder, wait for ever on a FIFO, and the game would keep no
+    // event again. Moving it costs nothing, as analytics are not the player's progress.
+    std::string what;
+    const engine::SaveFileKind kind = engine::KindOfSaveFile(path, &what);
+    const std::string companion = kind == engine::SaveFileKind::Other ? std::string()
+                                                                      : engine::IrregularCompanion(path, &what);
+    if (kind == engine::SaveFileKind::Directory) {
+      *error = "it is a directory";
+      return OpenResult::Unsound;
+    }
+    if (kind == engine::SaveFileKind::Other || !companion.empty()) {
+      *error = (companion.empty() ? std::string("it") : companion) + " is " + what + ", not a regular file";
+      return OpenResult::Unsound;
+    }
     if (engine::LogPageSizeDisagrees(path)) {
       *error = "its write-ahead log has another page size than the file";
       return OpenResult::Unsound;
@@ -162,7 +169,7 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
     // Damage deeper in the file would surface later, as a failed write or a read that stops half-way
     // through the events; the quick check finds it now, and before anything is written, so that a
     // file moved aside keeps the bytes it had.
-    if (!QuickCheckPasses(db_, error)) {
+    if (!QuickCheckPasses(db_, error) || !HoldsOursOrNothing(db_, error)) {
       Close();
       return OpenResult::Unsound;
     }
@@ -205,7 +212,7 @@ bool ToviBridge::OpenAt(const std::string& path, std::string* error) {
   OpenResult result = attempt();
   if (result == OpenResult::Unsound) {
     std::string movedTo;
-    if (!MoveAside(path, &movedTo)) return false;
+    if (!engine::MoveAside(path, &movedTo, error)) return false;
     engine::Log::Warning(engine::FormatText(
         "{0} is not a sound analytics file ({1}); moved it to {2} and started a new one", path, *error, movedTo));
     result = attempt();
@@ -234,8 +241,8 @@ void ToviBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, std:
     // opening, and the event goes into the fresh file instead of being lost with every later one.
     const std::string path = path_;
     Close();
-    std::string movedTo;
-    if (MoveAside(path, &movedTo)) {
+    std::string movedTo, error;
+    if (engine::MoveAside(path, &movedTo, &error)) {
       engine::Log::Warning(
           engine::FormatText("{0} is not a sound analytics file ({1}); moved it to {2} and started a new one", path,
                              sqlite3_errstr(rc), movedTo));

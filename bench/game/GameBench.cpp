@@ -6,6 +6,7 @@
 //   build/release/bench/game/bench_game --benchmark_filter=Headless
 //   SDL_VIDEODRIVER=offscreen build/release/bench/game/bench_game --benchmark_filter=Offscreen
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <malloc.h>
 #include <stdlib.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "app/EngineHost.h"
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
@@ -28,8 +30,12 @@
 #include "content/SceneRefs.h"
 #include "data/DataBankSaver.h"
 #include "engine/core/Engine.h"
+#include "engine/fracture/FractureBase.h"
 #include "engine/fracture/FracturePiece.h"
 #include "engine/physics/PhysicsAllocator.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -54,16 +60,16 @@ struct Save {
   int sizeSteps = 0, speedSteps = 0, coinSteps = 0;
 };
 
-// What scripts/balance-probe reaches (release build of c6a3f27): the steps owned before levels 30
-// and 60, and the money left after the level before.
+// What scripts/balance-probe reaches on the content of main at 63a7559: the steps owned after
+// levels 29 and 59, and no money left to spend.
 constexpr Save kSaveAtLevel1{};
-constexpr Save kSaveAtLevel30{30, 4633, 10, 9, 5};
-constexpr Save kSaveAtLevel60{60, 27091, 17, 15, 10};
+constexpr Save kSaveAtLevel30{30, 0, 11, 11, 7};
+constexpr Save kSaveAtLevel60{60, 0, 28, 20, 11};
 
 // One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
 class Game {
  public:
-  explicit Game(bool headless, const Save& save = kSaveAtLevel1) {
+  explicit Game(bool headless, const Save& save = kSaveAtLevel1, int width = 540, int height = 960) {
     char pattern[] = "/tmp/tidebreak-bench-XXXXXX";
     dir_ = mkdtemp(pattern) ? pattern : "/tmp/tidebreak-bench";
     std::string error;
@@ -75,7 +81,8 @@ class Game {
       engine::Settings::SetInt("MoneyAmount", save.money);
       engine::Settings::SetString("DB_System.Int32_List", "{\"CoinStep\":" + std::to_string(save.coinSteps) +
                                                               ",\"SizeStep\":" + std::to_string(save.sizeSteps) +
-                                                              ",\"SpeedStep\":" + std::to_string(save.speedSteps) + "}");
+                                                              ",\"SpeedStep\":" + std::to_string(save.speedSteps) +
+                                                              "}");
     }
     DataBankSaver<int>::Forget();  // read the saved steps anew, as a launch does
     engine::Application::SetPersistentDataPath(dir_);
@@ -84,6 +91,8 @@ class Game {
     engine::Random::InitState(7);
     app::Options options;
     options.headless = headless;
+    options.width = width;
+    options.height = height;
     host_ = app::EngineHost::Create(runtime_, options, &error);
     if (!host_) {
       error_ = error;
@@ -127,8 +136,8 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
   const int levelsBefore = content::RunStats::Get().levels;
   for (auto _ : state) game.Frame();
   state.SetItemsProcessed(state.iterations());
-  state.counters["sim_frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["sim_frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["levels"] = content::RunStats::Get().levels - levelsBefore;
 }
 // One fresh game, 20,000 frames (about fourteen levels with their reloads): the keyed store is
@@ -158,10 +167,25 @@ void BM_HeadlessLevel(benchmark::State& state) {
     frameUs.clear();
     double total = 0, pieces = 0;
     size_t mostPieces = 0;
+    // Allocations of every frame (every thread: the fracture worker's cuts too), and the main
+    // thread's in the frames in which nothing broke (a break builds its pieces' meshes and hulls
+    // on the heap).
+    int breaks = 0;
+    const int listener = engine::FractureBase::OnObjectBroken.AddListener([&](engine::GameObject&) { ++breaks; });
+    uint64_t allocations = 0, quietAllocations = 0, quietFrames = 0;
     while (stats.levels == levelsBefore && frameUs.size() < 60 * 60 * 15) {
+      const int breaksBefore = breaks;
+      const uint64_t allocationsBefore = bench::AllocationCount();
+      const uint64_t ownBefore = bench::ThreadAllocationCount();
       const auto start = std::chrono::steady_clock::now();
       game.Frame();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      const uint64_t allocated = bench::AllocationCount() - allocationsBefore;
+      allocations += allocated;
+      if (breaks == breaksBefore) {
+        quietAllocations += bench::ThreadAllocationCount() - ownBefore;
+        ++quietFrames;
+      }
       frameUs.push_back(us);
       total += us;
       const size_t flying = engine::FracturePiece::ActivePieces().size();
@@ -170,6 +194,12 @@ void BM_HeadlessLevel(benchmark::State& state) {
     }
     state.counters["pieces_mean"] = pieces / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     state.counters["pieces_most"] = static_cast<double>(mostPieces);
+    engine::FractureBase::OnObjectBroken.RemoveListener(listener);
+    state.counters["breaks"] = breaks;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["main_thread_allocs_per_frame_without_break"] =
+        static_cast<double>(quietAllocations) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
     state.SetIterationTime(total * 1e-6);
     if (stats.levels == levelsBefore) {
       state.SkipWithError("the level did not end");
@@ -191,19 +221,70 @@ void BM_HeadlessLevel(benchmark::State& state) {
 // The level numbers pick the saves above. One level per process: the keyed store is process-wide.
 BENCHMARK(BM_HeadlessLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Rendered frames per second offscreen at 540x960, mid-level with the HUD, unthrottled.
+// Frames per second of the frame at the given quantile of frame times (0.5 the median, 0.99 the
+// 1 % low).
+double FpsAt(std::vector<double> frameSeconds, double quantile) {
+  if (frameSeconds.empty()) return 0;
+  const auto at =
+      frameSeconds.begin() + static_cast<std::ptrdiff_t>(quantile * static_cast<double>(frameSeconds.size() - 1));
+  std::nth_element(frameSeconds.begin(), at, frameSeconds.end());
+  return 1.0 / *at;
+}
+
+// The cheapest frame through the game's own pipeline, in frames per second: the frame begun as the
+// game begins it (into the window or the frame target), cleared, presented as the game presents
+// it, swapped, and finished.
+double PipelineLimitFps(int frames) {
+  engine::RenderSystem& render = *engine::RenderSystem::Current();
+  engine::GraphicsDevice& device = *render.Device();
+  engine::Platform& platform = *engine::Platform::Current();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    device.BeginFrame(platform.PixelWidth(), platform.PixelHeight(), render.DrawsToWindow());
+    device.Clear(engine::Color::Black(), true, true);
+    render.Present();
+    platform.SwapBuffers();
+    glFinish();
+  }
+  return frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Rendered frames per second offscreen (540x960 or the size given), mid-level with the HUD and a
+// rush, unthrottled: the mean, the median and the 1 % low; then the pipeline's own limit in the
+// same process and the game's share of it (mean fps / limit fps).
 void BM_OffscreenAutoplay(benchmark::State& state) {
-  Game game(false);
+  const int width = state.range(0), height = state.range(1);
+  Game game(false, kSaveAtLevel1, width, height);
   if (!game.HasGraphics()) {
     state.SkipWithError("no offscreen GL context (set SDL_VIDEODRIVER=offscreen)");
     return;
   }
   for (int i = 0; i < 150; ++i) game.Frame();  // into the level: started and breaking
-  for (auto _ : state) game.Frame();
+  std::vector<double> frameSeconds;
+  frameSeconds.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.Frame();
+    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  double total = 0;
+  for (double s : frameSeconds) total += s;
+  const double fps = static_cast<double>(frameSeconds.size()) / total;
+  const double limit = PipelineLimitFps(500);
   state.SetItemsProcessed(state.iterations());
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] = fps;
+  state.counters["fps_median"] = FpsAt(frameSeconds, 0.5);
+  state.counters["fps_1pct_low"] = FpsAt(frameSeconds, 0.99);
+  state.counters["limit_fps"] = limit;
+  state.counters["share_of_limit"] = fps / limit;
+  state.counters["to_window"] = engine::RenderSystem::Current()->DrawsToWindow() ? 1 : 0;
 }
-BENCHMARK(BM_OffscreenAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1500)->UseRealTime();
+BENCHMARK(BM_OffscreenAutoplay)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1500)
+    ->UseRealTime();
 
 // From nothing to the first frame drawn: engine modules, the game scene, one frame.
 void StartUp(benchmark::State& state, bool headless) {

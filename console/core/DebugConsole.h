@@ -41,6 +41,7 @@ struct PropertyMeta {
   DebugGetter Get = nullptr;      // absent when the member cannot be read (actions)
   DebugInvoker Invoke = nullptr;  // present only for actions
   DebugRange range;               // of a float or int item whose mark gives one; empty otherwise
+  std::string confirmation;       // of an action: asked before it runs; empty when it just runs
 
   bool IsReadOnly() const { return Set == nullptr && Get != nullptr; }
   bool operator==(const PropertyMeta&) const = default;

@@ -48,13 +48,15 @@ class DebuggableAttribute {
   const std::string& CustomName() const { return customName_; }
   // The numeric range of a float or int item; empty (none) unless the mark gives one.
   const DebugRange& Range() const { return range_; }
+  // Of an action that cannot be undone: the question asked before it runs; empty for none.
+  const std::string& Confirmation() const { return confirmation_; }
 
   bool operator==(const DebuggableAttribute&) const = default;
 
  protected:
   DebuggableAttribute(std::initializer_list<std::string_view> groups, std::string_view customName,
-                      DebugRange range = {})
-      : customName_(customName), range_(range) {
+                      DebugRange range = {}, std::string_view confirmation = {})
+      : customName_(customName), range_(range), confirmation_(confirmation) {
     for (std::string_view g : groups) groups_.emplace_back(g);
   }
 
@@ -62,6 +64,7 @@ class DebuggableAttribute {
   std::vector<std::string> groups_;
   std::string customName_;
   DebugRange range_;
+  std::string confirmation_;
 };
 
 // The mark of fields and properties; a member may carry it more than once.
@@ -75,8 +78,9 @@ class DebuggableFieldAttribute : public DebuggableAttribute {
 // The mark of parameterless methods; at most one per method.
 class DebuggableActionAttribute : public DebuggableAttribute {
  public:
-  DebuggableActionAttribute(std::initializer_list<std::string_view> groups, std::string_view customName = {})
-      : DebuggableAttribute(groups, customName) {}
+  DebuggableActionAttribute(std::initializer_list<std::string_view> groups, std::string_view customName = {},
+                            std::string_view confirmation = {})
+      : DebuggableAttribute(groups, customName, {}, confirmation) {}
 };
 
 enum class DebuggableMemberKind { Field, Property, Action };
@@ -339,6 +343,10 @@ inline DebuggableTypeMarks Collect(std::initializer_list<DebuggableMember> own, 
   ()
 
 #define DEBUGGABLE_ACTION(Method, ...) DEBUGGABLE_ACTION_NAMED(Method, "", __VA_ARGS__)
+// An action the console runs only once it is confirmed: DEBUGGABLE_ACTION_CONFIRMED(Erase,
+// "Erase everything?", "General").
+#define DEBUGGABLE_ACTION_CONFIRMED(Method, Question, ...) \
+  ::debuggable_detail::Action<&Self::Method>(#Method, ::DebuggableActionAttribute({__VA_ARGS__}, "", Question))
 #define DEBUGGABLE_ACTION_NAMED(Method, CustomName, ...) \
   ::debuggable_detail::Action<&Self::Method>(#Method, ::DebuggableActionAttribute({__VA_ARGS__}, CustomName))
 

@@ -76,6 +76,7 @@ void ReflectionCore::ScanModule(const DebuggableModule& module) {
       meta.Get = member.get;
       meta.Invoke = member.invoke;
       meta.range = member.mark.Range();
+      meta.confirmation = member.mark.Confirmation();
       AddDebuggableItem(member.mark, meta);
     }
   }

@@ -82,6 +82,22 @@ void CreativeCamera::LateUpdate() {
   hasLastGamePosition_ = game != nullptr && game != camera_.Get();
   if (hasLastGamePosition_) lastGamePosition_ = game->transform().GetPosition();
   if (!game) PreviousCamera();
+  KeyFog();
+}
+
+void CreativeCamera::KeyFog() {
+  engine::RenderSettings& settings = engine::RenderSettings::Get();
+  const Camera* own = camera_.Get();
+  if (own && GetIsActive() && GetGreenBackground()) {
+    // A scene (re)load sets its own fog: that is the one to give back later.
+    if (!fogKeyed_ || settings.fogColor != fogKey_) sceneFogColor_ = settings.fogColor;
+    fogKey_ = own->backgroundColor;
+    settings.fogColor = fogKey_;
+    fogKeyed_ = true;
+  } else if (fogKeyed_) {
+    if (settings.fogColor == fogKey_) settings.fogColor = sceneFogColor_;
+    fogKeyed_ = false;
+  }
 }
 
 bool CreativeCamera::GetIsActive() const {
@@ -111,6 +127,7 @@ void CreativeCamera::SetActive(bool active) {
     own->SetEnabled(false);
     if (Camera::Current() == own || Camera::Current() == nullptr) Camera::SetCurrent(PreviousCamera());
   }
+  KeyFog();
 }
 
 engine::Color CreativeCamera::GetGreenBackgroundColor() const {
@@ -121,6 +138,7 @@ engine::Color CreativeCamera::GetGreenBackgroundColor() const {
 void CreativeCamera::SetGreenBackgroundColor(engine::Color color) {
   if (!GetGreenBackground()) return;
   camera_.Get()->backgroundColor = color;
+  KeyFog();
 }
 
 bool CreativeCamera::GetGreenBackground() const {
@@ -141,6 +159,7 @@ void CreativeCamera::SetGreenBackground(bool on) {
     own->clearFlags = savedClearFlags_;
     SetGreenBackgroundColor(savedBackgroundColor_);
   }
+  KeyFog();
 }
 
 Vector3 CreativeCamera::GetAbsolutePosition() const { return transform().GetPosition(); }

@@ -30,6 +30,9 @@ class CreativeCamera : public engine::Component {
   void SetIsActive(bool value) { SetActive(value); }
   void SetActive(bool active);
 
+  // The plain background keys every background pixel: while this camera draws with it, the scene's
+  // distance fog takes the same colour, so what the fog hides (the far streets, the horizon band)
+  // is key colour too and not a pale band between the green and the city.
   engine::Color GetGreenBackgroundColor() const;
   void SetGreenBackgroundColor(engine::Color color);
   bool GetGreenBackground() const;
@@ -52,12 +55,17 @@ class CreativeCamera : public engine::Component {
  private:
   static engine::Camera* FindGameCamera(const engine::Camera* own);
   void CopyFrom(const engine::Camera& game);
+  // Gives the fog the key colour while the green screen draws, and the scene its own fog back after.
+  void KeyFog();
 
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::Camera> gameCamera_;
   engine::Vector3 lastGamePosition_{0, 0, 0};
   bool hasLastGamePosition_ = false;
   bool placed_ = false;  // took the game camera's place at least once
+  bool fogKeyed_ = false;
+  engine::Color sceneFogColor_;  // the fog colour the scene had before it was keyed
+  engine::Color fogKey_;         // the colour the fog was last keyed to
   engine::CameraClearFlags savedClearFlags_ = engine::CameraClearFlags::Skybox;
   engine::Color savedBackgroundColor_ = kChromaGreen;
 };
@@ -69,4 +77,6 @@ DEBUGGABLE_TYPE(CreativeCamera, DEBUGGABLE_FIELD(offset, "CreativeCamera"), DEBU
                 DEBUGGABLE_PROPERTY(GreenBackgroundColor, "CreativeCamera"),
                 DEBUGGABLE_PROPERTY(GreenBackground, "CreativeCamera"),
                 DEBUGGABLE_PROPERTY(AbsolutePosition, "CreativeCamera"),
-                DEBUGGABLE_PROPERTY(FieldOfView, "CreativeCamera"), DEBUGGABLE_ACTION(Reset, "CreativeCamera"))
+                // Degrees: a tap on a step button moves a whole degree.
+                DEBUGGABLE_PROPERTY_RANGE(FieldOfView, 1, 179, 1, "CreativeCamera"),
+                DEBUGGABLE_ACTION(Reset, "CreativeCamera"))

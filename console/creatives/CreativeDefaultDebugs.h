@@ -10,7 +10,8 @@ class CreativeDefaultDebugs {
   static bool GetTimeStop() { return timeStopped; }
   static void SetTimeStop(bool stopped);
 
-  // Erases every entry of the settings store and makes the erase stick (see EraseAllSavedData).
+  // Erases every entry of the settings store and starts the game afresh (see EraseAllSavedData);
+  // the console asks before it runs.
   static void ResetAllSavedData();
   // Loads build index 0 at the end of the frame, replacing the loaded scene.
   static void ReloadFirstScene();
@@ -19,4 +20,4 @@ class CreativeDefaultDebugs {
 };
 
 DEBUGGABLE_TYPE(CreativeDefaultDebugs, DEBUGGABLE_PROPERTY(TimeStop, "General"),
-                DEBUGGABLE_ACTION(ResetAllSavedData, "General"), DEBUGGABLE_ACTION(ReloadFirstScene, "General"))
+                DEBUGGABLE_ACTION_CONFIRMED(ResetAllSavedData, "Tap again to erase all", "General"), DEBUGGABLE_ACTION(ReloadFirstScene, "General"))

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Graphic.h"
 
 using engine::GameObject;
 using engine::Renderer;
@@ -27,6 +28,7 @@ void CreativeObjectPicker::Update() {
   if (!engine::Input::PointerDown()) return;
   if (IsPointerOverUIObject()) return;
   Pick(engine::Input::PointerPosition());
+  if (engine::EventSystem* events = engine::EventSystem::Current()) events->ConsumePress();
 }
 
 void CreativeObjectPicker::Pick(engine::Vector2 screenPoint) {
@@ -53,12 +55,10 @@ void CreativeObjectPicker::Pick(engine::Vector2 screenPoint) {
 bool CreativeObjectPicker::IsPointerOverUIObject() {
   engine::EventSystem* events = engine::EventSystem::Current();
   if (!events) return false;
-  static std::vector<engine::RaycastResult> hits;
-  events->RaycastAll(engine::Input::PointerPosition(), hits);
-  for (const engine::RaycastResult& r : hits) {
-    for (const engine::Transform* t = r.gameObject ? &r.gameObject->transform() : nullptr; t; t = t->GetParent()) {
-      if (t->gameObject().name == "LiveDebug") return true;
-    }
+  events->RaycastAll(engine::Input::PointerPosition(), uiHits_);
+  for (const engine::RaycastResult& r : uiHits_) {
+    if (r.sortOrder >= toolCanvasSortOrder) return true;
+    if (r.graphic && r.graphic->color.a > 0) return true;
   }
   return false;
 }

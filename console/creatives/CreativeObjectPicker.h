@@ -13,12 +13,17 @@
 #include "engine/ui/EventSystem.h"
 
 // Tap an object of the scene, then recolour, rescale or hide it from the console's panel. Taps pick
-// only while the picker is armed and the property panel is on screen; a tap on the panel itself (the
-// interface object named "LiveDebug") does not pick. The pick is shared by every picker and
-// survives scene changes while the object lives.
+// only while the picker is armed and the property panel is on screen; a tap on the interface does
+// not pick: anything of the console's or the overlay's canvases, and anything drawn on the game's
+// (a HUD control). A see-through catcher such as the title screen's tap-to-play area does not stop
+// a pick, but the pick takes the tap: its release clicks nothing. The pick is shared by every
+// picker and survives scene changes while the object lives.
 class CreativeObjectPicker : public engine::Component {
  public:
   static constexpr float kRayLength = 1000;
+
+  // Canvases from this sort order up are the console's tools (the overlay and the console).
+  int toolCanvasSortOrder = 900;
 
   void Update() override;
 
@@ -37,9 +42,8 @@ class CreativeObjectPicker : public engine::Component {
   bool GetPickedObjectVisible() const;
   void SetPickedObjectVisible(bool visible);
 
-  // Whether the pointer is over the interface element named "LiveDebug" (the property panel) or one
-  // of the controls inside it.
-  static bool IsPointerOverUIObject();
+  // Whether the pointer is over interface that keeps a tap from picking (see the class comment).
+  bool IsPointerOverUIObject();
   // The renderers of the object and of its active descendants, the object's own first.
   static void AllRenderers(engine::GameObject& object, std::vector<engine::Renderer*>& out);
   // Whether any of them was drawn in the last frame.

@@ -14,5 +14,6 @@ void Foldout::OnEnable() {
 
 void Foldout::OnToggle(bool isOn) {
   if (!isActiveAndEnabled()) return;
-  if (engine::Transform* arrow = foldoutImage.Get()) arrow->SetLocalEulerAngles({0, 0, isOn ? 0.0f : -90.0f});
+  // The glyph points down; a quarter turn counter-clockwise on the y-up canvas points it right.
+  if (engine::Transform* arrow = foldoutImage.Get()) arrow->SetLocalEulerAngles({0, 0, isOn ? 0.0f : 90.0f});
 }

@@ -245,7 +245,8 @@ void RegisterDebug(CommandRegistry& r) {
                 const DebugValue now = meta->Get ? meta->Get(target) : value;
                 return CommandResult::Ok(CommandLine::Quote(a.Word(1)) + " = " + ValueText(now));
               }});
-  r.Register({"debug invoke", {group, item}, "runs one action", [](const CommandArgs& a) {
+  r.Register({"debug invoke", {group, item}, "runs one action (asks first when its mark says so)",
+              [&r](const CommandArgs& a) {
                 CommandResult failure;
                 const PropertyMeta* meta = FindItem(a, failure);
                 if (!meta) return failure;
@@ -253,8 +254,21 @@ void RegisterDebug(CommandRegistry& r) {
                 std::string error;
                 engine::Object* target = TargetOf(*meta, &error);
                 if (!error.empty()) return CommandResult::Fail(error);
-                meta->Invoke(target);
-                return CommandResult::Ok("Ran " + CommandLine::Quote(a.Word(1)) + ".");
+                const std::string ran = "Ran " + CommandLine::Quote(a.Word(1)) + ".";
+                if (meta->confirmation.empty()) {
+                  meta->Invoke(target);
+                  return CommandResult::Ok(ran);
+                }
+                const DebugInvoker invoke = meta->Invoke;
+                const engine::Ref<engine::Object> kept(target);
+                const bool needsTarget = !meta->isStatic;
+                r.AskConfirmation([invoke, kept, needsTarget, ran] {
+                  if (needsTarget && !kept) return CommandResult::Fail("The target is gone; nothing ran.");
+                  invoke(kept.Get());
+                  return CommandResult::Ok(ran);
+                });
+                return CommandResult::Ok(CommandLine::Quote(a.Word(1)) + ": " + meta->confirmation +
+                                         " Type yes to confirm, anything else cancels.");
               }});
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicBus.h"
 #include "engine/audio/OutputTap.h"
 #include "engine/audio/SpectrumAnalyzer.h"
 #include "engine/core/Application.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr int kDeviceBlockFrames = 1024;
 constexpr int kMixBlockFrames = 1024;
 constexpr int kFrameClockOrder = 900;  // after tweens and animators: they may start sounds
+constexpr float kMuteFadeSeconds = 0.02f;  // long enough not to click, short enough to feel at once
 
 struct Voice {
   std::shared_ptr<AudioClip> clip;
@@ -59,6 +62,9 @@ struct MixerState {
   std::vector<float> samples = std::vector<float>(AudioMixer::kMaxOutputSamples);
   double pendingFrames = 0;
   std::vector<ClockEntry> clocks;
+  MusicBus music{AudioMixer::kSampleRate};
+  std::atomic<bool> muted{false};
+  float outputGain = 1;  // the reader's: glides towards 0 when muted, 1 when not
 
   // At exit the audio thread must stop before the tap and the clips it reads go away.
   ~MixerState() {
@@ -77,10 +83,36 @@ MixerState& State() {
 
 int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// After the voices: the music, then the mute gain over both.
+void FinishMix(MixerState& s, float* out, int frames) {
+  s.music.MixInto(out, frames);
+  const float target = s.muted.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+  if (s.outputGain == 1.0f && target == 1.0f) return;
+  const float step = 1.0f / (kMuteFadeSeconds * AudioMixer::kSampleRate);
+  float gain = s.outputGain;
+  for (int i = 0; i < frames; ++i) {
+    if (gain != target) gain += std::clamp(target - gain, -step, step);
+    for (int c = 0; c < AudioMixer::kChannels; ++c) out[i * AudioMixer::kChannels + c] *= gain;
+  }
+  s.outputGain = gain;
+}
+
 void PostMix(void* /*udata*/, Uint8* stream, int length) {
-  // Audio thread: copy only, into memory allocated up front.
+  // Audio thread: no allocation, no lock; the stream is ours to change before it plays.
+  MixerState& s = State();
   const int frames = length / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
-  State().tap.Write(reinterpret_cast<const float*>(stream), frames);
+  float* out = reinterpret_cast<float*>(stream);
+  FinishMix(s, out, frames);
+  s.tap.Write(out, frames);
+}
+
+// Runs `change` while the audio thread is outside the post-mix callback: setting the callback
+// takes the device's lock, so once it returns the callback is not running.
+template <class Change>
+void WithPostMixStopped(MixerState& s, Change change) {
+  if (s.device) Mix_SetPostMix(nullptr, nullptr);
+  change();
+  if (s.device) Mix_SetPostMix(&PostMix, nullptr);
 }
 
 bool EnvSaysDummy() {
@@ -198,6 +230,9 @@ void AudioMixer::Close() {
   s.open = false;
   s.pendingFrames = 0;
   s.tap.Clear();
+  s.music.Clear();
+  s.muted = false;
+  s.outputGain = 1;
 }
 
 bool AudioMixer::IsOpen() { return State().open; }
@@ -213,6 +248,7 @@ void AudioMixer::Advance(float seconds) {
   while (frames > 0) {
     const int n = std::min(frames, kMixBlockFrames);
     MixVoices(s, s.block.data(), n);
+    FinishMix(s, s.block.data(), n);
     s.tap.Write(s.block.data(), n);
     frames -= n;
   }
@@ -317,6 +353,28 @@ void AudioMixer::SetVolume(int64_t owner, float volume) {
     if (s.device) Mix_Volume(i, v.volume);
   }
 }
+
+void AudioMixer::PlayMusic(std::vector<std::vector<float>> stems) {
+  if (!EnsureOpen()) return;
+  MixerState& s = State();
+  WithPostMixStopped(s, [&] { s.music.Install(std::move(stems)); });
+}
+
+void AudioMixer::StopMusic() {
+  MixerState& s = State();
+  if (!s.open) return;
+  WithPostMixStopped(s, [&] { s.music.Clear(); });
+}
+
+bool AudioMixer::IsMusicPlaying() { return State().open && State().music.HasLoop(); }
+
+void AudioMixer::SetMusicGain(int stem, float gain) { State().music.SetTarget(stem, gain); }
+
+float AudioMixer::MusicGain(int stem) { return State().music.Target(stem); }
+
+void AudioMixer::SetMuted(bool muted) { State().muted = muted; }
+
+bool AudioMixer::IsMuted() { return State().muted; }
 
 int AudioMixer::PlayingVoiceCount() {
   if (!State().open) return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/FFTWindow.h"
 
@@ -57,6 +58,20 @@ class AudioMixer {
   static bool IsPlaying(int64_t owner);
   static void SetVolume(int64_t owner, float volume);  // main voice
   static int PlayingVoiceCount();
+
+  // Music: one loop of mono stems at kSampleRate (see MusicBus), mixed after the voices, every
+  // stem silent until its gain is raised, gliding over MusicBus::kGlideSeconds. PlayMusic starts
+  // the loop from its start (replacing any other); the loop keeps playing across scene loads.
+  static void PlayMusic(std::vector<std::vector<float>> stems);
+  static void StopMusic();
+  static bool IsMusicPlaying();
+  static void SetMusicGain(int stem, float gain);
+  static float MusicGain(int stem);  // the target set last
+
+  // Mutes the whole output (voices and music): it fades to silence over a few milliseconds and
+  // back, so the output monitor reads what the speakers play. Voices and music go on underneath.
+  static void SetMuted(bool muted);
+  static bool IsMuted();
 
   // The frame clock system joins a runtime while audio components are live in it.
   static Runtime* AttachFrameClock();

@@ -136,9 +136,9 @@ void FracturePiece::OnDisable() {
 FracturePiece* FracturePiece::Acquire() {
   auto& active = Active();
   if (active.size() >= kMostFlying) {
-    FracturePiece* oldest = *std::max_element(active.begin(), active.end(), [](const FracturePiece* a, const FracturePiece* b) {
-      return a->age_ / a->lifetime_ < b->age_ / b->lifetime_;
-    });
+    FracturePiece* oldest = *std::max_element(
+        active.begin(), active.end(),
+        [](const FracturePiece* a, const FracturePiece* b) { return a->age_ / a->lifetime_ < b->age_ / b->lifetime_; });
     oldest->gameObject().SetActive(false);
   }
   auto& pool = Pool();

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/WindowLossWatch.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,7 @@ bool Platform::Open(std::string* error) {
   window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                              config_.height, flags);
   if (!window_) return fail("cannot open the window");
+  WindowLossWatch::Watch(window_);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail("cannot create an OpenGL 3.3 core context");
   if (epoxy_gl_version() < 33) {
@@ -132,7 +134,10 @@ bool Platform::Open(std::string* error) {
 Platform::~Platform() {
   Detach();
   if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    WindowLossWatch::Flush();
+  }
   if (sdlStarted_) SDL_QuitSubSystem(config_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (g_platform == this) g_platform = nullptr;
 }
@@ -162,7 +167,7 @@ int Platform::ScreenWidth() { return g_platform ? g_platform->pixelWidth_ : Plat
 int Platform::ScreenHeight() { return g_platform ? g_platform->pixelHeight_ : PlatformConfig{}.height; }
 
 void Platform::SwapBuffers() {
-  if (window_ && context_) SDL_GL_SwapWindow(window_);
+  if (window_ && context_ && !WindowLossWatch::Lost()) SDL_GL_SwapWindow(window_);
 }
 
 void Platform::AddListener(PlatformEventListener* listener) {
@@ -182,6 +187,11 @@ void Platform::RefreshPixelSize() {
 
 void Platform::PollEvents() {
   for (PlatformEventListener* listener : Listeners()) listener->OnFrameBegin();
+  if (WindowLossWatch::Lost() && !Application::IsQuitRequested()) {
+    Log::Info("the window was destroyed: quitting");
+    Application::NotifyQuit();
+    Application::Quit();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }

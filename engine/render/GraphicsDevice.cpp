@@ -144,15 +144,19 @@ GraphicsDevice::~GraphicsDevice() {
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteBuffers(1, &dynamicIbo_);
+  if (frameInFlight_) glDeleteSync(static_cast<GLsync>(frameInFlight_));
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
 
-void GraphicsDevice::BeginFrame(int width, int height) {
+void GraphicsDevice::BeginFrame(int width, int height, bool toWindow) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (!fbo_ || width != targetWidth_ || height != targetHeight_) {
+  toWindow_ = toWindow;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  if (!toWindow && (!fbo_ || width != targetWidth_ || height != targetHeight_)) {
     if (!fbo_) {
       glGenFramebuffers(1, &fbo_);
       glGenTextures(1, &colorTexture_);
@@ -191,8 +195,8 @@ void GraphicsDevice::BeginFrame(int width, int height) {
 }
 
 void GraphicsDevice::BindFrameTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, targetWidth_, targetHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, toWindow_ ? 0 : fbo_);
+  glViewport(0, 0, TargetWidth(), TargetHeight());
 }
 
 void GraphicsDevice::Clear(const Color& c, bool clearColor, bool clearDepth) {
@@ -285,9 +289,7 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
   return slot.get();
 }
 
-bool GraphicsDevice::UseMaterial(const Material& material) {
-  return Apply(ProgramFor(material, false), material);
-}
+bool GraphicsDevice::UseMaterial(const Material& material) { return Apply(ProgramFor(material, false), material); }
 
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
@@ -608,6 +610,19 @@ void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int 
 }
 
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
+  if (toWindow_) {
+    // Hand the frame to the rasteriser now: it draws while the next frame is worked out. At most
+    // one frame waits behind the one being drawn: more would add their latency to the input and
+    // their memory to the driver's, and be paid for all at once when something waits for them.
+    GLsync finished = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frameInFlight_) {
+      glClientWaitSync(static_cast<GLsync>(frameInFlight_), 0, GL_TIMEOUT_IGNORED);
+      glDeleteSync(static_cast<GLsync>(frameInFlight_));
+    }
+    frameInFlight_ = finished;
+    return;
+  }
   if (!fbo_) return;
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -618,13 +633,23 @@ void GraphicsDevice::Present(int windowWidth, int windowHeight) {
 }
 
 bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
-  if (!fbo_) return false;
-  rgba.resize(static_cast<size_t>(targetWidth_) * static_cast<size_t>(targetHeight_) * 4);
-  GLint previous = 0;
+  if (!toWindow_ && !fbo_) return false;
+  const int width = TargetWidth(), height = TargetHeight();
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  GLint previous = 0, previousBuffer = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow_ ? 0 : fbo_);
+  if (toWindow_) {
+    // After the swap the window shows the frame in its front buffer (a single-buffered surface
+    // has only the one).
+    GLint doubleBuffered = 0;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_READ_BUFFER, &previousBuffer);
+    glReadBuffer(doubleBuffered ? GL_FRONT : GL_BACK);
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (toWindow_) glReadBuffer(static_cast<GLenum>(previousBuffer));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the view is opaque
   return true;

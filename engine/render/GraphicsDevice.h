@@ -40,11 +40,13 @@ class GraphicsDevice {
   GraphicsDevice(const GraphicsDevice&) = delete;
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
-  // Binds the frame target (resized to width x height) and sets the viewport.
-  void BeginFrame(int width, int height);
+  // Binds the frame target (resized to width x height) and sets the viewport. toWindow draws
+  // straight into the window's back buffer instead, with nothing to copy at the present.
+  void BeginFrame(int width, int height, bool toWindow = false);
   void BindFrameTarget();
-  int TargetWidth() const { return targetWidth_; }
-  int TargetHeight() const { return targetHeight_; }
+  bool DrawsToWindow() const { return toWindow_; }
+  int TargetWidth() const { return toWindow_ ? windowWidth_ : targetWidth_; }
+  int TargetHeight() const { return toWindow_ ? windowHeight_ : targetHeight_; }
   void Clear(const Color& color, bool clearColor, bool clearDepth);
   // Fills what the frame left at the far plane (call after the opaque objects, depth intact).
   void DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon, const Color& ground);
@@ -78,9 +80,12 @@ class GraphicsDevice {
   bool UsePooledMaterial(const Material& material);
   void DrawPooled(const PooledInstance* instances, int count, int maxIndexCount);
 
-  // Copies the frame target to the window's framebuffer (window pixels).
+  // Copies the frame target to the window's framebuffer (window pixels); nothing when the frame
+  // went to the window.
   void Present(int windowWidth, int windowHeight);
-  bool ReadPixels(std::vector<uint8_t>& rgba) const;  // the frame target, bottom row first
+  // The frame target, bottom row first; a frame drawn to the window is read from the buffer the
+  // window shows.
+  bool ReadPixels(std::vector<uint8_t>& rgba) const;
 
   // Frees GPU copies of meshes and textures whose objects are gone.
   void Sweep();
@@ -142,6 +147,9 @@ class GraphicsDevice {
   size_t dynamicVboBytes_ = 0, dynamicIboBytes_ = 0;
   unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
+  bool toWindow_ = false;
+  void* frameInFlight_ = nullptr;  // the fence of the last frame presented to the window
+  int windowWidth_ = 0, windowHeight_ = 0;
   FrameUniforms frame_;
   uint64_t frameStamp_ = 1;
   std::vector<float> staging_;

@@ -186,7 +186,7 @@ FrameUniforms FrameUniformsFor(const Camera& camera) {
 void RenderSystem::DrawWithDevice() {
   GraphicsDevice& d = *device_;
   d.ResetCounters();
-  d.BeginFrame(platform_->PixelWidth(), platform_->PixelHeight());
+  d.BeginFrame(platform_->PixelWidth(), platform_->PixelHeight(), drawToWindow_);
   Camera* camera = Camera::Current();
   if (!camera) {
     d.Clear(Color::Black(), true, true);

@@ -73,6 +73,13 @@ class RenderSystem {
   // Called by Renderer::isVisible(): makes sure the last frame's tests ran.
   static void NoteVisibilityRead();
   GraphicsDevice* Device() const { return device_.get(); }
+  // Frames drawn straight into the window (no frame target to copy at the present) or, by
+  // default, into the frame target. Reads of the last frame work either way (from the buffer the
+  // window shows), but the window's buffer is rasterised upside down: edge pixels where triangles
+  // meet may differ from the frame target's, and a covered window may lose pixels. Screenshots
+  // that must match earlier ones keep the frame target.
+  void SetDrawToWindow(bool toWindow) { drawToWindow_ = toWindow; }
+  bool DrawsToWindow() const { return drawToWindow_; }
   const RenderStats& Stats() const { return stats_; }
 
   // The last drawn frame (3D and canvases), RGBA8 rows bottom first. False without graphics.
@@ -121,8 +128,9 @@ class RenderSystem {
   std::unique_ptr<Stage> advance_, render_, present_;
   RenderStats stats_;
   bool visibilityOnDemand_ = false;
-  uint64_t testedStamp_ = 0;       // render stamp of the last visibility tests
-  uint64_t lastReadStamp_ = 0;     // render stamp at the last isVisible() read
+  bool drawToWindow_ = false;
+  uint64_t testedStamp_ = 0;    // render stamp of the last visibility tests
+  uint64_t lastReadStamp_ = 0;  // render stamp at the last isVisible() read
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<Matrix4> instanceMatrices_;
   std::vector<uint8_t> pooledInstances_;  // GraphicsDevice::PooledInstance records

@@ -9,7 +9,8 @@ class SettingsStore;
 
 // The process-wide persistent settings: the store the app opened at start-up (settings.db in the
 // data folder). Keys are plain data. Reading an integer from a text entry, or a missing key, gives
-// the default. Every write is durable when the call returns.
+// the default. Every write is durable when the call returns, or, when the file refuses it (a full
+// disk), kept in memory and written with the next write or Save().
 class Settings {
  public:
   static bool HasKey(std::string_view key);

@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/storage/DamagedFile.h"
 #include "engine/storage/DistrustSchema.h"
 #include "engine/storage/LogHeader.h"
 
@@ -22,6 +23,22 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// Rows read out of a damaged settings file, each value with its own type (owned here).
+struct SalvagedRows {
+  SalvagedRows() = default;
+  SalvagedRows(const SalvagedRows&) = delete;
+  SalvagedRows& operator=(const SalvagedRows&) = delete;
+  SalvagedRows(SalvagedRows&& other) noexcept : rows(std::move(other.rows)) { other.rows.clear(); }
+  SalvagedRows& operator=(SalvagedRows&& other) noexcept {
+    std::swap(rows, other.rows);
+    return *this;
+  }
+  ~SalvagedRows() {
+    for (auto& row : rows) sqlite3_value_free(row.second);
+  }
+  std::vector<std::pair<std::string, sqlite3_value*>> rows;
+};
 
 namespace {
 
@@ -257,51 +274,48 @@ CheckResult OpenWaiting(const std::string& path, sqlite3** out) {
   }
 }
 
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+// Bounds on what is salvaged from a damaged file: far beyond any real store, short of a crafted
+// table that would fill memory.
+constexpr size_t kSalvageRowLimit = 100000;
+constexpr size_t kSalvageByteLimit = size_t{64} << 20;
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// Renames without ever replacing an existing file.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system cannot do it atomically: check, then rename.
-  if (Exists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-// Moves the bad file (and its write-ahead log, which belongs to it) to a new name beside it.
-bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
-  const std::string base = path + ".corrupt-" + TimeStamp();
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-    if (Exists(candidate + "-wal")) continue;
-    const int failure = RenameNoReplace(path, candidate);
-    if (failure == EEXIST) continue;
-    if (failure != 0) {
-      *error = FormatText("cannot move the damaged settings file {0} aside: {1}", path, std::strerror(failure));
-      return false;
-    }
-    for (const char* suffix : {"-wal", "-journal"}) {
-      if (Exists(path + suffix)) RenameNoReplace(path + suffix, candidate + suffix);
-    }
-    // The shared-memory index is rebuilt from the log; a stale one must not meet a fresh file.
-    unlink((path + "-shm").c_str());
-    *aside = std::move(candidate);
-    return true;
+// What still reads of the settings table on `db`: a plain scan of the table's own pages (never its
+// key index, which may be the damaged part), each value with its own type, stopping at the first
+// row that does not read. Rows of the same key come in the order they were added; the last wins.
+void ReadRows(sqlite3* db, SalvagedRows* out) {
+  sqlite3_stmt* scan = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings NOT INDEXED", -1, &scan, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(scan);
+    return;
   }
-  *error = FormatText("cannot find a free name to move the damaged settings file {0} aside", path);
-  return false;
+  size_t bytes = 0;
+  while (out->rows.size() < kSalvageRowLimit && bytes < kSalvageByteLimit && sqlite3_step(scan) == SQLITE_ROW) {
+    if (sqlite3_column_type(scan, 0) == SQLITE_NULL || sqlite3_column_type(scan, 1) == SQLITE_NULL) continue;
+    sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(scan, 1));
+    if (value == nullptr) break;
+    std::string key = ColumnText(scan, 0);
+    bytes += key.size() + static_cast<size_t>(sqlite3_value_bytes(value));
+    out->rows.emplace_back(std::move(key), value);
+  }
+  sqlite3_finalize(scan);
+}
+
+// The rows of a damaged file that still read, when it holds a settings table of our shape. The
+// file was read through once already by the check that found the damage; nothing is written to it.
+SalvagedRows Salvage(const std::string& path) {
+  SalvagedRows out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    DistrustFileSchema(db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    bool missing = false;
+    if (sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        CheckShape(db, &missing).check == Check::Sound && !missing) {
+      ReadRows(db, &out);
+    }
+  }
+  sqlite3_close_v2(db);
+  return out;
 }
 
 }  // namespace
@@ -313,23 +327,50 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   store->path_ = path;
 
   CheckResult result;
-  struct stat info;
-  if (path != ":memory:" && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    result = Damaged("it is a directory");
-  } else if (path != ":memory:" && LogPageSizeDisagrees(path)) {
-    result = Damaged("its write-ahead log has another page size than the file");
-  } else {
+  bool salvageable = false;
+  if (path == ":memory:") {
     result = OpenWaiting(path, &store->db_);
+  } else {
+    // Opening a FIFO or a device waits for ever or reads what is no file of ours: refused before
+    // SQLite (or the log check below) opens anything.
+    std::string what;
+    const SaveFileKind kind = KindOfSaveFile(path, &what);
+    const std::string companion = kind == SaveFileKind::Other ? std::string() : IrregularCompanion(path, &what);
+    if (kind == SaveFileKind::Other || !companion.empty()) {
+      *error = FormatText("cannot open the settings file {0}: {1} is {2}, not a regular file; remove it", path,
+                          companion.empty() ? path : companion, what);
+      return nullptr;
+    }
+    struct stat info {};
+    struct stat log {};
+    if (kind == SaveFileKind::Regular && stat(path.c_str(), &info) == 0 && info.st_size == 0 &&
+        (stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0)) {
+      Log::Warning(FormatText("Settings file {0} is empty (0 bytes): whatever progress it held is gone; starting "
+                              "afresh",
+                              path));
+    }
+    if (kind == SaveFileKind::Directory) {
+      result = Damaged("it is a directory");
+    } else if (LogPageSizeDisagrees(path)) {
+      // SQLite itself must not read this one again, not even to salvage.
+      result = Damaged("its write-ahead log has another page size than the file");
+    } else {
+      result = OpenWaiting(path, &store->db_);
+      salvageable = true;
+    }
   }
 
+  SalvagedRows salvaged;
   if (result.check == Check::Damaged) {
     sqlite3_close_v2(store->db_);
     store->db_ = nullptr;
+    if (salvageable) salvaged = Salvage(path);
     if (!MoveAside(path, &store->movedAside_, error)) return nullptr;
-    Log::Warning(
-        FormatText("Settings file {0} is not a sound settings database ({1}); moved it to {2} "
-                   "and started a fresh store",
-                   path, result.reason, store->movedAside_));
+    const std::string kept =
+        salvaged.rows.empty() ? std::string() : FormatText(" with the {0} entries that still read", salvaged.rows.size());
+    Log::Warning(FormatText("Settings file {0} is not a sound settings database ({1}); moved it to {2} and started "
+                            "a fresh store{3}",
+                            path, result.reason, store->movedAside_, kept));
     result = OpenWaiting(path, &store->db_);
   }
   if (result.check != Check::Sound) {
@@ -337,6 +378,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
     return nullptr;
   }
   if (!store->Prepare(error)) return nullptr;
+  store->Restore(salvaged);
   return store;
 }
 
@@ -386,19 +428,26 @@ void SettingsStore::FinalizeStatements() {
   }
 }
 
+void SettingsStore::Restore(const SalvagedRows& salvaged) {
+  if (salvaged.rows.empty()) return;
+  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : salvaged.rows) {
+    StatementScope scope(set_);
+    if (BindKey(set_, key) && sqlite3_bind_value(set_, 2, value) == SQLITE_OK) sqlite3_step(set_);
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error(FormatText("Settings store {0}: the entries read from the damaged file could not be written: {1}",
+                          path_, sqlite3_errmsg(db_)));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool SettingsStore::RecoverFromDamage(int code) {
   if (!IsDamage(code) || path_ == ":memory:") return false;
   // What the connection can still read (its writes sit in the log) goes into the fresh store, with
   // each value's own type: only what the damage made unreadable stays behind in the copy.
-  std::vector<std::pair<std::string, sqlite3_value*>> kept;
-  {
-    StatementScope scope(list_);
-    while (sqlite3_step(list_) == SQLITE_ROW) {
-      if (sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(list_, 1))) {
-        kept.emplace_back(ColumnText(list_, 0), value);
-      }
-    }
-  }
+  SalvagedRows kept;
+  ReadRows(db_, &kept);
   FinalizeStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -408,21 +457,17 @@ bool SettingsStore::RecoverFromDamage(int code) {
     movedAside_ = aside;
     Log::Warning(
         FormatText("Settings file {0} turned out damaged when written ({1}); moved it to {2} and started a "
-                   "fresh store with the entries still readable",
-                   path_, sqlite3_errstr(code), aside));
+                   "fresh store with the {3} entries still readable",
+                   path_, sqlite3_errstr(code), aside, kept.rows.size()));
     if (OpenWaiting(path_, &db_).check == Check::Sound && Prepare(&error)) {
-      for (auto& [key, value] : kept) {
-        StatementScope scope(set_);
-        if (BindKey(set_, key) && sqlite3_bind_value(set_, 2, value) == SQLITE_OK) sqlite3_step(set_);
-        sqlite3_value_free(value);
-      }
+      Restore(kept);
       return true;
     }
     error = "the fresh store could not be opened";
   }
-  for (auto& entry : kept) sqlite3_value_free(entry.second);
   // The game goes on with a store that keeps nothing rather than with none at all.
   Log::Error(FormatText("Settings file {0} is damaged and {1}; settings are not kept from now on", path_, error));
+  lostFile_ = true;
   FinalizeStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -432,20 +477,98 @@ bool SettingsStore::RecoverFromDamage(int code) {
   return false;
 }
 
-template <class Bind>
-bool SettingsStore::Write(const Bind& bind) {
-  for (int attempt = 0;; ++attempt) {
-    int code = SQLITE_MISUSE;
-    {
-      StatementScope scope(set_);
-      if (!bind(set_)) return false;
-      code = sqlite3_step(set_);
-    }
+int SettingsStore::Apply(std::string_view key, const Unsaved& change) {
+  if (change.kind == Unsaved::Kind::Removed) {
+    StatementScope scope(delete_);
+    return BindKey(delete_, key) ? sqlite3_step(delete_) : SQLITE_MISUSE;
+  }
+  StatementScope scope(set_);
+  const bool bound = BindKey(set_, key) && (change.kind == Unsaved::Kind::Int
+                                                ? sqlite3_bind_int64(set_, 2, change.intValue) == SQLITE_OK
+                                                : BindText(set_, 2, change.text));
+  return bound ? sqlite3_step(set_) : SQLITE_MISUSE;
+}
+
+bool SettingsStore::Change(std::string_view key, Unsaved change) {
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    int code = Apply(key, change);
+    if (code != SQLITE_DONE && RecoverFromDamage(code)) code = Apply(key, change);
     if (code == SQLITE_DONE) return true;
-    if (attempt == 0 && RecoverFromDamage(code)) continue;
+    if (lostFile_) return false;  // said already: nothing is kept from now on
     Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
+  }
+  auto found = unsaved_.find(key);
+  if (found == unsaved_.end()) {
+    unsaved_.emplace(std::string(key), std::move(change));
+  } else {
+    found->second = std::move(change);
+  }
+  return batchDepth_ > 0 || CommitUnsaved();
+}
+
+bool SettingsStore::CommitUnsaved() {
+  if (unsaved_.empty() && !unsavedDeleteAll_) return true;
+  for (int attempt = 0;; ++attempt) {
+    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && unsavedDeleteAll_) {
+      StatementScope scope(deleteAll_);
+      code = sqlite3_step(deleteAll_);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    for (auto it = unsaved_.begin(); code == SQLITE_OK && it != unsaved_.end(); ++it) {
+      code = Apply(it->first, it->second);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+      const size_t count = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0);
+      unsaved_.clear();
+      unsavedDeleteAll_ = false;
+      if (reportedUnsaved_) {
+        Log::Info(FormatText("Settings store {0}: the {1} changes kept in memory are saved now", path_, count));
+      }
+      reportedUnsaved_ = false;
+      return true;
+    }
+    const std::string reason = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (attempt == 0 && RecoverFromDamage(code)) continue;
+    if (!reportedUnsaved_ && !lostFile_) {
+      Log::Warning(FormatText("Settings store {0}: cannot save ({1}); {2} changes are kept in memory and tried "
+                              "again at the next write, at the level's end and at quit",
+                              path_, reason, unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0)));
+      reportedUnsaved_ = true;
+    }
     return false;
   }
+}
+
+void SettingsStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchRolledBack_ = false;
+  beforeBatch_ = unsaved_;
+  beforeBatchDeleteAll_ = unsavedDeleteAll_;
+}
+
+bool SettingsStore::EndBatch(bool commit) {
+  if (batchDepth_ == 0) return false;
+  if (!commit) batchRolledBack_ = true;
+  if (--batchDepth_ > 0) return true;  // the outermost batch decides
+  if (batchRolledBack_) {
+    unsaved_ = std::move(beforeBatch_);
+    unsavedDeleteAll_ = beforeBatchDeleteAll_;
+    beforeBatch_.clear();
+    return false;
+  }
+  beforeBatch_.clear();
+  return CommitUnsaved();
+}
+
+const SettingsStore::Unsaved* SettingsStore::FindUnsaved(std::string_view key, bool* goneInFile) const {
+  *goneInFile = unsavedDeleteAll_;
+  if (unsaved_.empty()) return nullptr;
+  const auto found = unsaved_.find(key);
+  return found != unsaved_.end() ? &found->second : nullptr;
 }
 
 bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
@@ -456,6 +579,9 @@ bool SettingsStore::Run(sqlite3_stmt* statement, const char* what) const {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) return change->kind != Unsaved::Kind::Removed;
+  if (gone) return false;
   StatementScope scope(has_);
   return BindKey(has_, key) && sqlite3_step(has_) == SQLITE_ROW;
 }
@@ -466,48 +592,81 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 SettingsStore::IntEntry SettingsStore::ReadInt(std::string_view key, int* value) const {
-  StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return IntEntry::Missing;
-  if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return IntEntry::NotAnInt;
-  const sqlite3_int64 stored = sqlite3_column_int64(get_, 0);
+  sqlite3_int64 stored = 0;
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) {
+    if (change->kind == Unsaved::Kind::Removed) return IntEntry::Missing;
+    if (change->kind == Unsaved::Kind::Text) return IntEntry::NotAnInt;
+    stored = change->intValue;
+  } else {
+    if (gone) return IntEntry::Missing;
+    StatementScope scope(get_);
+    if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW) return IntEntry::Missing;
+    if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return IntEntry::NotAnInt;
+    stored = sqlite3_column_int64(get_, 0);
+  }
   if (stored < INT_MIN || stored > INT_MAX) return IntEntry::NotAnInt;
   *value = static_cast<int>(stored);
   return IntEntry::Int;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(key, &gone)) {
+    return change->kind == Unsaved::Kind::Text ? change->text : std::string(defaultValue);
+  }
   StatementScope scope(get_);
-  if (!BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW || sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
+  if (gone || !BindKey(get_, key) || sqlite3_step(get_) != SQLITE_ROW ||
+      sqlite3_column_type(get_, 0) != SQLITE_TEXT) {
     return std::string(defaultValue);
   }
   return ColumnText(get_, 0);
 }
 
-bool SettingsStore::SetInt(std::string_view key, int value) {
-  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && sqlite3_bind_int(set, 2, value) == SQLITE_OK; });
-}
+bool SettingsStore::SetInt(std::string_view key, int value) { return Change(key, {Unsaved::Kind::Int, value, {}}); }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  return Write([&](sqlite3_stmt* set) { return BindKey(set, key) && BindText(set, 2, value); });
+  return Change(key, {Unsaved::Kind::Text, 0, std::string(value)});
 }
 
 bool SettingsStore::CopyEntry(std::string_view from, std::string_view to) {
-  StatementScope scope(copy_);
-  if (!BindKey(copy_, from) || !BindText(copy_, 2, to) || !Run(copy_, "copy")) return false;
-  return sqlite3_changes(db_) > 0;
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    StatementScope scope(copy_);
+    if (!BindKey(copy_, from) || !BindText(copy_, 2, to) || !Run(copy_, "copy")) return false;
+    return sqlite3_changes(db_) > 0;
+  }
+  // While changes wait in memory the copy waits with them; a stored real or blob goes as its text.
+  bool gone = false;
+  if (const Unsaved* change = FindUnsaved(from, &gone)) {
+    if (change->kind == Unsaved::Kind::Removed) return false;
+    Change(to, *change);
+    return true;
+  }
+  StatementScope scope(get_);
+  if (gone || !BindKey(get_, from) || sqlite3_step(get_) != SQLITE_ROW) return false;
+  Unsaved copy = sqlite3_column_type(get_, 0) == SQLITE_INTEGER
+                     ? Unsaved{Unsaved::Kind::Int, sqlite3_column_int64(get_, 0), {}}
+                     : Unsaved{Unsaved::Kind::Text, 0, ColumnText(get_, 0)};
+  Change(to, std::move(copy));
+  return true;
 }
 
-bool SettingsStore::DeleteKey(std::string_view key) {
-  StatementScope scope(delete_);
-  return BindKey(delete_, key) && Run(delete_, "delete");
-}
+bool SettingsStore::DeleteKey(std::string_view key) { return Change(key, {Unsaved::Kind::Removed, 0, {}}); }
 
 bool SettingsStore::DeleteAll() {
-  StatementScope scope(deleteAll_);
-  return Run(deleteAll_, "delete all");
+  if (batchDepth_ == 0 && !HasUnsavedWrites()) {
+    StatementScope scope(deleteAll_);
+    if (Run(deleteAll_, "delete all")) return true;
+  }
+  unsaved_.clear();
+  unsavedDeleteAll_ = true;
+  return batchDepth_ > 0 || CommitUnsaved();
 }
 
 bool SettingsStore::Flush() {
+  // A batch still open is written at its end, not half of it now.
+  if (batchDepth_ > 0) return true;
+  if (!CommitUnsaved()) return false;
   int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
   // A log whose frames name pages the file cannot take passes every read and write and only fails
@@ -523,10 +682,26 @@ bool SettingsStore::Flush() {
 
 std::vector<SettingsEntry> SettingsStore::Entries() const {
   std::vector<SettingsEntry> entries;
+  auto change = unsaved_.begin();
+  // The file's rows (none after a delete-all still waiting) merged by key with the waiting changes.
+  const auto addChange = [&entries](const std::pair<const std::string, Unsaved>& waiting) {
+    if (waiting.second.kind == Unsaved::Kind::Removed) return;
+    SettingsEntry entry;
+    entry.key = waiting.first;
+    entry.isInt = waiting.second.kind == Unsaved::Kind::Int;
+    entry.intValue = waiting.second.intValue;
+    entry.text = waiting.second.text;
+    entries.push_back(std::move(entry));
+  };
   StatementScope scope(list_);
-  while (sqlite3_step(list_) == SQLITE_ROW) {
+  while (!unsavedDeleteAll_ && sqlite3_step(list_) == SQLITE_ROW) {
     SettingsEntry entry;
     entry.key = ColumnText(list_, 0);
+    for (; change != unsaved_.end() && change->first < entry.key; ++change) addChange(*change);
+    if (change != unsaved_.end() && change->first == entry.key) {
+      addChange(*change++);
+      continue;
+    }
     if (sqlite3_column_type(list_, 1) == SQLITE_INTEGER) {
       entry.isInt = true;
       entry.intValue = sqlite3_column_int64(list_, 1);
@@ -535,6 +710,7 @@ std::vector<SettingsEntry> SettingsStore::Entries() const {
     }
     entries.push_back(std::move(entry));
   }
+  for (; change != unsaved_.end(); ++change) addChange(*change);
   return entries;
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
+
+struct SalvagedRows;
 
 // One entry of the store, as read back for listings (the console, --print-settings).
 struct SettingsEntry {
@@ -23,6 +29,11 @@ struct SettingsEntry {
 // is its own committed transaction, so a value is safe from a killed process once the call returns;
 // Flush() checkpoints the log into the main file. Keys are only ever bound as statement
 // parameters. Used from one thread.
+//
+// Writes that belong together (a purchase: the money and the step it buys) go in a batch
+// (SettingsTransaction): they reach the file in one transaction or not at all. A write the file
+// refuses (a full disk, an I/O error) is not lost: it is kept in memory, every read sees it, and it
+// is tried again, with everything else kept, at the next write and at every Flush().
 class SettingsStore {
  public:
   // Opens (or creates) the store at `path`. A file that is not a sound settings database (garbage,
@@ -47,7 +58,8 @@ class SettingsStore {
   IntEntry ReadInt(std::string_view key, int* value) const;
   // A missing key or an integer entry gives the default.
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
-  // Writes return false (and log an error) when the database refuses the write.
+  // Writes return false (and log) when the database refuses the write; the change is then kept in
+  // memory (HasUnsavedWrites). Inside a batch they return true: the batch's end writes them.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   // Copies the stored value of `from`, whatever its type, to `to` (replacing what `to` held).
@@ -55,8 +67,19 @@ class SettingsStore {
   bool CopyEntry(std::string_view from, std::string_view to);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
-  // Checkpoints the write-ahead log into the database file and syncs it.
+  // Writes what is kept in memory, then checkpoints the write-ahead log into the database file and
+  // syncs it. Inside a batch it does nothing: the batch's end writes.
   bool Flush();
+
+  // Batches nest; the outermost one's end writes (or drops) everything written since its start.
+  // Use them through SettingsTransaction.
+  void BeginBatch();
+  // `commit`: write the batch, false when the file refused it (it is then kept in memory). Not
+  // `commit`: drop every change of the batch (an inner batch dropping drops the outermost).
+  bool EndBatch(bool commit);
+  // Changes that are not in the file: refused by it and kept in memory, or, once the file turned
+  // out damaged past recovery, everything from then on.
+  bool HasUnsavedWrites() const { return !unsaved_.empty() || unsavedDeleteAll_ || lostFile_; }
 
   // Every entry, ordered by key.
   std::vector<SettingsEntry> Entries() const;
@@ -67,18 +90,43 @@ class SettingsStore {
 
  private:
   SettingsStore() = default;
+  // A change of one key not yet in the file.
+  struct Unsaved {
+    enum class Kind { Int, Text, Removed } kind;
+    long long intValue = 0;
+    std::string text;
+  };
+  using UnsavedMap = std::map<std::string, Unsaved, std::less<>>;
+
   bool Prepare(std::string* error);
   bool Run(sqlite3_stmt* statement, const char* what) const;
-  // One write of `set_` bound by `bind`; damage that only the write finds (the file opened and
-  // checked well) is handled as at opening, and the write is tried once more on the fresh store.
-  template <class Bind>
-  bool Write(const Bind& bind);
+  // One change into the file; SQLite's result code.
+  int Apply(std::string_view key, const Unsaved& change);
+  // A write: straight into the file when nothing waits, else joining what waits. Damage that only
+  // the write finds (the file opened and checked well) is handled as at opening, and the write is
+  // tried once more on the fresh store.
+  bool Change(std::string_view key, Unsaved change);
+  // Everything kept in memory, in one transaction.
+  bool CommitUnsaved();
+  // The waiting change of `key`, if any; *goneInFile when a delete-all waits (the file's row does
+  // not count).
+  const Unsaved* FindUnsaved(std::string_view key, bool* goneInFile) const;
   bool RecoverFromDamage(int code);
+  // The rows into the open store, in one transaction (a later row of a key replaces an earlier).
+  void Restore(const SalvagedRows& salvaged);
   void FinalizeStatements();
 
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string movedAside_;
+  UnsavedMap unsaved_;
+  bool unsavedDeleteAll_ = false;
+  bool reportedUnsaved_ = false;
+  bool lostFile_ = false;
+  int batchDepth_ = 0;
+  bool batchRolledBack_ = false;
+  UnsavedMap beforeBatch_;  // what waited when the batch began: a dropped batch goes back to it
+  bool beforeBatchDeleteAll_ = false;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
@@ -86,6 +134,25 @@ class SettingsStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
+};
+
+// Writes of the settings store that belong together, committed as one: Commit() writes them, and
+// a scope left without it (an exception, an early return) drops them. A process killed inside the
+// scope leaves the file as it was before it.
+class SettingsTransaction {
+ public:
+  explicit SettingsTransaction(SettingsStore& store) : store_(&store) { store_->BeginBatch(); }
+  ~SettingsTransaction() {
+    if (store_ != nullptr) store_->EndBatch(false);
+  }
+  SettingsTransaction(const SettingsTransaction&) = delete;
+  SettingsTransaction& operator=(const SettingsTransaction&) = delete;
+
+  // False when the file refused the writes; they are kept in memory and tried again.
+  bool Commit() { return store_ != nullptr && std::exchange(store_, nullptr)->EndBatch(true); }
+
+ private:
+  SettingsStore* store_;
 };
 
 }  // namespace engine

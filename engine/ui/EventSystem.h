@@ -55,6 +55,10 @@ class EventSystem {
   bool IsPointerOverUI();
   const PointerState& LastPointer() const { return last_; }
 
+  // Whoever acted on the press in progress (a tap on the scene, say) takes it: its release clicks
+  // nothing, so the interface under it does not act on it too.
+  void ConsumePress() { eligibleForClick_ = false; }
+
   GameObject* Selected() const { return selected_.Get(); }
   // Whether the selected object takes typed text now (a focused text field).
   bool WantsTextInput() const;

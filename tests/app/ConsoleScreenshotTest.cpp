@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -67,6 +70,7 @@ TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
   ASSERT_NE(tool, nullptr) << "the creative tools come up with the first scene";
   tool->SetIsActive(true);
   ASSERT_TRUE(tool->GetIsActive());
+  const engine::Color fog = engine::RenderSettings::Get().fogColor;
   tool->SetGreenBackground(true);
   // Up and back from the game's view, looking down the street, tilted up a little over the roofs.
   tool->offset.value = {0, 1};
@@ -86,8 +90,22 @@ TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
     EXPECT_GT(c.g, 0.95f);
     EXPECT_LT(c.b, 0.05f);
   }
+  // Nothing of the fog is left between the green and the city: what the fog hid is key colour too.
+  // The street in front keeps its own colours. (Rows above the pale upgrade cards.)
+  int foggy = 0, keyed = 0;
+  for (int y = 260; y < 960; y += 4) {
+    for (int x = 0; x < 540; x += 4) {
+      const engine::Color c = Pixel(x, y);
+      foggy += std::abs(c.r - fog.r) < 0.06f && std::abs(c.g - fog.g) < 0.06f && std::abs(c.b - fog.b) < 0.06f;
+      keyed += c.r < 0.05f && c.g > 0.95f && c.b < 0.05f;
+    }
+  }
+  std::printf("fog-coloured samples %d, key-coloured %d of %d\n", foggy, keyed, 135 * 175);
+  EXPECT_LT(foggy, 10) << "a pale band of fog stays between the green and the city";
+  EXPECT_LT(keyed, 135 * 175 * 95 / 100) << "the city is still drawn";
   tool->SetGreenBackground(false);
   Step(1);
+  EXPECT_EQ(engine::RenderSettings::Get().fogColor, fog) << "the scene's fog comes back";
   const engine::Color sky = Pixel(2, 957);
   EXPECT_FALSE(sky.r < 0.05f && sky.g > 0.95f && sky.b < 0.05f) << "switching off brings the sky back";
 }

@@ -56,6 +56,9 @@ TEST(FrameLog, RatesCountEveryFrameOfTheRun) {
   EXPECT_NEAR(fast.Rates().average, 1e5, 1e-3);
   EXPECT_NEAR(fast.Rates().zero1PercentLow, 1e5, 1e-3);
   EXPECT_EQ(app::FrameLog().Rates().average, 0) << "no frames, no rate";
+  app::FrameLog unkept(false);
+  unkept.Add(0, 0.01, 0);
+  EXPECT_EQ(unkept.Rates().average, 0) << "a run without a summary keeps no frame times";
 }
 
 TEST(FrameLog, FiguresWithoutAFileAndFailuresThatAreReported) {

@@ -427,12 +427,15 @@ TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
     }
   }
   ASSERT_GE(at.x, 0) << "the game shows something to pick";
+  engine::GameObject* tapToPlay = runtime.FindGameObject("TapToPlay");
+  ASSERT_TRUE(tapToPlay && tapToPlay->activeInHierarchy()) << "the title screen";
   engine::Input::InjectPointerDown(at);
   step();
   engine::Input::InjectPointerUp(at);
-  step();
+  step(3);
   const std::string picked = DebugConsole::Get<std::string>("CreativeObjectPicker", "PickedObjectName", picker);
   EXPECT_EQ(picked, expected) << "the nearest drawn object under the tap";
+  EXPECT_TRUE(tapToPlay->activeInHierarchy()) << "the pick took the tap: the level did not start";
   engine::GameObject* object = CreativeObjectPicker::CurrentlyPicked();
   ASSERT_NE(object, nullptr);
   DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", false, picker);

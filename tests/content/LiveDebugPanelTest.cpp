@@ -6,6 +6,7 @@
 
 #include "PanelFixture.h"
 #include "console/colorpicker/ColorPicker.h"
+#include "console/creatives/CreativeCamera.h"
 #include "console/layout/DebuggableBoolGUI.h"
 #include "console/layout/DebuggableColorGUI.h"
 #include "console/layout/DebuggableFloatGUI.h"
@@ -134,13 +135,14 @@ TEST_F(PanelTest, CollapsedGroupHidesItsWidgetsAndOpenedAgainTheyAreLive) {
 
   Foldout* arrow = ads->toggle->GetComponent<Foldout>();
   ASSERT_NE(arrow, nullptr);
-  EXPECT_NEAR(arrow->foldoutImage->GetLocalEulerAngles().z, 0, 1e-3f);
+  // The glyph is a down-pointing triangle: where its tip points on the canvas (y up).
+  const auto tip = [&] { return arrow->foldoutImage->TransformDirection({0, -1, 0}); };
+  EXPECT_LT(tip().y, -0.99f) << "open: down";
   Tap(Centre(*ads->toggle));  // the header
   Frame();
   EXPECT_FALSE(ads->toggle->IsOn());
   EXPECT_FALSE(toggle->gameObject().activeInHierarchy());
-  const float closed = arrow->foldoutImage->GetLocalEulerAngles().z;
-  EXPECT_NEAR(closed < 0 ? closed : closed - 360, -90, 1e-3f) << "the arrow turns to point right";
+  EXPECT_GT(tip().x, 0.99f) << "closed: the arrow turns to point right";
   gate->AdsEnabled = false;  // changes while closed
   Frame();
 
@@ -281,6 +283,20 @@ TEST_F(PanelTest, FloatDragsAndStepsNeverWriteANonNumber) {
   fov->OnDragged(std::nanf(""));
   fov->Increment(std::nanf(""));
   EXPECT_EQ(camera->fov, std::numeric_limits<float>::max());
+}
+
+TEST_F(PanelTest, TheCreativeCamerasFieldOfViewStepsByWholeDegrees) {
+  auto* camera = Spawn<CreativeCamera>("creative");
+  camera->SetFieldOfView(60);
+  Build({DebuggableTypeOf<CreativeCamera>()});
+  auto* fov = Widget<DebuggableFloatGUI>("CreativeCamera", "FieldOfView");
+  ASSERT_NE(fov, nullptr);
+  Frame();
+  fov->Step(+1);  // what a tap on "+" does (the item sits below the screen's edge here)
+  EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 61);
+  fov->Step(-1);
+  fov->Step(-1);
+  EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 59);
 }
 
 TEST_F(PanelTest, JoystickWritesItsDirectionWhileHeldAndZeroOnRelease) {

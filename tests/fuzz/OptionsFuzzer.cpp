@@ -47,13 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(FiniteInRange(o.fixedDt));
   FUZZ_CHECK(!o.fixedDt || (*o.fixedDt >= app::kMinFixedDt && *o.fixedDt <= app::kMaxFixedDt));
   FUZZ_CHECK(!o.levels || *o.levels > 0);
-  // A file or folder flag never takes an empty value (it would mean "here" or nothing at all).
+  // A file or folder flag never takes an empty value (it would mean "here" or nothing at all), and
+  // no flag takes another flag as its value.
   for (size_t i = 0; i + 1 < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--data-dir" || a == "--screenshot" || a == "--frame-log" || a == "--record" || a == "--replay") {
-      FUZZ_CHECK(!args[i + 1].empty());
-      ++i;
-    }
+    const bool file = a == "--data-dir" || a == "--screenshot" || a == "--frame-log" || a == "--record" || a == "--replay";
+    const bool number = a == "--seconds" || a == "--fixed-dt" || a == "--levels" || a == "--seed" || a == "--size" ||
+                        a == "--autoplay-style";
+    if (!file && !number) continue;
+    FUZZ_CHECK(!file || !args[i + 1].empty());
+    FUZZ_CHECK(!args[i + 1].starts_with("--"));
+    ++i;
   }
+  // A replay runs as recorded; a headless run of levels has something that plays them or ends it.
+  FUZZ_CHECK(o.replay.empty() || (!o.seed && !o.autoplay && !o.fixedDt));
+  FUZZ_CHECK(!(o.headless && o.levels) || o.autoplay || !o.replay.empty() || o.seconds);
   return 0;
 }

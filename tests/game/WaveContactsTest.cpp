@@ -231,7 +231,6 @@ TEST_F(WaveContacts, AContactDuringTheBlinkRestartsTheShrinkTimeoutButNotTheBlin
 
 TEST_F(WaveContacts, LandPaysACoinEveryQuarterSecondOfContactOnLand) {
   Load();
-  Singleton<GameManager>::Instance()->OnLevelStart();  // the pop counts the level's coins up
   wave->OnGameStarting();
   Seconds(0.12f);  // the wave's solid body has its first baked mesh
   GameObject* land = GameObject::Create("land");

@@ -6,6 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "../data/TempSettings.h"
@@ -108,6 +111,7 @@ class UpgradePanel : public testing::Test {
     prefab->incrementalPrice = Label("Price", &prefab->coinsPanel->transform());
     prefab->freeRvPanel = UiObject("FreeRv", &shape->transform());
     prefab->freeUpgradePanel = UiObject("Free", &shape->transform());
+    prefab->maxPanel = UiObject("Max", &shape->transform());
     prefab->_rewardedVideoService = std::make_unique<DummyRewardVideoService>();
     prefab->money = money.get();
     prefab->onIncrementalBought = bought.get();
@@ -269,6 +273,49 @@ TEST_F(UpgradePanel, FreeModeAndForcedDisabling) {
   EXPECT_EQ(freeChanges, (std::vector<bool>{true, false}));
 }
 
+// At its ceiling a card shows "MAX" instead of a price and takes no press: not to buy, not free,
+// not through a video.
+TEST_F(UpgradePanel, AtTheCeilingTheCardShowsMaxAndTakesNoPress) {
+  Record& size = AddRecord("Size", 200);
+  size.record->maxStep = 1;
+  money->SetValue(10000);
+  UIIncrementalPanel* panel = MakePanel();
+  UIIncrementalButton& b = *panel->Buttons[0];
+  EXPECT_FALSE(b.maxPanel->activeSelf());
+  b.button->Press();
+  EXPECT_EQ(size.step->Value(), 1);
+  EXPECT_EQ(money->Value(), 9800);
+  EXPECT_TRUE(b.maxPanel->activeSelf());
+  EXPECT_FALSE(b.coinsPanel->activeSelf());
+  EXPECT_FALSE(Interactable(b));
+  EXPECT_FALSE(b.CanBuy());
+  EXPECT_EQ(b.incrementalValue->GetText(), "15");
+  EXPECT_EQ(b.incrementalNextIncrease->GetText(), "");
+
+  b.SetIsFree(true);
+  EXPECT_FALSE(Interactable(b));
+  EXPECT_FALSE(b.freeUpgradePanel->activeSelf());
+  b.OnButtonClick();
+  b._rewardedVideoService->ShowRewardedVideo(b.Placement());
+  EXPECT_EQ(size.step->Value(), 1);
+  EXPECT_EQ(money->Value(), 9800);
+  EXPECT_TRUE(rvRecords.empty());
+}
+
+// The price shows whether the player can pay it.
+TEST_F(UpgradePanel, AnUnaffordablePriceLooksDisabled) {
+  AddRecord("Size", 200);
+  money->SetValue(199);
+  prefab->coinsPanelImage = prefab->coinsPanel->AddComponent<engine::Image>();
+  UIIncrementalPanel* panel = MakePanel();
+  UIIncrementalButton& b = *panel->Buttons[0];
+  EXPECT_EQ(b.incrementalPrice->color, b.unaffordablePriceColor);
+  EXPECT_EQ(b.coinsPanelImage->color, b.unaffordablePanelColor);
+  money->SetValue(200);
+  EXPECT_EQ(b.incrementalPrice->color, b.affordablePriceColor);
+  EXPECT_EQ(b.coinsPanelImage->color, b.affordablePanelColor);
+}
+
 TEST_F(UpgradePanel, AButtonWithoutARecordIsInert) {
   money->SetValue(1000);
   GameObject* parent = GameObject::CreateWith<RectTransform>("Scene");
@@ -347,6 +394,49 @@ TEST_F(UpgradePanel, APurchaseSurvivesARelaunch) {
   EXPECT_EQ(size.step->Value(), 1);
   EXPECT_EQ(again->Buttons.back()->incrementalValue->GetText(), "15");
   EXPECT_EQ(PriceText(*again->Buttons.back()), "400");
+}
+
+// The money a purchase takes and the step it buys are two writes (the money's binding and the saved
+// steps). A game killed between them, here a child process that exits right after the money was
+// written, leaves the file with neither: the money is never spent on a step that is lost.
+TEST_F(UpgradePanel, APurchaseKilledBetweenItsTwoWritesKeepsNeither) {
+  TempSettings settings;
+  Record& size = AddRecord("Size", 200);
+  const std::string moneyKey = prefix + "Money", stepKey = prefix + "SizeStep";
+  engine::Settings::SetInt(moneyKey, 300);
+  engine::Settings::SetInt(stepKey, 0);
+  money->SetValue(300);
+  UIIncrementalPanel* panel = MakePanel();
+  const pid_t child = fork();
+  if (child == 0) {
+    static const char bindingTag = 0, killTag = 0;
+    // The game's bindings: the money written as it changes, the step as it changes.
+    money->AddOnValueChange(
+        Delegate<int>::Make(nullptr, &bindingTag, [&](int v) { engine::Settings::SetInt(moneyKey, v); }));
+    size.step->AddOnValueChange(
+        Delegate<int>::Make(nullptr, &bindingTag, [&](int v) { engine::Settings::SetInt(stepKey, v); }));
+    // Killed once the money is written, before the step is.
+    money->AddOnValueChange(Delegate<int>::Make(nullptr, &killTag, [](int) { _exit(0); }));
+    panel->Buttons[0]->button->Press();
+    _exit(3);  // the kill point was never reached
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  settings.Relaunch();
+  EXPECT_EQ(engine::Settings::GetInt(moneyKey, -1), 300) << "the money was spent";
+  EXPECT_EQ(engine::Settings::GetInt(stepKey, -1), 0);
+
+  // Not killed, the purchase keeps both.
+  static const char tag = 0;
+  money->AddOnValueChange(Delegate<int>::Make(nullptr, &tag, [&](int v) { engine::Settings::SetInt(moneyKey, v); }));
+  size.step->AddOnValueChange(Delegate<int>::Make(nullptr, &tag, [&](int v) { engine::Settings::SetInt(stepKey, v); }));
+  panel->Buttons[0]->button->Press();
+  settings.Relaunch();
+  EXPECT_EQ(engine::Settings::GetInt(moneyKey, -1), 100);
+  EXPECT_EQ(engine::Settings::GetInt(stepKey, -1), 1);
+  money->RemoveOnValueChange(Delegate<int>::Make(nullptr, &tag, [](int) {}));
+  size.step->RemoveOnValueChange(Delegate<int>::Make(nullptr, &tag, [](int) {}));
 }
 
 TEST(RewardVideoService, RewardsEveryRequestAtOnce) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,70 @@ TEST(ToviBridgeTest, HeadersSqliteCannotWriteAreMovedAsideToo) {
     const std::vector<ProgressionEvent> events = bridge.StoredProgressionEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].progression, "2");
+  }
+}
+
+// Whatever sits where analytics.db should be and is not our sound file is handled as the settings
+// file is: moved aside, with a warning, and a fresh file keeps the events from then on. Someone
+// else's database never gets our table added, and a FIFO never stalls the level start.
+TEST(ToviBridgeTest, AFolderAFifoOrAForeignDatabaseIsMovedAside) {
+  const auto tables = [](const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string names;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_exec(
+          db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name",
+          [](void* out, int, char** row, char**) {
+            *static_cast<std::string*>(out) += std::string(row[0]) + " ";
+            return 0;
+          },
+          &names, nullptr);
+    }
+    sqlite3_close(db);
+    return names;
+  };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<void(const fs::path& aside)> check;
+  } cases[] = {
+      {"a folder",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         std::ofstream(p / "inside") << "keep me";
+       },
+       [](const fs::path& aside) { EXPECT_TRUE(fs::exists(aside / "inside")); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       [](const fs::path& aside) { EXPECT_EQ(fs::status(aside).type(), fs::file_type::fifo); }},
+      {"a foreign database",
+       [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+         sqlite3_exec(db, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('ann', 3);", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(db);
+       },
+       [&tables](const fs::path& aside) { EXPECT_EQ(tables(aside), "scores "); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder folder("irregular");
+    const fs::path file = folder.Dir() / "analytics.db";
+    c.make(file);
+    std::vector<std::string> warnings;
+    const int id = Capture(warnings, engine::LogType::Warning);
+    ToviBridge& bridge = ToviHub::Instance().Bridge();
+    bridge.TrackProgressionEvent(ProgressionStatus::Start, "1", 0);
+    engine::Log::RemoveListener(id);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("moved it to"), std::string::npos) << warnings[0];
+    EXPECT_EQ(bridge.StoredProgressionEvents().size(), 1u);
+    fs::path aside;
+    for (const auto& entry : fs::directory_iterator(folder.Dir())) {
+      if (entry.path().filename().string().rfind("analytics.db.corrupt-", 0) == 0) aside = entry.path();
+    }
+    ASSERT_FALSE(aside.empty());
+    c.check(aside);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "content/LevelTemplates.h"
 #include "engine/core/Application.h"
+#include "engine/storage/SmallFilesystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "services/ToviBridge.h"
 
@@ -256,6 +258,47 @@ TEST_F(GameRun, ASecondGameOnAFolderInUseIsRefused) {
   EXPECT_EQ(reading.exitCode, 0);
   EXPECT_TRUE(reading.last.is_object()) << reading.output;
   EXPECT_EQ(Tidebreak({"--headless", "--autoplay", "--seconds", "0.5", "--data-dir", data}).exitCode, 0);
+}
+
+// A disk that fills up during play: the game plays on, says on stderr that progress cannot be
+// saved, and exits non-zero when what it earned was never written.
+TEST_F(GameRun, AFullDiskDuringPlayEndsTheRunWithAFailure) {
+  const std::string data = Data();
+  fs::create_directories(data);
+  const bool ran = InSmallFilesystem(data, "1m", [&] {
+    ASSERT_EQ(Play(1, 3, data).exitCode, 0);
+    const json before = Settings(data);
+    // Room for the start-up (the log's index takes 32 KB), not for one page of the log.
+    const std::string filler = FillUp(data);
+    ASSERT_EQ(truncate(filler.c_str(), static_cast<off_t>(fs::file_size(filler) - 36 * 1024)), 0);
+    const RunResult full = Tidebreak({"--headless", "--autoplay", "--seed", "4", "--levels", "2", "--seconds", "600",
+                                      "--data-dir", data},
+                                     true);
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    EXPECT_NE(full.output.find("cannot save"), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find("progress could not be saved to " + data + "/settings.db"), std::string::npos)
+        << full.output;
+    EXPECT_EQ(Settings(data), before) << "the file still holds the last saved state";
+  });
+  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+}
+
+// A FIFO in place of settings.db used to hang the start-up for ever: it is refused with exit 1
+// and a message that names it; the same in place of analytics.db is moved aside and play goes on.
+TEST_F(GameRun, AFifoInPlaceOfASaveFileNeverHangsTheGame) {
+  const std::string data = Data();
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo((data + "/settings.db").c_str(), 0600), 0);
+  const RunResult refused = Tidebreak({"--headless", "--autoplay", "--seconds", "1", "--data-dir", data}, true);
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find(data + "/settings.db is a FIFO"), std::string::npos) << refused.output;
+  fs::remove(data + "/settings.db");
+
+  ASSERT_EQ(mkfifo((data + "/analytics.db").c_str(), 0600), 0);
+  const RunResult played = Play(1, 2, data);
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(played.last["levels"], 1);
+  EXPECT_EQ(Analytics(data).size(), 2u) << "the level's events went into a fresh file";
 }
 
 int TotalSteps(const json& settings) {

@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -60,27 +61,27 @@ class ObjectPickerTest : public ::testing::Test {
     o->AddComponent<engine::BoxCollider>();
     return o;
   }
-  // A full-screen interface element with the given name (and, when given, a full-size control
-  // inside it that takes the hit), over everything.
-  void Overlay(const char* name, const char* control) {
+  // A full-screen button on its own canvas, over the scene: drawn in `alpha`, with a click count.
+  engine::Button* Overlay(const char* name, int sortOrder, float alpha) {
     GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
     GameObject* o = GameObject::CreateWith<engine::RectTransform>(name, &canvas->transform());
     static_cast<engine::RectTransform&>(o->transform()).SetAnchors({0, 0}, {1, 1});
-    if (!control) {
-      o->AddComponent<engine::Image>();
-      return;
-    }
-    GameObject* c = GameObject::CreateWith<engine::RectTransform>(control, &o->transform());
-    static_cast<engine::RectTransform&>(c->transform()).SetAnchors({0, 0}, {1, 1});
-    c->AddComponent<engine::Image>();
+    o->AddComponent<engine::Image>()->color = {1, 1, 1, alpha};
+    auto* button = o->AddComponent<engine::Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    return button;
   }
   void Step() { runtime.Step(1.0f / 60); }
   void Tap(engine::Vector2 at = {270, 480}) {
     Step();  // what is tapped on was drawn in the frame before
+    // The interface hears the pointer right after the pump, before any component's Update, as the
+    // game's host feeds it.
     engine::Input::InjectPointerDown(at);
+    ui.Events().Feed({at, true, true, false});
     Step();
     engine::Input::InjectPointerUp(at);
+    ui.Events().Feed({at, false, false, true});
     Step();
   }
   static engine::Renderer* RendererOf(GameObject* o) { return o->GetComponent<engine::Renderer>(); }
@@ -93,37 +94,44 @@ class ObjectPickerTest : public ::testing::Test {
   CreativeObjectPicker* picker = nullptr;
   std::shared_ptr<engine::Material> shared;
   LiveDebugModule* panel = nullptr;
+  int clicks = 0;
 };
 
-TEST_F(ObjectPickerTest, TapsPickOnlyWhenArmedWithThePanelShownAndNotOnThePanel) {
+TEST_F(ObjectPickerTest, TapsPickOnlyWhenArmedWithThePanelShownAndNotOverTheInterface) {
   Box("Building", 0);
   struct Case {
     const char* what;
     bool armed;
     bool panel;
-    const char* overlay;  // interface element under the pointer, if any
-    const char* control;  // the control inside it that takes the hit, if any
+    const char* overlay;  // a button under the pointer, if any
+    int sortOrder;        // of its canvas: 0 the HUD, 900 the overlay, 1000 the console
+    float alpha;          // how it is drawn
     bool picks;
+    int clicks;  // of that button: a pick takes the tap
   };
   const Case cases[] = {
-      {"disarmed", false, true, nullptr, nullptr, false},
-      {"console closed, panel not pinned", true, false, nullptr, nullptr, false},
-      {"on the panel", true, true, "LiveDebug", nullptr, false},
-      {"on a slider inside the panel", true, true, "LiveDebug", "Slider", false},
-      {"on another interface element", true, true, "HUD", "Button", true},
-      {"armed with the panel shown", true, true, nullptr, nullptr, true},
+      {"disarmed", false, true, nullptr, 0, 0, false, 0},
+      {"console closed, panel not pinned", true, false, nullptr, 0, 0, false, 0},
+      {"on the console's panel", true, true, "LiveDebug", 1000, 1, false, 1},
+      {"on a see-through part of the console", true, true, "Header", 1000, 0, false, 1},
+      {"on the performance overlay", true, true, "Overlay", 900, 0.5f, false, 1},
+      {"on a HUD control", true, true, "Vibration", 0, 1, false, 1},
+      {"on the see-through tap-to-play area", true, true, "TapToPlay", 0, 0, true, 0},
+      {"armed with the panel shown", true, true, nullptr, 0, 0, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameObject* overlayCanvas = nullptr;
+    clicks = 0;
     if (c.overlay) {
-      Overlay(c.overlay, c.control);
+      Overlay(c.overlay, c.sortOrder, c.alpha);
       overlayCanvas = runtime.FindGameObject("Canvas");
     }
     picker->SetObjectPicker(c.armed);
     panel->SetIsVisible(c.panel);
     Tap();
     EXPECT_EQ(picker->GetPickedObjectName(), c.picks ? "Building" : "");
+    EXPECT_EQ(clicks, c.clicks);
     picker->SetObjectPicker(false);
     CreativeObjectPicker::ForgetPickForTests();
     if (overlayCanvas) engine::DestroyImmediate(overlayCanvas);

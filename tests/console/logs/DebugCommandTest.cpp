@@ -17,10 +17,13 @@ class Dial : public engine::Component {
   int resets = 0;
   std::string GetLabel() const { return "dial"; }
   void Reset() { ++resets; }
+  void Wipe() { ++wipes; }
+  int wipes = 0;
   static inline bool muted = false;
 };
 DEBUGGABLE_TYPE(Dial, DEBUGGABLE_FIELD(speed, "Dial"), DEBUGGABLE_FIELD(tint, "Dial"), DEBUGGABLE_FIELD(place, "Dial"),
-                DEBUGGABLE_FIELD(muted, "Dial"), DEBUGGABLE_PROPERTY(Label, "Dial"), DEBUGGABLE_ACTION(Reset, "Dial"))
+                DEBUGGABLE_FIELD(muted, "Dial"), DEBUGGABLE_PROPERTY(Label, "Dial"), DEBUGGABLE_ACTION(Reset, "Dial"),
+                DEBUGGABLE_ACTION_CONFIRMED(Wipe, "Wipe it all?", "Dial"))
 
 namespace {
 
@@ -81,6 +84,15 @@ TEST_F(DebugCommandTest, ListGetSetAndInvokeGoThroughTheRegistry) {
   EXPECT_TRUE(Dial::muted);
   EXPECT_EQ(dial->resets, 1);
   Dial::muted = false;
+
+  // An action whose mark asks first runs only after "yes".
+  EXPECT_EQ(Run("debug invoke Dial Wipe").output, "Wipe: Wipe it all? Type yes to confirm, anything else cancels.");
+  EXPECT_EQ(dial->wipes, 0);
+  Run("no");
+  EXPECT_EQ(dial->wipes, 0);
+  Run("debug invoke Dial Wipe");
+  EXPECT_EQ(Run("yes").output, "Ran Wipe.");
+  EXPECT_EQ(dial->wipes, 1);
 
   // Completion offers the groups, then the items of the typed group.
   EXPECT_EQ(registry.Complete("debug get D").line, "debug get Dial ");

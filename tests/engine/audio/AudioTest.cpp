@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/audio/MusicBus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogHistory.h"
 
@@ -258,6 +259,72 @@ TEST_F(AudioTest, NoiseBurstDiesAwayWithinItsAmplitude) {
   EXPECT_EQ(burst, AudioSynth::NoiseBurst(0.5f, 0.8f, 10.0f, 42));
 }
 
+// What the music adds, read straight from the bus: stems in step, gains gliding, the loop wrapping.
+TEST(MusicBusTest, StemsPlayInStepGlideToTheirGainsAndWrap) {
+  engine::MusicBus bus(1000);  // 1000 frames a second: a glide takes 1500 frames
+  std::vector<float> ramp(700), flat(500, 0.25f);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 700.0f;
+  bus.Install({ramp, flat});
+  ASSERT_EQ(bus.StemCount(), 2);
+  std::vector<float> out(2 * 3000, 0.0f);
+  bus.MixInto(out.data(), 100);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; })) << "stems start silent";
+  EXPECT_EQ(bus.Position(), 100) << "and play on while silent";
+
+  bus.SetTarget(0, 1);
+  std::fill(out.begin(), out.end(), 0.0f);
+  bus.MixInto(out.data(), 3000);
+  EXPECT_EQ(bus.Position(), (100 + 3000) % 700) << "the shorter stem is padded to the longer";
+  for (int i = 0; i < 3000; ++i) {
+    const float gain = std::min(1.0f, static_cast<float>(i + 1) / 1500.0f);
+    ASSERT_NEAR(out[2 * static_cast<size_t>(i)], ramp[static_cast<size_t>((100 + i) % 700)] * gain, 1e-4f) << i;
+    ASSERT_EQ(out[2 * static_cast<size_t>(i)], out[2 * static_cast<size_t>(i) + 1]) << "the same on both channels";
+  }
+  EXPECT_FLOAT_EQ(bus.Gain(0), 1);
+
+  // A crossfade: one stem down, the other up, each by at most one glide step a frame.
+  bus.Install({std::vector<float>(400, 0.5f), std::vector<float>(400, -0.5f)});
+  bus.SetTarget(0, 1);
+  std::fill(out.begin(), out.end(), 0.0f);
+  bus.MixInto(out.data(), 2000);
+  bus.SetTarget(0, 0);
+  bus.SetTarget(1, 1);
+  std::fill(out.begin(), out.end(), 0.0f);
+  bus.MixInto(out.data(), 3000);
+  float largestStep = std::abs(out[0] - 0.5f);
+  for (size_t i = 1; i < 3000; ++i) largestStep = std::max(largestStep, std::abs(out[2 * i] - out[2 * i - 2]));
+  EXPECT_LE(largestStep, 1.0f / 1500 + 1e-6f) << "no step in the output: a switch would jump by 1";
+  EXPECT_FLOAT_EQ(out[2 * 2999], -0.5f);
+  bus.SetTarget(7, 1);  // no such stem: ignored
+  EXPECT_EQ(bus.Target(7), 0);
+}
+
+TEST_F(AudioTest, MutingFadesEverySoundOutAndBackWhileTheyPlayOn) {
+  AudioSource* source = MakeSource(FullScaleSine(), true, 0.5f);
+  source->Play();
+  AudioMixer::PlayMusic({std::vector<float>(4800, 0.25f)});
+  AudioMixer::SetMusicGain(0, 1);
+  Run(120);
+  ASSERT_TRUE(AudioMixer::IsMusicPlaying());
+  const float playing = Rms(2048, 0);
+  EXPECT_NEAR(playing, std::sqrt(0.25f * 0.25f + 0.5f * 0.5f * 0.5f), 0.01f) << "the voice and the music add up";
+
+  AudioMixer::SetMuted(true);
+  Run(1);  // 800 frames: the fade (20 ms, 960 frames) is still going
+  EXPECT_GT(Rms(64, 0), 0.0f);
+  EXPECT_LT(Rms(64, 0), 0.3f * playing);
+  Run(2);
+  std::vector<float> samples(1024);
+  ASSERT_TRUE(AudioListener::GetOutputData(samples.data(), 1024, 0));
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float v) { return v == 0; }));
+  EXPECT_TRUE(source->isPlaying());
+  AudioMixer::SetMuted(false);
+  Run(3);  // 2400 frames, the last 1440 past the fade
+  EXPECT_NEAR(Rms(1024, 0), playing, 0.01f);
+  AudioMixer::StopMusic();
+  EXPECT_FALSE(AudioMixer::IsMusicPlaying());
+}
+
 }  // namespace
 
 namespace {
@@ -302,6 +369,19 @@ TEST_F(AudioDeviceTest, PostMixTapSeesTheDeviceMix) {
   EXPECT_FALSE(AudioMixer::IsPlaying(1));
   WaitForFrames(4096);
   ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 0));
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+}
+
+TEST_F(AudioDeviceTest, MusicAndMuteReachTheDeviceStream) {
+  AudioMixer::PlayMusic({std::vector<float>(4800, 0.25f)});
+  AudioMixer::SetMusicGain(0, 1);
+  WaitForFrames(2 * AudioMixer::kSampleRate);  // past the glide
+  std::vector<float> samples(1024);
+  ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 1));
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::abs(s - 0.25f) < 1e-4f; }));
+  AudioMixer::SetMuted(true);
+  WaitForFrames(8192);
+  ASSERT_TRUE(AudioMixer::GetOutputData(samples.data(), 1024, 1));
   EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
 }
 

@@ -22,8 +22,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 
@@ -144,8 +144,8 @@ TEST(FractureCells, DirectCutsMatchAVoroContainer) {
   for (const Case& c : cases) {
     const auto cells = ComputeFractureCells(c.bounds, c.cellCount, c.seed);
     const Vector3 lo = c.bounds.Min(), hi = c.bounds.Max();
-    voro::container container(0, double(hi.x) - lo.x, 0, double(hi.y) - lo.y, 0, double(hi.z) - lo.z, 1, 1, 1,
-                              false, false, false, 8);
+    voro::container container(0, double(hi.x) - lo.x, 0, double(hi.y) - lo.y, 0, double(hi.z) - lo.z, 1, 1, 1, false,
+                              false, false, 8);
     std::mt19937 rng(c.seed);
     std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
     for (int i = 0; i < c.cellCount; ++i) {
@@ -234,8 +234,9 @@ TEST(Fracture, APieceShareCutsFewerPiecesButNeverBelowTheFewest) {
     float share;
     int pieces;
   };
-  for (const Case& c : {Case{12, 1, 12}, Case{12, 2, 12}, Case{12, 0.5f, 6}, Case{16, 0.1f, FractureBase::kFewestPieces},
-                        Case{3, 0.1f, 3}, Case{12, 0, FractureBase::kFewestPieces}}) {
+  for (const Case& c :
+       {Case{12, 1, 12}, Case{12, 2, 12}, Case{12, 0.5f, 6}, Case{16, 0.1f, FractureBase::kFewestPieces},
+        Case{3, 0.1f, 3}, Case{12, 0, FractureBase::kFewestPieces}}) {
     Scene scene;
     auto* fracture = scene.Building({0, 0, 0})->AddComponent<Fracture>();
     fracture->cellCount = c.cellCount;

@@ -10,11 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderSources.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace engine {
@@ -88,39 +90,40 @@ class DrawTest : public ::testing::Test {
   Camera* camera = nullptr;
 };
 
+// Into the frame target and straight into the window: the frame reads back the same.
 TEST_F(DrawTest, BackgroundInTheCornersAndALitCubeInTheMiddle) {
   AddLight(0.5f);
   auto material = Material::Create("Lit");
   material->SetColor("_BaseColor", Color(1, 0.8f, 0.4f, 1));
-  // In front of a camera looking along +z.
-  MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
-  runtime.Step(1.0f / 60);
-  EXPECT_TRUE(cube->isVisible());
-  const int corners[4][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
-  for (const auto& c : corners) ExpectColor(Pixel(c[0], c[1]), camera->backgroundColor, 0.01f, "corner");
-  // base x light x intensity, facing the light: (1, 0.8, 0.4) x 0.5.
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.4f, 0.2f), 0.02f, "cube face");
+  for (const bool toWindow : {false, true}) {
+    SCOPED_TRACE(toWindow ? "drawn to the window" : "drawn to the frame target");
+    render->SetDrawToWindow(toWindow);
+    // In front of a camera looking along +z.
+    MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), material, {0, 0, 6});
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(render->Device()->DrawsToWindow(), toWindow);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_TRUE(cube->isVisible());
+    const int corners[4][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
+    for (const auto& c : corners) ExpectColor(Pixel(c[0], c[1]), camera->backgroundColor, 0.01f, "corner");
+    // base x light x intensity, facing the light: (1, 0.8, 0.4) x 0.5.
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.4f, 0.2f), 0.02f, "cube face");
 
-  // Behind the camera nothing is drawn.
-  cube->transform().SetPosition({0, 0, -6});
-  runtime.Step(1.0f / 60);
-  ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
+    // Behind the camera nothing is drawn.
+    cube->transform().SetPosition({0, 0, -6});
+    runtime.Step(1.0f / 60);
+    ExpectColor(Pixel(kWidth / 2, kHeight / 2), camera->backgroundColor, 0.01f, "nothing behind");
+    cube->gameObject().SetActive(false);
+  }
 }
 
 // The built-in shaders and a custom one that takes in the shared fog chunk fog alike.
 TEST_F(DrawTest, FogAndAmbientReachTheLitShaderAndTheFogChunk) {
   RenderSettings::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
-  const char* vertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
-out vec3 vWorldPos;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  gl_Position = uViewProj * world;
-}
-)";
   const char* fragment = R"(#version 330 core
 in vec3 vWorldPos;
 uniform vec3 uCameraPosition;
@@ -133,7 +136,8 @@ void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPos
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->intensity = 0;
   MeshRenderer* cube = Add(Primitives::Box({2, 2, 2}), nullptr, {0, 0, 6});
-  for (auto material : {Material::Create("Lit"), std::make_shared<Material>(Shader::Create("Test/Fogged", vertex, fragment))}) {
+  for (auto material : {Material::Create("Lit"),
+                        std::make_shared<Material>(Shader::Create("Test/Fogged", shaders::kMeshVertex, fragment))}) {
     SCOPED_TRACE(material->GetShader()->name);
     cube->SetSharedMaterial(material);
     RenderSettings::Get().fog = false;

@@ -84,7 +84,8 @@ struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
   bool movedAside;                // false: the file is usable (or holds nothing) and is opened in place
-  const char* keptKey = nullptr;  // a key that a file opened in place must still hold
+  const char* keptKey = nullptr;  // a key the store must still hold (salvaged when moved aside)
+  bool warnsInPlace = false;      // a file opened in place that is worth a warning all the same
 };
 
 std::string RandomBytes(size_t count, unsigned seed) {
@@ -144,7 +145,7 @@ const DamageCase kCases[] = {
        bytes[18] = 3;
        WriteBytes(p, bytes);
      },
-     true},
+     true, "key399"},
     // The rows are sound but the key index lost them: lookups would miss every saved value.
     {"a database whose key index misses rows",
      [](const std::string& p) {
@@ -170,7 +171,7 @@ const DamageCase kCases[] = {
        bytes.replace(size_t(root - 1) * 4096, 4096, page);
        WriteBytes(p, bytes);
      },
-     true},
+     true, "CurrentLevel"},
     // A log that SQLite would replay, of another page size than its file: only damage or a crafted
     // file has one, and SQLite would read past its page buffers while replaying it.
     {"a sound store beside a sound log of another page size",
@@ -206,7 +207,8 @@ const DamageCase kCases[] = {
        WriteBytes(p + "/inside", "keep me");
      },
      true},
-    {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }, false},
+    // Nothing to keep, but the progress it held is gone: said so.
+    {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }, false, nullptr, true},
     {"a sound store", [](const std::string& p) { WriteBigStore(p); }, false, "key399"},
     // A log with a bad header or checksums holds no committed data; SQLite ignores it.
     {"a sound store beside a garbage log",
@@ -244,12 +246,12 @@ TEST(CorruptFileTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store->GetInt("MoneyAmount"), 25);
 
     const std::vector<std::string> aside = AsideFiles(dir.Path());
+    if (c.keptKey != nullptr) {
+      EXPECT_TRUE(store->HasKey(c.keptKey));
+    }
     if (!c.movedAside) {
       EXPECT_TRUE(aside.empty());
-      if (c.keptKey != nullptr) {
-        EXPECT_TRUE(store->HasKey(c.keptKey));
-      }
-      EXPECT_TRUE(capture.warnings.empty());
+      EXPECT_EQ(capture.warnings.size(), c.warnsInPlace ? 1u : 0u);
       continue;
     }
     ASSERT_EQ(aside.size(), 1u);
@@ -268,6 +270,43 @@ TEST(CorruptFileTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
       EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the damaged copy must be kept byte for byte";
     }
   }
+}
+
+// One flipped bit in the key index leaves every row readable: the rows come back in the fresh
+// store, and the damaged file is still kept aside byte for byte.
+TEST(CorruptFileTest, AFlippedBitInTheKeyIndexKeepsEveryValue) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("MoneyAmount", 36);
+    store->SetInt("CurrentLevel", 6);
+    store->SetString("DB_System.Int32_List", "{\"SizeStep\":2}");
+    ASSERT_TRUE(store->Flush());
+  }
+  std::string bytes = ReadBytes(path);
+  // The index holds the keys too; the table's row comes first in the file, the index's copy last.
+  const size_t at = bytes.rfind("MoneyAmount");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_NE(at, bytes.find("MoneyAmount")) << "the key is in the file once only";
+  bytes[at] ^= 0x02;
+  WriteBytes(path, bytes);
+
+  WarningCapture capture;
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(store->MovedAsidePath().empty()) << "the damage went unseen";
+  EXPECT_TRUE(ReadBytes(store->MovedAsidePath()) == bytes);
+  EXPECT_EQ(store->GetInt("MoneyAmount"), 36);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 6);
+  EXPECT_EQ(store->GetString("DB_System.Int32_List"), "{\"SizeStep\":2}");
+  EXPECT_EQ(store->Entries().size(), 3u);
+  ASSERT_EQ(capture.warnings.size(), 1u);
+  EXPECT_NE(capture.warnings[0].find("3 entries that still read"), std::string::npos) << capture.warnings[0];
+  // What came back is in the file, not only in memory.
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(path, nullptr)->GetInt("CurrentLevel"), 6);
 }
 
 TEST(CorruptFileTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
@@ -322,17 +361,32 @@ TEST(CorruptFileTest, UnusableLocationsAreErrorsThatNameThem) {
   struct Case {
     std::string path;
     const char* why;
+    const char* said = nullptr;  // in the message
   };
+  // Opening any of these would wait for a writer for ever (a FIFO) or read no file of ours.
+  fs::create_directory(dir.File("fifo"));
+  ASSERT_EQ(mkfifo(dir.File("fifo/settings.db").c_str(), 0600), 0);
+  fs::create_directory(dir.File("fifo-log"));
+  WriteBytes(dir.File("fifo-log/settings.db"), "");
+  ASSERT_EQ(mkfifo(dir.File("fifo-log/settings.db-wal").c_str(), 0600), 0);
+  fs::create_directory(dir.File("device"));
+  fs::create_symlink("/dev/zero", dir.File("device/settings.db"));
   const Case cases[] = {
       {dir.File("missing-folder/settings.db"), "folder does not exist"},
       {dir.File("plain-file/settings.db"), "parent is a file"},
       {"/proc/settings.db", "folder is not writable"},
+      {dir.File("fifo/settings.db"), "a FIFO in its place", "is a FIFO"},
+      {dir.File("fifo-log/settings.db"), "a FIFO as its log", "settings.db-wal is a FIFO"},
+      {dir.File("device/settings.db"), "a device in its place", "is a device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     std::string error;
     EXPECT_EQ(SettingsStore::Open(c.path, &error), nullptr);
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    if (c.said != nullptr) {
+      EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
     EXPECT_TRUE(AsideFiles(dir.Path()).empty());
   }
 }

@@ -135,6 +135,42 @@ TEST(SettingsStoreTest, EntriesListsTypedValuesByKey) {
   EXPECT_EQ(entries[1].text, "text");
 }
 
+// A batch's writes are read at once, reach the file only at its end, and a batch left without a
+// commit (an inner one included) drops every change it made.
+TEST(SettingsStoreTest, ABatchIsWrittenWholeOrNotAtAll) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("MoneyAmount", 300));
+  const auto inFile = [&path](const char* key) { return SettingsStore::Open(path, nullptr)->GetInt(key, -1); };
+  {
+    engine::SettingsTransaction purchase(*store);
+    ASSERT_TRUE(store->SetInt("MoneyAmount", 100));
+    ASSERT_TRUE(store->SetInt("SizeStep", 1));
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 100);
+    EXPECT_EQ(store->Entries().size(), 2u);
+    EXPECT_EQ(inFile("MoneyAmount"), 300) << "written before the batch ended";
+    {
+      engine::SettingsTransaction inner(*store);
+      ASSERT_TRUE(store->DeleteKey("SizeStep"));
+    }  // dropped: drops the outer batch too
+    EXPECT_FALSE(purchase.Commit()) << "an inner batch dropped it";
+  }
+  EXPECT_EQ(store->GetInt("MoneyAmount"), 300);
+  EXPECT_FALSE(store->HasKey("SizeStep"));
+  {
+    engine::SettingsTransaction purchase(*store);
+    store->SetInt("MoneyAmount", 100);
+    store->SetInt("SizeStep", 1);
+    EXPECT_TRUE(purchase.Commit());
+  }
+  EXPECT_FALSE(store->HasUnsavedWrites());
+  EXPECT_EQ(inFile("MoneyAmount"), 100);
+  EXPECT_EQ(inFile("SizeStep"), 1);
+}
+
 TEST(SettingsFacadeTest, UsesMemoryUntilAStoreIsSetAndBackAfter) {
   engine::Settings::Use(nullptr);
   engine::Settings::DeleteAll();

@@ -1,0 +1,58 @@
+// A disk that fills up during play: what the file refuses is kept in memory, seen by every read and
+// written as soon as there is room again; nothing is lost meanwhile.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "SmallFilesystem.h"
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+using engine::SettingsStore;
+
+TEST(FullDiskTest, RefusedWritesAreKeptReadAndWrittenOnceThereIsRoom) {
+  TempDir dir;
+  const bool ran = InSmallFilesystem(dir.Path(), "256k", [&] {
+    engine::Log::SetEcho(false);
+    const std::string path = dir.File("settings.db");
+    auto store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("MoneyAmount", 10));
+    ASSERT_TRUE(store->Flush());
+    const std::string filler = FillUp(dir.Path());
+
+    // The disk is full: the writes fail, and are kept.
+    EXPECT_FALSE(store->SetInt("MoneyAmount", 36));
+    EXPECT_FALSE(store->SetString("DB_System.Int32_List", std::string(9000, 'x')));
+    EXPECT_FALSE(store->DeleteKey("Gone"));
+    EXPECT_TRUE(store->HasUnsavedWrites());
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 36);
+    EXPECT_EQ(store->GetString("DB_System.Int32_List").size(), 9000u);
+    ASSERT_EQ(store->Entries().size(), 2u);
+    EXPECT_EQ(store->Entries()[1].intValue, 36);
+    EXPECT_FALSE(store->Flush()) << "a flush cannot write them either";
+    // What the file holds is still the last saved state.
+    {
+      auto reader = SettingsStore::Open(path, nullptr);
+      ASSERT_NE(reader, nullptr);
+      EXPECT_EQ(reader->GetInt("MoneyAmount"), 10);
+    }
+
+    // Room again: the next flush (a level's end, the quit) writes everything kept.
+    std::remove(filler.c_str());
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasUnsavedWrites());
+    store.reset();
+    store = SettingsStore::Open(path, nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 36);
+    EXPECT_EQ(store->GetString("DB_System.Int32_List").size(), 9000u);
+  });
+  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+}
+
+}  // namespace

@@ -179,7 +179,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       int port = 7760;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
         v = args[++i];
-        if (!ParseInt(v, port) || port < 1 || port > 65535) {
+        if (!ParseNumber(v, port) || port < 1 || port > 65535) {
           r.error = "flag --remote-console needs a port from 1 to 65535, not '" + v + "'";
           return r;
         }

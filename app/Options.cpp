@@ -177,7 +177,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--remote-console") {
       // The port is optional: a following word that is not a flag is it.
       int port = 7760;
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      if (i + 1 < args.size() && !LooksLikeAFlag(args[i + 1])) {
         v = args[++i];
         if (!ParseNumber(v, port) || port < 1 || port > 65535) {
           r.error = "flag --remote-console needs a port from 1 to 65535, not '" + v + "'";

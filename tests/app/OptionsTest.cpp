@@ -93,8 +93,8 @@ TEST(Options, CombinationsThatCanRun) {
 TEST(Options, AutoplayStyles) {
   EXPECT_EQ(app::ParseOptions({"--autoplay"}).options.autoplayStyle, content::AutoplayStyle::Best);
   const std::pair<const char*, content::AutoplayStyle> styles[] = {{"best", content::AutoplayStyle::Best},
-                                                                    {"idle", content::AutoplayStyle::Idle},
-                                                                    {"random", content::AutoplayStyle::Random}};
+                                                                   {"idle", content::AutoplayStyle::Idle},
+                                                                   {"random", content::AutoplayStyle::Random}};
   for (const auto& [name, style] : styles) {
     const auto r = app::ParseOptions({"--headless", "--levels", "2", "--autoplay-style", name});
     ASSERT_EQ(r.error, "") << name;

@@ -1,9 +1,10 @@
 // The remote console's page in a real browser (Debian's chromium, headless, driven by
 // puppeteer-core) against the game playing itself with no display. Screenshots of every tab of the
-// page, and of the game's frame the page fetched, are kept in build/web/ (or $TIDEBREAK_WEB_OUT).
+// page, and of the game's frames the page fetched, are kept in build/web-tests/remote-console/ (or
+// $TIDEBREAK_REMOTE_SHOTS).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -11,21 +12,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import { findChromium } from './browser-build-chromium.mjs';
+
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const game = process.env.TIDEBREAK_BIN || path.join(repo, 'build/asan/tidebreak');
-const out = process.env.TIDEBREAK_WEB_OUT || path.join(repo, 'build/web');
+const out = process.env.TIDEBREAK_REMOTE_SHOTS || path.join(repo, 'build/web-tests/remote-console');
 const kWait = 60000;
-
-// Users' browsers live in many places: a setting first, then chromium on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* not this one */ }
-  }
-  throw new Error('chromium is not on PATH (scripts/setup installs it; or set CHROMIUM)');
-}
 
 function freePort() {
   return new Promise((resolve, reject) => {

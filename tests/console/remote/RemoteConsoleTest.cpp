@@ -252,6 +252,22 @@ TEST_F(RemoteConsoleTest, ABugReportArrivesAsOneArchiveOfTheReportFolder) {
   std::filesystem::remove_all(pattern);
 }
 
+TEST_F(RemoteConsoleTest, AServerSwitchedOffAndOnKeepsItsAddressSoPagesReconnect) {
+  const std::string address = remote.Address();
+  {
+    auto page = Open();
+    EXPECT_EQ(remote.PageCount(), 1u);
+  }
+  remote.Stop();
+  EXPECT_EQ(remote.Address(), "");
+  EXPECT_EQ(remote.PageCount(), 0u);
+  std::string error;
+  ASSERT_TRUE(remote.Start(port, "127.0.0.1", &error)) << error;
+  EXPECT_EQ(remote.Address(), address);
+  auto again = Open();
+  EXPECT_EQ(Ask(*again, {{"op", "get"}, {"group", "Gauge"}, {"item", "notches"}})["value"], 3);
+}
+
 TEST_F(RemoteConsoleTest, CommandsRunOnTheConsolesCommandLine) {
   auto page = Open();
   const json help = Ask(*page, {{"op", "complete"}, {"line", "nothing-matches-this"}});

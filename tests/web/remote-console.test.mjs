@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -199,6 +199,26 @@ test('the system info tab lists the device', async () => {
   await sleep(300);
   await saveGameFrame('game-system-info.png');
   await ask({ op: 'console', open: false });
+});
+
+test('the bug-report button downloads the report as one archive', async () => {
+  const downloads = mkdtempSync(path.join(tmpdir(), 'tidebreak-web-downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#bugreport-button');
+  let archive = null;
+  for (let i = 0; i < 600 && !archive; i++) {
+    archive = readdirSync(downloads).find((f) => /^report-.*\.tar$/.test(f)) || null;
+    if (!archive) await sleep(100);
+  }
+  assert.ok(archive, 'a report-*.tar arrives');
+  const tar = readFileSync(path.join(downloads, archive));
+  const folder = archive.replace(/\.tar$/, '');
+  assert.equal(tar.subarray(0, folder.length + 1).toString(), folder + '/');
+  for (const file of ['log.txt', 'device.txt', 'settings.json', 'run.json', 'screenshot.png']) {
+    assert.ok(tar.includes(folder + '/' + file), file);
+  }
+  rmSync(downloads, { recursive: true, force: true });
 });
 
 test('a wrong token gets the refusal page', async () => {

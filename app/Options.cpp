@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -59,6 +61,8 @@ std::string HelpText() {
          "  --replay FILE       play a recording back: same seed, frame times and input (so no\n"
          "                      --seed, --autoplay or --fixed-dt; --seconds and --levels still stop it)\n"
          "  --frame-log FILE    write one CSV row per frame: frame, wall-clock ms, simulated seconds\n"
+         "  --remote-console [PORT]  serve the console to a desktop browser (default port 7760)\n"
+         "  --remote-console-bind ADDR  the IPv4 address it listens on (default 127.0.0.1)\n"
          "  --help              this text\n"
          "Exit codes: 0 done, 1 start-up failure, 2 bad command line.\n";
 }
@@ -170,6 +174,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       (flag == "--record" ? o.record : o.replay) = v;
+    } else if (flag == "--remote-console") {
+      // The port is optional: a following word that is not a flag is it.
+      int port = 7760;
+      if (i + 1 < args.size() && !LooksLikeAFlag(args[i + 1])) {
+        v = args[++i];
+        if (!ParseNumber(v, port) || port < 1 || port > 65535) {
+          r.error = "flag --remote-console needs a port from 1 to 65535, not '" + v + "'";
+          return r;
+        }
+      }
+      o.remoteConsole = port;
+    } else if (flag == "--remote-console-bind") {
+      if (!value(v)) return r;
+      in_addr address;
+      if (inet_pton(AF_INET, v.c_str(), &address) != 1) {
+        r.error = "flag --remote-console-bind needs an IPv4 address, not '" + v + "'";
+        return r;
+      }
+      o.remoteConsoleBind = v;
     } else {
       r.error = "unknown flag '" + flag + "' (see --help)";
       return r;

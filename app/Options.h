@@ -27,6 +27,8 @@ struct Options {
   std::string record;                    // write this run's input recording here
   std::string replay;                    // play this input recording back (its seed and frame times)
   std::string frameLog;                  // one CSV row per frame: number, wall-clock ms, simulated seconds
+  std::optional<int> remoteConsole;      // serve the remote console on this port
+  std::string remoteConsoleBind = "127.0.0.1";
   std::vector<std::string> commandLine;  // the flags as given, kept in recordings and bug reports
 };
 

@@ -5,6 +5,7 @@
 #include "content/LiveDebugContent.h"
 #include "content/LogsContent.h"
 #include "content/PerformanceContent.h"
+#include "content/RemoteConsoleContent.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -16,6 +17,7 @@ void RegisterScenes() {
   InstallPerformanceOverlay();
   RegisterCreativeContent();
   RegisterLogsContent();
+  RegisterRemoteConsoleContent();
 }
 
 }  // namespace content

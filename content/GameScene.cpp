@@ -147,10 +147,16 @@ struct GameAssets {
     size = Register<IncrementalDataInt>("Upgrades", "Size");
     size->displayName = "Size";
     size->icon = sprites::WaveIcon();
-    // The wave's size is 100 + 3 x this value: +30 a step, a third of the new player's wave.
+    // The wave's size is 100 + 3 x this value: +30 a step, a third of the new player's wave. The
+    // card says so in percent of that first wave.
     size->baseValue = 0;
     size->isStepAdd = true;
     size->valueStepAdd = 10;
+    size->displayOffset = 100;
+    size->displayScale = 3;
+    size->valueFormat = "{0}%";
+    size->valueIncreaseFormat = "+{0}%";
+    size->maxStep = 25;
     size->basePrice = 40;
     size->_priceStrategy = Rising(160);
     size->currentStep = sizeStep.get();
@@ -161,10 +167,17 @@ struct GameAssets {
     speed = Register<IncrementalDataFloat>("Upgrades", "Speed");
     speed->displayName = "Speed";
     speed->icon = sprites::SpeedIcon();
-    // The wave's speed is 10 + 2 x this value, in units per second: +2 a step.
+    // The wave's speed is 10 + 2 x this value, in units per second: +2 a step, shown in percent
+    // of the first wave's speed.
     speed->baseValue = 0;
     speed->isStepAdd = true;
     speed->valueStepAdd = 1;
+    speed->displayOffset = 100;
+    speed->displayScale = 20;
+    speed->precisionFormat = "F0";
+    speed->valueFormat = "{0}%";
+    speed->valueIncreaseFormat = "+{0}%";
+    speed->maxStep = 15;
     speed->basePrice = 50;
     speed->_priceStrategy = Rising(160);
     speed->currentStep = speedStep.get();
@@ -178,6 +191,8 @@ struct GameAssets {
     coin->baseValue = 1;
     coin->isStepAdd = true;
     coin->valueStepAdd = 1;
+    coin->valueFormat = "x{0}";
+    coin->maxStep = 12;
     // The coin value multiplies every payment, so it rises twice as steeply.
     coin->basePrice = 80;
     coin->_priceStrategy = Rising(320);
@@ -292,6 +307,8 @@ Cameras BuildCameras(PlayerController& wave) {
   manager->inGameCM = vcam;
   manager->startOffset = {0, 11, -13};
   manager->endOffset = {0, 18, -21};
+  wave.onImpactShake.AddListener(manager, &CameraManager::ShakeCamera);
+  wave.onHurtShake.AddListener(manager, &CameraManager::LongShakeCamera);
   return {manager, idle};
 }
 
@@ -327,7 +344,8 @@ void BuildGameScene() {
 
   auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   // The level's zones are built at the first frame, once CurrentLevel is known.
-  engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>()->levels = World::BuildLevels(levels);
+  auto* levelBuilder = engine::GameObject::Create("LevelBuilder")->AddComponent<LevelBuilder>();
+  levelBuilder->levels = World::BuildLevels(levels);
 
   PlayerController* wave = World::BuildWave({0, 0, 0});
   wave->sizeIncrementalValue = assets.size.get();
@@ -369,6 +387,7 @@ void BuildGameScene() {
 
   Hud hud = BuildHud({wave, assets.moneyAmount.get(), assets.upgrades.get(), assets.onIncrementalBought.get()});
   BuildSaveFailureNotice(&hud.canvas->transform());
+  levelBuilder->specialText = hud.specialText;
 
   // The interface pool: coin pops and +1 popups.
   engine::GameObject* uiTemplates = engine::GameObject::CreateWith<engine::RectTransform>("UiPoolTemplates", &hud.canvas->transform());

@@ -20,6 +20,7 @@
 #include "meta/IncrementalParams.h"
 #include "meta/UIIncrementalButton.h"
 #include "meta/UIIncrementalPanel.h"
+#include "ui/LevelNumberLabel.h"
 #include "ui/ProgressionSlider.h"
 #include "ui/SoundButton.h"
 #include "ui/VibrationButton.h"
@@ -34,9 +35,18 @@ using namespace content::ui;
 using engine::RectTransform;
 
 const Color kInk{0.12f, 0.16f, 0.28f, 1};
-const Color kPanel{1, 1, 1, 0.92f};
+const Color kPanel = Color::White();
 const Color kAccent{0.18f, 0.72f, 0.35f, 1};
 const Color kGold{1, 0.78f, 0.18f, 1};
+const Color kLocked{0.62f, 0.64f, 0.68f, 1};  // what the player cannot buy yet
+
+// A panel with round corners of `radius` units, crisp at any size: a sliced circle. A radius of half
+// the height makes a pill.
+engine::Image* RoundPanel(RectTransform* rect, Color color, float radius) {
+  engine::Image* image = Fill(rect, color, sprites::Circle());
+  image->cornerSize = radius;
+  return image;
+}
 
 // A pulse of `target`'s scale to `to`, played by the HUD.
 engine::TweenAnimation* Pulse(engine::GameObject& target, float to, float duration, int loops) {
@@ -66,8 +76,10 @@ engine::Text* ShadowedLabel(engine::Transform* parent, const std::string& name, 
 // One upgrade card: name, icon, value, next gain and price; pressed to buy.
 UIIncrementalButton* UpgradeCard(engine::Transform* holder, IntScriptableData* money, IncrementalDataEvent* onBought) {
   RectTransform* card = Box(holder, "UpgradeButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 380}, {0, 0});
-  engine::Button* button = MakeButton(card, kPanel, sprites::RoundedRect());
-  button->disabledColor = Color(0.75f, 0.75f, 0.78f, 0.8f);
+  engine::Button* button = MakeButton(card, kPanel, sprites::Circle());
+  static_cast<engine::Image*>(button->targetGraphic.Get())->cornerSize = 44;
+  // Only the price says what cannot be bought; the card stays readable.
+  button->disabledColor = Color(0.93f, 0.94f, 0.96f, 1);
   engine::Text* name = Label(Box(card, "Name", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, -18}), "", 44,
                              TextAnchor::MiddleCenter, kInk);
   RectTransform* iconRect = Box(card, "Icon", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {110, 110}, {0, -84});
@@ -78,16 +90,21 @@ UIIncrementalButton* UpgradeCard(engine::Transform* holder, IntScriptableData* m
                              32, TextAnchor::MiddleCenter, kAccent);
 
   RectTransform* coins = Box(card, "CoinsPanel", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 76}, {0, 14});
-  Fill(coins, kAccent, sprites::RoundedRect());
+  engine::Image* coinsImage = RoundPanel(coins, kAccent, 38);
   Fill(Box(coins, "Coin", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {52, 52}, {18, 0}), Color::White(), sprites::Coin());
   engine::Text* price = Label(Box(coins, "Price", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-80, 0}, {30, 0}), "", 44,
                               TextAnchor::MiddleCenter);
   RectTransform* rv = Box(card, "FreeRvPanel", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 76}, {0, 14});
-  Fill(rv, Color(0.95f, 0.5f, 0.15f, 1), sprites::RoundedRect());
+  RoundPanel(rv, Color(0.95f, 0.5f, 0.15f, 1), 38);
   Label(Stretch(rv, "Text"), "FREE WITH VIDEO", 30, TextAnchor::MiddleCenter);
   RectTransform* free = Box(card, "FreeUpgradePanel", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 76}, {0, 14});
-  Fill(free, Color(0.95f, 0.5f, 0.15f, 1), sprites::RoundedRect());
+  RoundPanel(free, Color(0.95f, 0.5f, 0.15f, 1), 38);
   Label(Stretch(free, "Text"), "FREE", 44, TextAnchor::MiddleCenter);
+  // At the upgrade's ceiling: nothing more to buy.
+  RectTransform* max = Box(card, "MaxPanel", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 76}, {0, 14});
+  RoundPanel(max, kGold, 38);
+  Label(Stretch(max, "Text"), "MAX", 48, TextAnchor::MiddleCenter, kInk);
+  max->gameObject().SetActive(false);
 
   auto* component = card->gameObject().AddComponent<UIIncrementalButton>();
   component->button = button;
@@ -99,6 +116,11 @@ UIIncrementalButton* UpgradeCard(engine::Transform* holder, IntScriptableData* m
   component->freeRvPanel = &rv->gameObject();
   component->freeUpgradePanel = &free->gameObject();
   component->incrementalPrice = price;
+  component->maxPanel = &max->gameObject();
+  component->coinsPanelImage = coinsImage;
+  component->affordablePanelColor = kAccent;
+  component->unaffordablePanelColor = kLocked;
+  component->unaffordablePriceColor = Color(0.93f, 0.94f, 0.96f, 1);
   component->_rewardedVideoService = std::make_unique<DummyRewardVideoService>();
   component->money = money;
   component->onIncrementalBought = onBought;
@@ -121,12 +143,21 @@ Hud BuildHud(const HudInputs& in) {
   Fill(touch, Color::Clear())->raycastTarget = true;
   touch->gameObject().AddComponent<ScreenTouchManager>()->playerController = in.wave;
 
+  // Waiting: "tap to play" over the whole screen, under every other control, so a tap on one of
+  // them never starts the level.
+  RectTransform* start = Stretch(root, "Start");
+  hud.startPanel = &start->gameObject();
+  hud.startButton = MakeButton(Stretch(start, "TapToPlay"), Color::Clear());
+  hud.startButton->targetGraphic = nullptr;  // stays see-through: no press tint
+
   // The progress bar across the top.
   RectTransform* bar = Box(root, "ProgressBar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {720, 44}, {0, -150});
-  Fill(bar, Color(0, 0, 0, 0.25f), sprites::RoundedRect());
+  // A white rim and a dark track: the bar reads as a bar over any building, empty or full.
+  RoundPanel(Stretch(bar, "Rim", -4), Color(1, 1, 1, 0.9f), 26);
+  RoundPanel(Stretch(bar, "Track"), Color(0.1f, 0.13f, 0.25f, 0.8f), 22);
   RectTransform* fillArea = Stretch(bar, "FillArea", 6);
   RectTransform* fill = Stretch(fillArea, "Fill");
-  Fill(fill, kGold, sprites::RoundedRect());
+  RoundPanel(fill, kGold, 16);
   auto* slider = bar->gameObject().AddComponent<engine::Slider>();
   slider->fillRect = fill;
   slider->interactable = false;
@@ -136,7 +167,7 @@ Hud BuildHud(const HudInputs& in) {
 
   // Money, top right.
   RectTransform* moneyBox = Box(root, "Money", {1, 1}, {1, 1}, {1, 1}, {380, 100}, {-30, -30});
-  Fill(moneyBox, Color(0, 0, 0, 0.28f), sprites::RoundedRect());
+  RoundPanel(moneyBox, Color(0, 0, 0, 0.28f), 50);
   Fill(Box(moneyBox, "Coin", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {76, 76}, {14, 0}), Color::White(), sprites::Coin());
   hud.moneyText = Label(Box(moneyBox, "Amount", {0, 0}, {1, 1}, {1, 0.5f}, {-110, 0}, {-24, 0}), "0", 60,
                         TextAnchor::MiddleRight);
@@ -177,13 +208,19 @@ Hud BuildHud(const HudInputs& in) {
   // Where coin pops drop in: under the money, clear of the progress bar's end.
   RectTransform* coinSection = Box(root, "InGameCoins", {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-40, -190});
 
-  // Waiting: "tap to play" over the whole screen, the upgrade panel above it.
-  RectTransform* start = Stretch(root, "Start");
-  hud.startPanel = &start->gameObject();
-  hud.startButton = MakeButton(Stretch(start, "TapToPlay"), Color::Clear());
-  hud.startButton->targetGraphic = nullptr;  // stays see-through: no press tint
+  // Waiting: the level to play, "tap to play" and the upgrade panel.
+  engine::Text* titleLevel = Label(Box(start, "Level", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {1000, 110}, {0, -210}), "",
+                                   76, TextAnchor::MiddleCenter);
+  titleLevel->outlineWidth = 5;
+  titleLevel->outlineColor = kInk;
+  titleLevel->gameObject().AddComponent<LevelNumberLabel>()->text = titleLevel;
   ShadowedLabel(start, "TapText", "TAP TO PLAY", 104, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                 {0.5f, 0.5f}, {1000, 160}, {0, 120});
+  // Empty on a plain level; a bonus or landmark level says so (LevelBuilder).
+  hud.specialText = Label(Box(start, "Special", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1040, 150}, {0, 290}), "",
+                          56, TextAnchor::MiddleCenter, Color(1, 0.85f, 0.25f, 1));
+  hud.specialText->outlineWidth = 4;
+  hud.specialText->outlineColor = Color(0.35f, 0.15f, 0.02f, 1);
   ShadowedLabel(start, "Hint", "drag sideways to steer", 48, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                 {0.5f, 0.5f}, {1000, 80}, {0, 20});
 
@@ -208,9 +245,14 @@ Hud BuildHud(const HudInputs& in) {
   hud.endPanel = &end->gameObject();
   Fill(end, Color(0.05f, 0.08f, 0.18f, 0.45f));
   RectTransform* card2 = Box(end, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 820}, {0, 60});
-  Fill(card2, kPanel, sprites::RoundedRect());
-  Label(Box(card2, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 140}, {0, -40}), "LEVEL COMPLETE", 84,
-        TextAnchor::MiddleCenter, kInk);
+  RoundPanel(card2, kPanel, 64);
+  engine::Text* endLevel = Label(Box(card2, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -36}), "", 96,
+                                 TextAnchor::MiddleCenter, kInk);
+  // Filled at the scene's start, from the always active canvas: the end screen wakes only after
+  // the level end has moved CurrentLevel on, and names the level just played.
+  canvasObject->AddComponent<LevelNumberLabel>()->text = endLevel;
+  Label(Box(card2, "Complete", {0, 1}, {1, 1}, {0.5f, 1}, {0, 70}, {0, -150}), "COMPLETE", 56,
+        TextAnchor::MiddleCenter, kAccent);
   Fill(Box(card2, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130}, {-170, 110}), Color::White(),
        sprites::Coin());
   hud.coinsWonText = Label(Box(card2, "CoinsWon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {420, 140}, {-80, 110}),
@@ -218,7 +260,8 @@ Hud BuildHud(const HudInputs& in) {
   hud.distanceText = Label(Box(card2, "Distance", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, -40}),
                            "", 60, TextAnchor::MiddleCenter, kInk);
   RectTransform* cont = Box(card2, "Continue", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 160}, {0, 60});
-  hud.continueButton = MakeButton(cont, kAccent, sprites::RoundedRect());
+  hud.continueButton = MakeButton(cont, kAccent, sprites::Circle());
+  static_cast<engine::Image*>(hud.continueButton->targetGraphic.Get())->cornerSize = 80;  // a pill
   Label(Stretch(cont, "Text"), "CONTINUE", 72, TextAnchor::MiddleCenter);
   // The card pops in a moment after the level ends, once the confetti is flying.
   auto* popIn = card2->gameObject().AddComponent<engine::TweenAnimation>();

@@ -29,6 +29,7 @@ struct Hud {
   UIIncrementalPanel* upgradePanel = nullptr;
   UIManager* manager = nullptr;
   engine::Transform* coinSection = nullptr;  // where coin pops show
+  engine::Text* specialText = nullptr;       // the waiting screen's line on a special level
 };
 
 struct HudInputs {

@@ -11,6 +11,10 @@ void LevelBuilder::Start() {
   const int currentLevel = Extensions::Get(Datakeys::CurrentLevel);
   World::FillLevel(levels, currentLevel);
   Environment::ApplyTheme(LevelTemplates::DesignOf(currentLevel).zones[0]);
+  if (engine::Text* text = specialText.Get()) {
+    const char* line = LevelTemplates::SpecialLine(currentLevel);
+    text->SetText(line ? line : "");
+  }
 }
 
 }  // namespace content

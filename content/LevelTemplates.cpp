@@ -58,9 +58,9 @@ int LevelTemplates::TemplateIndex(int currentLevel) { return ((currentLevel % kL
 const char* LevelTemplates::SpecialLine(int currentLevel) {
   switch (DesignOf(currentLevel).special) {
     case LevelSpecial::Bonus:
-      return "Bonus level: everything pays triple!";
+      return "BONUS LEVEL\neverything pays triple";
     case LevelSpecial::Landmark:
-      return "Landmark finale: break the tower for a jackpot!";
+      return "LANDMARK FINALE\nbreak the giant tower for a jackpot";
     case LevelSpecial::None:
       break;
   }
@@ -86,11 +86,11 @@ ZoneRecipe LevelTemplates::Recipe(int templateIndex, int zone, ZoneKind kind, in
   r.seed = seed + static_cast<uint32_t>(templateIndex) * 101u + static_cast<uint32_t>(zone) * 7u;
   r.density = design.density;
   r.hazards = design.hazards + Difficulty::ExtraHazards(currentLevel);
+  r.laneHazards = Difficulty::LaneHazards(currentLevel);
   r.swimmers = design.swimmers;
   r.features = design.features;
   r.payMultiplier = design.special == LevelSpecial::Bonus ? kBonusPay : 1;
   r.landmark = design.special == LevelSpecial::Landmark && zone == design.zoneCount - 1;
-  r.gateSize = Difficulty::GateSize(currentLevel);
   return r;
 }
 

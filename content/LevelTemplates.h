@@ -56,7 +56,7 @@ class LevelTemplates {
   // Builds the zones of `levelTemplate` (row TemplateIndex(currentLevel)) for level `currentLevel`:
   // the placed zones under it, and the zone templates it streams from, inactive at the scene root.
   // Does nothing to a template already filled. The layout depends on the row and `seed` only; the
-  // level number adds obstacles (Difficulty::ExtraHazards) and toughens walls and bridges.
+  // level number adds obstacles (Difficulty::ExtraHazards).
   static void Fill(engine::GameObject& levelTemplate, int currentLevel, uint32_t seed);
   // The recipe of zone `zone` of a row (streamed zones follow the placed ones).
   static ZoneRecipe Recipe(int templateIndex, int zone, ZoneKind kind, int currentLevel, uint32_t seed);

@@ -30,12 +30,6 @@ std::shared_ptr<engine::UiTexture> Draw(int size, const std::function<Shade(floa
 // Coverage of a signed distance (negative inside), with an edge about a pixel wide.
 float Cover(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f); }
 
-float RoundedBoxDistance(float u, float v, float half, float radius) {
-  const float qx = std::abs(u) - half + radius, qy = std::abs(v) - half + radius;
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-}
-
 // An icon's coverage with a slash across it, for a setting that is off.
 float CrossedOut(float u, float v, float coverage) {
   const float slash = std::abs(u + v) / 1.4142f - 0.07f;
@@ -77,15 +71,9 @@ Shade Speaker(float u, float v, bool crossed) {
 
 }  // namespace
 
-std::shared_ptr<engine::UiTexture> RoundedRect() {
-  static auto t = Draw(64, [](float u, float v) {
-    return Shade{1, 1, 1, Cover(RoundedBoxDistance(u, v, 1, 0.45f), 0.04f)};
-  });
-  return t;
-}
-
 std::shared_ptr<engine::UiTexture> Circle() {
-  static auto t = Draw(64, [](float u, float v) { return Shade{1, 1, 1, Cover(std::hypot(u, v) - 0.97f, 0.04f)}; });
+  // Big enough that its quarters, the corners of every round panel, stay sharp on a phone.
+  static auto t = Draw(128, [](float u, float v) { return Shade{1, 1, 1, Cover(std::hypot(u, v) - 0.985f, 0.02f)}; });
   return t;
 }
 

@@ -7,7 +7,7 @@
 // Interface pictures drawn in code: white shapes with soft edges, tinted by the image colour.
 namespace content::sprites {
 
-std::shared_ptr<engine::UiTexture> RoundedRect();  // a panel with rounded corners
+// A disc; sliced (engine::Image::cornerSize) it draws a panel with round corners.
 std::shared_ptr<engine::UiTexture> Circle();
 std::shared_ptr<engine::UiTexture> Coin();           // a gold coin with a rim and a mark
 std::shared_ptr<engine::UiTexture> WaveIcon();       // the size upgrade

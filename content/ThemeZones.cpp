@@ -255,6 +255,11 @@ void AddBollard(Transform* zone, const Vector3& at) {
   AddObstacle("Bollard", zone, at, BollardMesh(), {1.2f, 1.3f, 1.2f});
 }
 
+void AddMooringPost(Transform* zone, const Vector3& at) {
+  GameObject* post = AddObstacle("MooringPost", zone, at, BollardMesh(), {1.2f, 1.3f, 1.2f});
+  post->transform().SetLocalScale({0.8f, 1.6f, 0.8f});
+}
+
 // --- old town ----------------------------------------------------------------------------------
 
 // A stone bridge across the canal, a little wider than it: too strong for a small wave.
@@ -288,8 +293,9 @@ std::shared_ptr<engine::Mesh> GateMesh(bool bridge, const Color& face, const Col
   return b.Build(bridge ? "Bridge" : "SeaWall");
 }
 
-// A wall or bridge (see SizeGate): breaks for a wave of `gateSize`, hurts a smaller one.
-void AddGate(Transform* zone, const Vector3& at, bool bridge, float gateSize) {
+// A wall or bridge (see SizeGate): breaks for a big wave, hurts a smaller one (LevelDifficulty
+// sets how big at level start).
+void AddGate(Transform* zone, const Vector3& at, bool bridge) {
   static const auto strongWall = GateMesh(false, Palette::kConcrete, Palette::kHazard);
   static const auto strongBridge = GateMesh(true, Palette::kStone, Shade(Palette::kStone, 0.8f));
   static std::shared_ptr<engine::Material> weak;
@@ -316,7 +322,6 @@ void AddGate(Transform* zone, const Vector3& at, bool bridge, float gateSize) {
   box->SetCenter({0, size.y / 2, 0});
   guard->AddComponent<HeavyObstacle>();
   auto* sizeGate = gate->AddComponent<SizeGate>();
-  sizeGate->sizeToBreak = gateSize;
   sizeGate->guard = guard;
   sizeGate->fracture = gate->GetComponent<engine::Fracture>();
   sizeGate->looks = gate->GetComponent<engine::MeshRenderer>();
@@ -400,6 +405,28 @@ constexpr float kBallZ[2] = {33, 93};
 
 }  // namespace
 
+const std::shared_ptr<engine::Mesh>& BuoyMesh(int colour) {
+  static std::shared_ptr<engine::Mesh> meshes[2];
+  auto& mesh = meshes[colour % 2];
+  if (!mesh) {
+    MeshBuilder b;
+    const Color c = colour % 2 ? Palette::kPortLine : Palette::kHazard;
+    b.Prism({0, -0.3f, 0}, 0.45f, 0.5f, 8, c, kNoUV, 0.8f);
+    b.Prism({0, 0.2f, 0}, 0.36f, 0.25f, 8, Palette::kFoam, kNoUV);
+    b.Prism({0, 0.45f, 0}, 0.08f, 0.5f, 5, c, kNoUV);
+    mesh = b.Build("Buoy");
+  }
+  return mesh;
+}
+
+void AddBuoyLine(ZoneBuild& b, float x, float fromZ, float toZ) {
+  int i = 0;
+  for (float z = fromZ; z < toZ; z += 2.2f, ++i) {
+    if (!b.Free(z, 1) || NearGolden(b, x, z) || !b.Keep(0.85f)) continue;
+    AddBreakableProp("Buoy", b.zone, {x + b.rng.Range(-0.3f, 0.3f), 0, z}, BuoyMesh(i), {1.0f, 1.2f, 1.0f}, 3);
+  }
+}
+
 // --- the new kinds -------------------------------------------------------------------------------
 
 void BuildBeach(ZoneBuild& b) {
@@ -462,7 +489,8 @@ void BuildBeach(ZoneBuild& b) {
       }
     }
   }
-  // In the lagoon: swimmers, pedalos, and sand bars.
+  // In the lagoon: roped swimming lanes, swimmers, pedalos, and sand bars.
+  for (float x : {-4.5f, 4.5f}) AddBuoyLine(b, x, kEntryClear + 4, 130);
   for (int i = 0; i < (b.recipe.swimmers < 0 ? 10 : b.recipe.swimmers); ++i) {
     AddSwimmer(zone, {rng.Range(-8.0f, 8.0f), 0, rng.Range(kEntryClear + 4, 128.0f)}, rng.Range(0, Palette::kWallCount),
                rng.Chance(0.4f));
@@ -558,7 +586,7 @@ void BuildOldTown(ZoneBuild& b) {
   }
   // Bridges over the canal, boats and a few swimmers in it.
   for (float z = 40; z < ZoneTemplates::kZoneLength - 20; z += 36) {
-    if (b.Free(z, 3)) AddGate(zone, {0, 0, z + rng.Range(-3.0f, 3.0f)}, true, b.recipe.gateSize);
+    if (b.Free(z, 3)) AddGate(zone, {0, 0, z + rng.Range(-3.0f, 3.0f)}, true);
   }
   for (int i = 0; i < 7; ++i) {
     const Vector3 at{rng.Range(-4.5f, 4.5f), 0, kEntryClear + 8 + static_cast<float>(i) * 16 + rng.Range(-2.0f, 2.0f)};
@@ -630,7 +658,7 @@ void AddFeatures(ZoneBuild& b) {
     AddLandStrip(zone, {0, 0, kGoldenRowZ}, {2 * kCityHalfWidth + 8, 7}, Palette::kGold);
   }
   if (r.features & kSeaWalls) {
-    for (float z : kWallZ) AddGate(zone, {ColumnX(rng.Range(-1, 2)) * 0.5f, 0, z}, false, r.gateSize);
+    for (float z : kWallZ) AddGate(zone, {ColumnX(rng.Range(-1, 2)) * 0.5f, 0, z}, false);
   }
   if ((r.features & kFerries) && water > 0) {
     // Ferries crossing the water, one each way: steer round them.
@@ -679,6 +707,44 @@ void AddFeatures(ZoneBuild& b) {
   }
 }
 
+void AddLaneHazards(ZoneBuild& b) {
+  const int count = b.recipe.laneHazards;
+  SeededRandom& rng = b.rng;
+  for (int i = 0; i < count; ++i) {
+    float z = 28 + static_cast<float>(i) * 96 / static_cast<float>(count) + rng.Range(-3.0f, 3.0f);
+    const float x = rng.Range(-1.5f, 1.5f);
+    switch (b.recipe.kind) {
+      case ZoneKind::Downtown:
+      case ZoneKind::Suburbs:
+        // At a crossing, where the lane's column of buildings leaves room.
+        z = std::clamp(std::round(z / kCrossStreet), 2.0f, 8.0f) * kCrossStreet;
+        break;
+      case ZoneKind::Port:
+        // In the gap between two rows of containers.
+        z = kEntryClear + 4 + (std::round((z - kEntryClear - 4) / (kContainerL + 2.2f)) + 0.5f) * (kContainerL + 2.2f);
+        break;
+      default:
+        break;
+    }
+    if (!b.Free(z, 2) || NearGolden(b, x, z)) continue;
+    switch (b.recipe.kind) {
+      case ZoneKind::Downtown:
+      case ZoneKind::Suburbs:
+        AddObstacle("Barrier", b.zone, {x, 0, z}, BarrierMesh(), {3.2f, 1.1f, 0.9f});
+        break;
+      case ZoneKind::Port:
+        AddBollard(b.zone, {x, 0, z});
+        break;
+      case ZoneKind::OldTown:
+        AddMooringPost(b.zone, {x, 0, z});
+        break;
+      default:
+        AddRock(b.zone, {x, 0, z}, rng.Next());
+        break;
+    }
+  }
+}
+
 void AddThemeHazards(Transform& zone, ZoneKind kind, SeededRandom& rng, int count) {
   for (int i = 0; i < count; ++i) {
     const float z = rng.Range(kEntryClear + 16, 126.0f);
@@ -686,12 +752,9 @@ void AddThemeHazards(Transform& zone, ZoneKind kind, SeededRandom& rng, int coun
       case ZoneKind::Beach:
         AddRock(&zone, {rng.Range(-7.0f, 7.0f), 0, z}, rng.Next());
         break;
-      case ZoneKind::OldTown: {
-        GameObject* post = AddObstacle("MooringPost", &zone, {rng.Range(-5.0f, 5.0f), 0, z}, BollardMesh(),
-                                       {1.2f, 1.3f, 1.2f});
-        post->transform().SetLocalScale({0.8f, 1.6f, 0.8f});
+      case ZoneKind::OldTown:
+        AddMooringPost(&zone, {rng.Range(-5.0f, 5.0f), 0, z});
         break;
-      }
       default:
         AddBollard(&zone, {ColumnX(rng.Range(-2, 2)) + kColumnPitch * 0.5f, 0, z});
         break;

@@ -75,6 +75,8 @@ void AddGround(engine::Transform* zone, const std::shared_ptr<engine::Mesh>& mes
 void AddTree(engine::Transform* parent, const engine::Vector3& position, int variant);
 engine::GameObject* AddCar(engine::Transform* parent, const engine::Vector3& position, int colour, bool alongZ);
 void AddRock(engine::Transform* parent, const engine::Vector3& position, uint32_t seed);
+// The roadworks barrier, red and white (it hurts).
+const std::shared_ptr<engine::Mesh>& BarrierMesh();
 void AddSwimmer(engine::Transform* parent, const engine::Vector3& position, int colour, bool moving);
 const std::shared_ptr<engine::Mesh>& BoatMesh(int colour);
 void AddLandStrip(engine::Transform* parent, const engine::Vector3& position, const engine::Vector2& size,
@@ -84,6 +86,10 @@ void AddGolden(ZoneBuild& b, float height);
 // Whether (x, z) is too close to the golden building to build on.
 bool NearGolden(const ZoneBuild& b, float x, float z);
 
+// A line of buoys along z at `x` (a swimming lane's rope): small things to break one after another
+// on open water, where a combo has little else to feed on.
+void AddBuoyLine(ZoneBuild& b, float x, float fromZ, float toZ);
+
 // The new kinds (ThemeZones.cpp).
 void BuildBeach(ZoneBuild& b);
 void BuildPort(ZoneBuild& b);
@@ -91,6 +97,9 @@ void BuildOldTown(ZoneBuild& b);
 // The features of the recipe: ReserveFeatures before the kind's builder, AddFeatures after.
 void ReserveFeatures(ZoneBuild& b);
 void AddFeatures(ZoneBuild& b);
+// The recipe's obstacles on the lane itself (x near 0), spread along the zone: a wave left to run
+// straight meets every one.
+void AddLaneHazards(ZoneBuild& b);
 // Extra obstacles of the new kinds near the lane (see ZoneTemplates::AddHazards).
 void AddThemeHazards(engine::Transform& zone, ZoneKind kind, SeededRandom& rng, int count);
 

@@ -576,7 +576,9 @@ void BuildHarbour(ZoneBuild& b) {
       }
     }
   }
-  // In the basin: boats to smash, swimmers to catch, rocks and tentacles to avoid, sand bars.
+  // In the basin: buoy lines, boats to smash, swimmers to catch, rocks and tentacles to avoid,
+  // sand bars.
+  for (float x : {-9.0f, -3.0f, 3.0f, 9.0f}) AddBuoyLine(b, x, kEntryClear + 4, 130);
   for (int i = 0; i < 9; ++i) {
     const Vector3 at{rng.Range(-16.0f, 16.0f), 0,
                      kEntryClear + 6 + static_cast<float>(i) * 13 + rng.Range(-2.0f, 2.0f)};
@@ -661,6 +663,7 @@ GameObject* ZoneTemplates::Build(const ZoneRecipe& recipe, Transform* parent, fl
       break;
   }
   AddFeatures(b);
+  if (recipe.laneHazards > 0) AddLaneHazards(b);
   if (recipe.hazards > 0) AddHazards(root->transform(), recipe.seed, recipe.hazards);
   if (recipe.payMultiplier > 1) {
     std::vector<Destroyable*> paying;

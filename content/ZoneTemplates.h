@@ -42,11 +42,11 @@ struct ZoneRecipe {
   uint32_t seed = 0;
   float density = 1;      // share of the kind's usual buildings and props kept
   int hazards = 0;        // extra obstacles near the lane (see AddHazards)
+  int laneHazards = 0;    // obstacles right on the wave's starting line, for a driver to steer round
   int swimmers = -1;      // swimmers in the water; -1 the kind's usual number
   uint32_t features = 0;  // ZoneFeature bits
   int payMultiplier = 1;  // every coin the zone pays, times this (bonus levels)
   bool landmark = false;  // the checkpoint is the landmark: a giant tower paying a jackpot
-  float gateSize = 1.2f;  // the wave's size ratio that breaks a sea wall or a bridge
 };
 
 class ZoneTemplates {

@@ -15,9 +15,6 @@
 
 namespace {
 constexpr const char* kFirstEverSet = "FirstEverSet";
-
-// The level number players see: CurrentLevel + 1, in 64 bits so the last level cannot overflow.
-std::string LevelText() { return std::to_string(int64_t{Extensions::Get(Datakeys::CurrentLevel)} + 1); }
 }  // namespace
 
 void GameManager::Awake() {
@@ -44,7 +41,7 @@ engine::Coroutine GameManager::OneFrameLater() {
 
 void GameManager::OnLevelStart() {
   phase_ = LevelPhase::Playing;
-  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Start, LevelText(), 0);
+  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Start, LevelNumberText(), 0);
 }
 
 void GameManager::OnLevelEnd() {
@@ -53,18 +50,22 @@ void GameManager::OnLevelEnd() {
   // Money saturates at the int range rather than wrapping to a negative balance.
   const int64_t money = int64_t{Extensions::Get(Datakeys::MoneyAmount)} + Extensions::Get(Datakeys::CoinsInLevel);
   Extensions::Set(Datakeys::MoneyAmount, static_cast<int>(std::clamp<int64_t>(money, INT_MIN, INT_MAX)));
-  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, LevelText(), 0);
+  ToviHub::Instance().Bridge().TrackProgressionEvent(ProgressionStatus::Complete, LevelNumberText(), 0);
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Failure();
 }
 
 void GameManager::EarnCoins(int coins) {
-  if (phase_ == LevelPhase::Banked) return;
+  if (phase_ != LevelPhase::Playing) return;
   const int before = Extensions::Get(Datakeys::CoinsInLevel);
   const int64_t total = int64_t{before} + int64_t{coins} * GetCoinValue();
   const int after = static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
   if (after == before) return;  // nothing credited, nothing to show
   Extensions::Set(Datakeys::CoinsInLevel, after);
   Singleton<UIManager>::Instance()->PopCoin(coins);
+}
+
+std::string GameManager::LevelNumberText() {
+  return std::to_string(int64_t{Extensions::Get(Datakeys::CurrentLevel)} + 1);
 }
 
 int GameManager::UnbankedCoins() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "data/Singleton.h"
 #include "engine/core/Coroutine.h"
@@ -30,15 +31,18 @@ class GameManager : public Singleton<GameManager> {
   // guard against a second call: the scene runs it once per level.
   void OnLevelEnd();
   // The one way coins are earned: `coins` coins, each worth the coin value, go into CoinsInLevel
-  // (saturating at the int range) and pop on the HUD. Once the level end has banked CoinsInLevel
-  // the level pays nothing more: a building that breaks behind the end screen would otherwise show
-  // coins that never reach MoneyAmount.
+  // (saturating at the int range) and pop on the HUD, while a level is played. Before its start
+  // (the level start clears CoinsInLevel) and once its end has banked CoinsInLevel nothing is paid:
+  // a building that breaks behind the title or the end screen would otherwise show coins that
+  // never reach MoneyAmount.
   void EarnCoins(int coins);
   // The coins of the level being played, not yet in MoneyAmount: CoinsInLevel between level start
   // and level end, 0 before (it still holds the last level's) and after (they are banked).
   int UnbankedCoins() const;
   // Loads the game scene (build index 0) again.
   void ReloadLevel();
+  // The level number players see: CurrentLevel + 1, in 64 bits so the last level cannot overflow.
+  static std::string LevelNumberText();
   // The coin-value record's current value, read live.
   int GetCoinValue() const;
 

@@ -17,7 +17,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "game/CameraManager.h"
 #include "game/LevelManager.h"
 #include "game/Pool.h"
 
@@ -130,7 +129,7 @@ void PlayerController::Update() {
         currentTimeBeforeGrowingAgain += dt;
         if (currentTimeBeforeGrowingAgain >= timeBeforeGrowingAgain) {
           isShrinking = false;
-          Singleton<CameraManager>::Instance()->LongShakeCamera(false);
+          onHurtShake.Invoke(false);
         }
       } else {
         currentSize = std::min(maxSize, currentSize + dt * waveGrowingRatio);
@@ -145,7 +144,7 @@ void PlayerController::Update() {
       if (isLongScreenshaking) {
         currentTimeBeforeStoppingScreenShake += dt;
         if (currentTimeBeforeStoppingScreenShake >= timeBeforeStoppingScreenShake) {
-          Singleton<CameraManager>::Instance()->LongShakeCamera(false);
+          onHurtShake.Invoke(false);
           isLongScreenshaking = false;
           currentWaveDecreasingRatio = waveDecreasingRatio;
         }
@@ -221,7 +220,7 @@ void PlayerController::ReduceSize(float sizeReduction) {
   canMove = false;
   Extensions::InvokeEvent(EventsKeys::OnPlayerDied);
   engine::Tween::Scale(transform(), 0, kDeathScaleDuration).SetEase(engine::Ease::OutQuad);
-  Singleton<CameraManager>::Instance()->LongShakeCamera(false);
+  onHurtShake.Invoke(false);
   gameIsOver = true;
 }
 

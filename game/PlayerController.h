@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/Types.h"
 #include "meta/IncrementalDataBase.h"
 
@@ -46,6 +48,12 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::ParticleSystem> speedlines;                // shown during rush mode
   std::shared_ptr<engine::Material> ownMaterial;                 // the renderer's own instance
 
+  // What the camera is to feel, wired by the scene to the camera rig (which reads the wave, so
+  // the wave does not reach back for it): a short shake on an impact (intensity, seconds), and the
+  // long shake while the wave is hurt (true) and once it is not (false).
+  engine::SceneEvent<float, float> onImpactShake;
+  engine::SceneEvent<bool> onHurtShake;
+
   // Parameters
   float speedBaseMultiplier = 10;  // forward speed, units per second; raised at level start
   float sizeLevelMultiplier = 3;   // size per unit of the size upgrade value
@@ -57,6 +65,10 @@ class PlayerController : public engine::Component {
 
   // Rush Mode
   float rushModeDuration = 3;
+  // Seconds of play after a rush before the combo may start another (0: as soon as it reaches
+  // the next threshold). The first rush of a level never waits.
+  float timeBetweenRushes = 0;
+  float currentTimeSinceRush = std::numeric_limits<float>::infinity();
   std::shared_ptr<engine::Texture2D> normalTexture;  // "_BaseMap" as authored, read at completion
   std::shared_ptr<engine::Texture2D> rainbowTexture;
   std::shared_ptr<engine::Texture2D> emissionMap;

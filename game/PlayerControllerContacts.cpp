@@ -13,7 +13,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/CameraManager.h"
 #include "game/Destroyable.h"
 #include "game/GameManager.h"
 #include "game/Obstacle.h"
@@ -50,7 +49,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (swimmer && !swimmer->IsDestroyed()) {
       swimmer->Destroy();
       if (swimmer->MakeCameraShake()) {
-        Singleton<CameraManager>::Instance()->ShakeCamera(kShortShakeIntensity, kShortShakeDuration);
+        onImpactShake.Invoke(kShortShakeIntensity, kShortShakeDuration);
       }
       needToIncreaseCombo = true;
       PlayBreakSound();
@@ -76,14 +75,15 @@ void PlayerController::OnSolidContact(const engine::Collision& collision) {
   }
 }
 
-// Not gated by canMove: a building that breaks after the wave died still pays.
+// Not gated by canMove: a building that breaks after the wave died still breaks (what it pays is
+// GameManager::EarnCoins's call: nothing once the level end has banked the coins).
 void PlayerController::OnElementDestroyed(engine::GameObject& rigid) {
   if (rigid.layer != WorldLayers::kDestroyable) return;
   Destroyable* destroyable = rigid.GetComponent<Destroyable>();
   if (!destroyable || destroyable->IsDestroyed()) return;
   destroyable->Destroy();
   if (destroyable->MakeCameraShake()) {
-    Singleton<CameraManager>::Instance()->ShakeCamera(kShortShakeIntensity, kShortShakeDuration);
+    onImpactShake.Invoke(kShortShakeIntensity, kShortShakeDuration);
   }
   needToIncreaseCombo = true;
   PlayBreakSound();
@@ -104,7 +104,7 @@ void PlayerController::CollideWithObstacle(engine::GameObject& other) {
   currentTimeBeforeGrowingAgain = 0;
   currentTimeBeforeStoppingScreenShake = 0;
   isShrinking = true;
-  Singleton<CameraManager>::Instance()->LongShakeCamera(true);
+  onHurtShake.Invoke(true);
   isLongScreenshaking = true;
   if (Obstacle* obstacle = other.GetComponent<Obstacle>()) {
     currentWaveDecreasingRatio = obstacle->GetDecreaseSizeMultiplier();
@@ -186,6 +186,7 @@ void PlayerController::UpdateRushMode(float dt) {
     }
   } else {
     currentSizeMultiplierRushMode = std::clamp(currentSizeMultiplierRushMode - kRushMultiplierRate * dt, 1.0f, 2.0f);
+    currentTimeSinceRush += dt;
   }
 }
 
@@ -205,7 +206,9 @@ void PlayerController::ConsumeComboStep(float dt) {
   currentSize = std::min(currentSize + kComboStepSize, maxSize);
   UpdateWaveSize();
   Singleton<UIManager>::Instance()->UpgradeCombo(currentCombo);
-  if (!isInRushMode && currentCombo > amountComboForRushMode) ActivateRushMode();
+  if (!isInRushMode && currentCombo > amountComboForRushMode && currentTimeSinceRush >= timeBetweenRushes) {
+    ActivateRushMode();
+  }
 }
 
 void PlayerController::ActivateRushMode() {
@@ -223,6 +226,7 @@ void PlayerController::ActivateRushMode() {
 
 void PlayerController::StopRushMode() {
   isInRushMode = false;
+  currentTimeSinceRush = 0;
   amountComboForRushMode = currentCombo + kRushThresholdStep;
   engine::Material& material = *ownMaterial;
   material.EnableKeyword("_EMISSION");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "data/Delegate.h"
 #include "engine/core/Log.h"
@@ -75,15 +78,18 @@ class IncrementalData : public IncrementalDataBase {
   }
 
   void IncreaseStep() override {
+    if (IsAtMaxStep()) return;
     IncrementalDataBase::IncreaseStep();
     UpdateValue();
   }
 
   IncrementalValue GetValue() const override { return IncrementalValue(Value()); }
   IncrementalValue GetNextIncrease() const override { return IncrementalValue(NextIncrease()); }
-  std::string GetFormattedValue() const override { return engine::FormatText(valueFormat, ValueText(Value())); }
+  std::string GetFormattedValue() const override {
+    return engine::FormatText(valueFormat, ValueText(Displayed(Value(), displayOffset)));
+  }
   std::string GetFormattedNextIncrease() const override {
-    return engine::FormatText(valueIncreaseFormat, ValueText(NextIncrease()));
+    return engine::FormatText(valueIncreaseFormat, ValueText(Displayed(NextIncrease(), 0)));
   }
 
   virtual void UpdateValue() {
@@ -104,4 +110,14 @@ class IncrementalData : public IncrementalDataBase {
 
  private:
   void OnValueChanged(T /*newValue*/) { UpdateValue(); }
+  // offset + displayScale x v as a player reads it; integers rounded to the nearest, saturated.
+  T Displayed(T v, float offset) const {
+    const double shown = static_cast<double>(offset) + static_cast<double>(displayScale) * static_cast<double>(v);
+    if constexpr (std::is_integral_v<T>) {
+      if (std::isnan(shown)) return T{};
+      return static_cast<T>(std::llround(std::clamp(shown, double{INT_MIN}, double{INT_MAX})));
+    } else {
+      return static_cast<T>(shown);
+    }
+  }
 };

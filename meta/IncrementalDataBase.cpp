@@ -19,13 +19,17 @@ bool IncrementalDataBase::IsAvailable() const {
   return currentLevel->Value() >= availabilityLevel;
 }
 
+bool IncrementalDataBase::IsAtMaxStep() const { return maxStep >= 0 && CurrentStep() >= maxStep; }
+
 void IncrementalDataBase::Initialize() {
   currentStep->AddOnValueChange(Delegate<int>(this, &IncrementalDataBase::OnStepChanged));
   // A saved step is applied here, which already notifies the callback above.
   ScriptableDataExtension::RegisterForPersistence(*currentStep);
 }
 
-void IncrementalDataBase::IncreaseStep() { currentStep->Add(1); }
+void IncrementalDataBase::IncreaseStep() {
+  if (!IsAtMaxStep()) currentStep->Add(1);
+}
 
 void IncrementalDataBase::TriggerUpdated() {
   if (!IncrementalUpdated.Empty()) IncrementalUpdated.Raise(this);

@@ -34,10 +34,16 @@ class IncrementalDataBase : public engine::Object {
   // Value
   std::string valueFormat = "{0}";
   std::string valueIncreaseFormat = "+{0}";
+  // How a player reads the value in those texts: displayOffset + displayScale x value (the next
+  // increase scaled alike), so a size value of 20 can read "160%" of the first wave.
+  float displayOffset = 0;
+  float displayScale = 1;
   // Pricing
   int basePrice = 0;
   engine::Ref<IntScriptableData> currentStep;
   std::shared_ptr<IIncrementalSystemUpgradePriceStrategy> _priceStrategy;  // may be absent
+  // Ceiling: the last step there is to buy; below 0 the upgrade has none.
+  int maxStep = -1;
 
   // Every "record updated" notification of every record.
   static inline DelegateSet<IncrementalDataBase*> IncrementalUpdated;
@@ -57,6 +63,9 @@ class IncrementalDataBase : public engine::Object {
   int Price() const;
   // Offered from availabilityLevel on; always without a level asset.
   bool IsAvailable() const;
+  // At its ceiling: no further step is bought, won or given. A saved step beyond a lowered
+  // ceiling is kept (the player paid for it) and counts as at the ceiling.
+  bool IsAtMaxStep() const;
 
   virtual void Initialize();
   virtual void IncreaseStep();

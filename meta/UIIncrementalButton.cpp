@@ -1,16 +1,21 @@
 #include "meta/UIIncrementalButton.h"
 
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/haptics/Haptics.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
 
 bool UIIncrementalButton::CanBuy() const {
   IncrementalDataBase* record = _incremental.Get();
-  return record && money->Value() >= record->Price();
+  return record && !record->IsAtMaxStep() && money->Value() >= record->Price();
 }
 
-bool UIIncrementalButton::IsClickable() const { return _incremental.Get() && !_forceDisabled && (_isFree || CanBuy()); }
+bool UIIncrementalButton::IsClickable() const {
+  IncrementalDataBase* record = _incremental.Get();
+  return record && !record->IsAtMaxStep() && !_forceDisabled && (_isFree || CanBuy());
+}
 
 void UIIncrementalButton::SetForceDisabled(bool value) {
   _forceDisabled = value;
@@ -85,12 +90,19 @@ void UIIncrementalButton::UpdateButtonState() {
     button->interactable = false;
     freeUpgradePanel->SetActive(false);
     coinsPanel->SetActive(false);
+    if (maxPanel) maxPanel->SetActive(false);
     return;
   }
-  coinsPanel->SetActive(true);
+  const bool atMax = record->IsAtMaxStep();
+  coinsPanel->SetActive(!atMax);
+  if (maxPanel) maxPanel->SetActive(atMax);
   freeRvPanel->SetActive(false);
-  freeUpgradePanel->SetActive(_isFree);
+  freeUpgradePanel->SetActive(_isFree && !atMax);
   button->interactable = IsClickable();
+  const bool affordable = _isFree || CanBuy();
+  if (engine::Image* panel = coinsPanelImage.Get())
+    panel->color = affordable ? affordablePanelColor : unaffordablePanelColor;
+  incrementalPrice->color = affordable ? affordablePriceColor : unaffordablePriceColor;
 
   // A video offer is on screen only while the button can be pressed without paying or being free,
   // which IsClickable never allows; the bookkeeping tells the service once per appearance.
@@ -103,7 +115,8 @@ void UIIncrementalButton::UpdateButtonState() {
 
   incrementalPrice->SetText(FormatPrice(record->Price()));
   incrementalValue->SetText(record->GetFormattedValue());
-  incrementalNextIncrease->SetText(record->GetFormattedNextIncrease());
+  // Nothing comes next at the ceiling.
+  incrementalNextIncrease->SetText(atMax ? std::string() : record->GetFormattedNextIncrease());
 }
 
 void UIIncrementalButton::OnButtonClick() {
@@ -119,6 +132,37 @@ void UIIncrementalButton::OnButtonClick() {
     button->interactable = false;
     _rewardedVideoService->ShowRewardedVideo(Placement());
   }
+}
+
+void UIIncrementalButton::OnPointerDown(engine::PointerEventData& /*data*/) {
+  pressedWhileLocked_ = !button->IsInteractable();
+}
+
+void UIIncrementalButton::OnPointerClick(engine::PointerEventData& /*data*/) {
+  // Judged by the state at the press: a click that just bought the last affordable step has
+  // locked the button by now, and must not be refused as well.
+  const bool locked = pressedWhileLocked_;
+  pressedWhileLocked_ = false;
+  IncrementalDataBase* record = _incremental.Get();
+  if (!locked || button->IsInteractable() || !record || record->IsAtMaxStep() || _forceDisabled) return;
+  Refuse();
+}
+
+void UIIncrementalButton::Refuse() {
+  engine::Haptics::Failure();
+  refusedShake_.Kill();
+  engine::Transform* self = &transform();
+  self->SetLocalEulerAngles({0, 0, 0});
+  // Three swings that die away, back at rest at the end.
+  refusedShake_ = engine::Tween::To([] { return 0.0f; },
+                                    [self](float t) {
+                                      constexpr float kTurns = 3;
+                                      const float swing = std::sin(t * kTurns * 2 * 3.14159265f) * (1 - t);
+                                      self->SetLocalEulerAngles({0, 0, kRefusedShakeDegrees * swing});
+                                    },
+                                    1.0f, kRefusedShakeSeconds, &gameObject());
+  refusedShake_.SetEase(engine::Ease::Linear);
+  onRefused.Invoke();
 }
 
 void UIIncrementalButton::BuyIncremental() {
@@ -162,6 +206,7 @@ void UIIncrementalButton::OnRewardedVideoAdRewarded(const std::string& /*rewardN
 
 void UIIncrementalButton::OnRewarded() {
   IncrementalDataBase& record = *_incremental;
+  if (record.IsAtMaxStep()) return;
   record.IncreaseStep();
   if (const IncrementalDataEvent* event = onIncrementalUpgradedWithRv.Get()) event->Invoke(&record);
 }

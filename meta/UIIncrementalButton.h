@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/IRewardedVideoService.h"
@@ -18,8 +20,12 @@
 // One upgrade on the upgrade panel: the record's name, icon, value, next gain and price. It can be
 // pressed only while the player can pay (or in free mode), takes the price from the money and buys
 // one step, and raises onIncrementalBought with the record. A reward reported by its video service
-// for the record's ad placement grants one step for free.
-class UIIncrementalButton : public engine::Component {
+// for the record's ad placement grants one step for free. It shows what the player can afford (the
+// price in its unaffordable look) and answers a press it cannot take with a shake and a failure
+// pulse; at the record's ceiling it shows maxPanel instead of the price and takes no press.
+class UIIncrementalButton : public engine::Component,
+                            public engine::IPointerDownHandler,
+                            public engine::IPointerClickHandler {
  public:
   engine::Ref<engine::Button> button;
   // Info
@@ -32,6 +38,13 @@ class UIIncrementalButton : public engine::Component {
   engine::Ref<engine::GameObject> freeRvPanel;  // never shown: no press starts a video
   engine::Ref<engine::GameObject> freeUpgradePanel;
   engine::Ref<engine::Text> incrementalPrice;
+  engine::Ref<engine::GameObject> maxPanel;  // shown at the ceiling instead of coinsPanel; may be absent
+  // Looks of the price: its panel's image (may be absent) and text, tinted by affordability.
+  engine::Ref<engine::Image> coinsPanelImage;
+  engine::Color affordablePanelColor = engine::Color::White();
+  engine::Color unaffordablePanelColor{0.62f, 0.64f, 0.68f, 1};
+  engine::Color affordablePriceColor = engine::Color::White();
+  engine::Color unaffordablePriceColor{0.9f, 0.9f, 0.92f, 1};
   // RV (may be absent)
   OwnedRewardedVideoService _rewardedVideoService;  // each copy owns its own
   // Data
@@ -40,6 +53,10 @@ class UIIncrementalButton : public engine::Component {
   engine::Ref<IncrementalDataEvent> onIncrementalUpgradedWithRv;  // may be absent
   // Events
   engine::SceneEvent<bool> onFreeChanged;
+  engine::SceneEvent<> onRefused;  // a press that could not buy (after the shake and the pulse)
+
+  static constexpr float kRefusedShakeSeconds = 0.4f;
+  static constexpr float kRefusedShakeDegrees = 7;
 
   // A record is bound and the money covers its price.
   bool CanBuy() const;
@@ -67,6 +84,14 @@ class UIIncrementalButton : public engine::Component {
   void OnRewardedVideoAdRewarded(const std::string& rewardName, int amount, const std::string& placementName);
   // One free step won through a video.
   void OnRewarded();
+  // The answer to a press that cannot buy: a damped shake of the button, a failure pulse (the
+  // haptics switch decides whether it is felt) and onRefused.
+  void Refuse();
+
+  // A press that went down while the button could not be pressed, and is released on it, is
+  // refused (unless the record is at its ceiling, forced off or absent: those take no press).
+  void OnPointerDown(engine::PointerEventData& data) override;
+  void OnPointerClick(engine::PointerEventData& data) override;
 
   // "N0": no decimals, digits grouped by thousands with commas (1234 -> "1,234").
   static std::string FormatPrice(int price);
@@ -83,4 +108,6 @@ class UIIncrementalButton : public engine::Component {
   bool _isFree = false;
   engine::Ref<IncrementalDataBase> _incremental;
   bool subscribed_ = false;
+  bool pressedWhileLocked_ = false;
+  engine::Tweener refusedShake_;
 };

@@ -15,6 +15,10 @@ class Image : public Graphic, public ILayoutElement {
   std::shared_ptr<UiTexture> sprite;
   // Horizontal fill from the left, 0..1 (progress bars drawn by one image).
   float fillAmount = 1;
+  // Above 0 the picture is drawn sliced: each quarter of it becomes a corner this many local units
+  // square (at most half the filled rectangle's smaller side) and its centre lines stretch between
+  // them, so a circle draws a rectangle with round corners of this radius, crisp at any size.
+  float cornerSize = 0;
 
   void Populate(CanvasBatch& batch, float alpha) override;
 

@@ -1,6 +1,7 @@
 // The difficulty curve's promises: a new player's first levels play at the game's own rates and
-// with the authored city, later levels are harder, a faster wave sheds more water, and a bigger
-// one sheds more but outlasts a smaller one (up to a limit) and feels obstacles less.
+// with the authored city, later levels last longer but are harder to get through, a faster wave
+// sheds more water, and a bigger one sheds more but outlasts a smaller one (up to a limit) and
+// feels obstacles less.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,16 +17,26 @@ TEST(Difficulty, ANewPlayersFirstLevelKeepsTheDefaultsAndTheFirstNineTheAuthored
   const PlayerController wave;
   const Obstacle obstacle;
   EXPECT_FLOAT_EQ(Difficulty::SteadyShrink(0, 100, 10), wave.waveDecreasingRatio);
-  EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0, 100), obstacle.decreaseSizeMultiplier);
+  EXPECT_FLOAT_EQ(Difficulty::ObstacleShrink(0, 100, 10), obstacle.decreaseSizeMultiplier);
   for (int level = 0; level < 9; ++level) EXPECT_EQ(Difficulty::ExtraHazards(level), 0) << "level " << level + 1;
 }
 
-TEST(Difficulty, LaterLevelsBiteHarder) {
+// Later levels last longer in the open but are harder to get through: an obstacle costs a bigger
+// multiple of the steady shrink, walls and bridges need a bigger share of the wave, and there are
+// more obstacles.
+TEST(Difficulty, LaterLevelsLastLongerButBiteHarder) {
+  const auto times = [](int level) {
+    return Difficulty::ObstacleShrink(level, 400, 30) / Difficulty::SteadyShrink(level, 400, 30);
+  };
   for (int level : {1, 10, 59, 200}) {
     SCOPED_TRACE(level);
-    EXPECT_GT(Difficulty::SteadyShrink(level, 400, 30), Difficulty::SteadyShrink(level - 1, 400, 30));
-    EXPECT_GT(Difficulty::ObstacleShrink(level, 400), Difficulty::ObstacleShrink(level - 1, 400));
+    EXPECT_LE(Difficulty::SteadyShrink(level, 400, 30), Difficulty::SteadyShrink(level - 1, 400, 30));
+    EXPECT_GT(times(level), times(level - 1));
+    EXPECT_GE(Difficulty::GateShare(level), Difficulty::GateShare(level - 1));
+    EXPECT_LT(Difficulty::GateShare(level), 1.0f) << "a full wave always breaks them";
   }
+  EXPECT_GT(Difficulty::GateShare(59), Difficulty::GateShare(0));
+  EXPECT_LT(Difficulty::SteadyShrink(30, 400, 30), 0.7f * Difficulty::SteadyShrink(0, 400, 30));
   // More obstacles every ten levels from level 10, up to a most.
   int hazards = 0;
   for (int level = 9; level < 300; level += 10) {
@@ -45,7 +56,7 @@ TEST(Difficulty, AFasterWaveShrinksFaster) {
   }
 }
 
-TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstacles) {
+TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstaclesButIsAlwaysHurtByThem) {
   // Each size against the one before it, on the same level: one Size step, then grown waves, then
   // waves past the size that lives longest.
   const float sizes[] = {100, 130, 400, 1000, 3000, 10000};
@@ -63,8 +74,12 @@ TEST(Difficulty, ABiggerWaveShrinksFasterLastsLongerUpToALimitAndShrugsOffObstac
       } else {
         EXPECT_NEAR(lasts, smallerLasts, 1e-3f * lasts);
       }
-      // And an obstacle costs it less.
-      EXPECT_LT(Difficulty::ObstacleShrink(level, sizes[i]), Difficulty::ObstacleShrink(level, sizes[i - 1]));
+      // An obstacle costs it a smaller multiple of its steady shrink, but always more than none: a
+      // hit never shrinks a wave slower than the open city does.
+      const float times = Difficulty::ObstacleShrink(level, sizes[i], 30) / shrink;
+      const float smallerTimes = Difficulty::ObstacleShrink(level, sizes[i - 1], 30) / smallerShrink;
+      EXPECT_LE(times, smallerTimes);
+      EXPECT_GE(times, 2.0f);
     }
   }
 }

@@ -49,7 +49,8 @@
 // A small game scene for the wave's contacts and the HUD: the managers, the two pools, a HUD with
 // two money displays, and a wave at the origin heading +z (trigger box 2 x 2 x 2 around y = 1, a
 // 2 x 2 x 2 box mesh whose blend shape raises its top, speed lines, a crest and an audio source).
-// Coin value 2, money 100. Steps are 1/50 s, one physics step per frame.
+// Coin value 2, money 100, the level started for the game flow. Steps are 1/50 s, one physics step
+// per frame.
 class ContactScene : public testing::Test {
  protected:
   static constexpr float kDt = 0.02f;
@@ -112,6 +113,9 @@ class ContactScene : public testing::Test {
     engine::SceneManager::LoadSceneNow(0);
     Steps(2);
     GameManager::playerStats->areVibrationsOn = true;
+    // The level is under way for the game flow, so what breaks pays (the wave waits until a test
+    // starts it).
+    engine::FindFirstObjectOfType<GameManager>()->OnLevelStart();
   }
   // The systems go before the runtime they are registered with.
   void Unload() {
@@ -300,6 +304,8 @@ class ContactScene : public testing::Test {
     wave->hitSound = hitClip;
     wave->coinSound = coinClip;
     wave->rushStartSound = rushClip;
+    wave->onImpactShake.AddListener(camera, &CameraManager::ShakeCamera);
+    wave->onHurtShake.AddListener(camera, &CameraManager::LongShakeCamera);
   }
 
   TempSettings settings_;

@@ -10,11 +10,6 @@ namespace {
 class Hud : public ContactScene {
  protected:
   GameManager* Flow() { return Singleton<GameManager>::Instance(); }
-  // A level under way: its coins count on the HUD until the level end banks them.
-  void Play(Options options = Options()) {
-    Load(options);
-    Flow()->OnLevelStart();
-  }
   // Coins worth 2 each, credited and popped.
   void Earn(int coins) { Flow()->EarnCoins(coins); }
   bool CountingUp() { return Runtime::Current().Scheduler().IsRunning(hud->coinUpdateCoroutine); }
@@ -55,7 +50,7 @@ TEST_F(Hud, AfterAPurchaseTheCountUpStartsFromTheMoneyShown) {
 // The level end banks the level's coins into the money: the displays reach that total and no
 // more, and a building that breaks behind the end screen pays nothing and shows nothing.
 TEST_F(Hud, AfterTheLevelEndsNothingIsShownThatIsNotCredited) {
-  Play();
+  Load();
   Earn(3);  // 106 to come; 101 shown
   Steps(2);
   ExpectShown("103", "climbing");
@@ -81,9 +76,23 @@ TEST_F(Hud, AfterTheLevelEndsNothingIsShownThatIsNotCredited) {
   ExpectShown("90", "after a purchase after the level");
 }
 
+// Before the level starts (here after a reload, on the next title screen) a building that breaks
+// pays nothing and pops nothing: the level start would clear what it paid.
+TEST_F(Hud, BeforeTheLevelStartsNothingIsPaidOrShown) {
+  Load();
+  SceneManager::LoadScene(0);
+  Steps(3);
+  GameObject* early = Building({30, 0, 0}, 4);
+  Break(*early);
+  EXPECT_TRUE(early->GetComponent<Destroyable>()->IsDestroyed());
+  EXPECT_EQ(CoinsInLevel(), 0);
+  EXPECT_EQ(hud->currentCoin.Get(), nullptr);
+  ExpectShown("100", "on the title screen");
+}
+
 // Coins that arrive in the settle's last frame are still counted up.
 TEST_F(Hud, CoinsPaidInTheLastFrameOfTheSettleAreCountedUp) {
-  Play();
+  Load();
   Earn(1);
   Steps(1);
   ExpectShown("102", "at the total");
@@ -98,7 +107,7 @@ TEST_F(Hud, CoinsPaidInTheLastFrameOfTheSettleAreCountedUp) {
 }
 
 TEST_F(Hud, CountsUpOneUnitPerFrameThenKeepsThePopFor100Frames) {
-  Play();
+  Load();
   Earn(3);  // money 100, 6 in the level
   ASSERT_NE(hud->currentCoin.Get(), nullptr);
   Coin* pop = hud->currentCoin.Get();
@@ -127,7 +136,7 @@ TEST_F(Hud, CountsUpOneUnitPerFrameThenKeepsThePopFor100Frames) {
 }
 
 TEST_F(Hud, CoinsDuringTheSettleClimbAgainAndSettleAnew) {
-  Play();
+  Load();
   Earn(3);
   Steps(5 + 50);  // at 106, half-way through the settle
   ASSERT_TRUE(CountingUp());
@@ -152,7 +161,7 @@ TEST_F(Hud, CoinsDuringTheSettleClimbAgainAndSettleAnew) {
 }
 
 TEST_F(Hud, WithTheInGameInterfaceOffNothingIsPoppedAndTheSectionHides) {
-  Play({.displayInGameUI = false});
+  Load({.displayInGameUI = false});
   Earn(3);
   EXPECT_EQ(hud->currentCoin.Get(), nullptr);
   EXPECT_FALSE(CountingUp());

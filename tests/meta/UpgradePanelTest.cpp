@@ -111,6 +111,7 @@ class UpgradePanel : public testing::Test {
     prefab->incrementalPrice = Label("Price", &prefab->coinsPanel->transform());
     prefab->freeRvPanel = UiObject("FreeRv", &shape->transform());
     prefab->freeUpgradePanel = UiObject("Free", &shape->transform());
+    prefab->maxPanel = UiObject("Max", &shape->transform());
     prefab->_rewardedVideoService = std::make_unique<DummyRewardVideoService>();
     prefab->money = money.get();
     prefab->onIncrementalBought = bought.get();
@@ -270,6 +271,49 @@ TEST_F(UpgradePanel, FreeModeAndForcedDisabling) {
   EXPECT_TRUE(Interactable(b));
   EXPECT_FALSE(b.freeUpgradePanel->activeSelf());
   EXPECT_EQ(freeChanges, (std::vector<bool>{true, false}));
+}
+
+// At its ceiling a card shows "MAX" instead of a price and takes no press: not to buy, not free,
+// not through a video.
+TEST_F(UpgradePanel, AtTheCeilingTheCardShowsMaxAndTakesNoPress) {
+  Record& size = AddRecord("Size", 200);
+  size.record->maxStep = 1;
+  money->SetValue(10000);
+  UIIncrementalPanel* panel = MakePanel();
+  UIIncrementalButton& b = *panel->Buttons[0];
+  EXPECT_FALSE(b.maxPanel->activeSelf());
+  b.button->Press();
+  EXPECT_EQ(size.step->Value(), 1);
+  EXPECT_EQ(money->Value(), 9800);
+  EXPECT_TRUE(b.maxPanel->activeSelf());
+  EXPECT_FALSE(b.coinsPanel->activeSelf());
+  EXPECT_FALSE(Interactable(b));
+  EXPECT_FALSE(b.CanBuy());
+  EXPECT_EQ(b.incrementalValue->GetText(), "15");
+  EXPECT_EQ(b.incrementalNextIncrease->GetText(), "");
+
+  b.SetIsFree(true);
+  EXPECT_FALSE(Interactable(b));
+  EXPECT_FALSE(b.freeUpgradePanel->activeSelf());
+  b.OnButtonClick();
+  b._rewardedVideoService->ShowRewardedVideo(b.Placement());
+  EXPECT_EQ(size.step->Value(), 1);
+  EXPECT_EQ(money->Value(), 9800);
+  EXPECT_TRUE(rvRecords.empty());
+}
+
+// The price shows whether the player can pay it.
+TEST_F(UpgradePanel, AnUnaffordablePriceLooksDisabled) {
+  AddRecord("Size", 200);
+  money->SetValue(199);
+  prefab->coinsPanelImage = prefab->coinsPanel->AddComponent<engine::Image>();
+  UIIncrementalPanel* panel = MakePanel();
+  UIIncrementalButton& b = *panel->Buttons[0];
+  EXPECT_EQ(b.incrementalPrice->color, b.unaffordablePriceColor);
+  EXPECT_EQ(b.coinsPanelImage->color, b.unaffordablePanelColor);
+  money->SetValue(200);
+  EXPECT_EQ(b.incrementalPrice->color, b.affordablePriceColor);
+  EXPECT_EQ(b.coinsPanelImage->color, b.affordablePanelColor);
 }
 
 TEST_F(UpgradePanel, AButtonWithoutARecordIsInert) {

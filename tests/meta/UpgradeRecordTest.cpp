@@ -398,3 +398,59 @@ TEST(UpgradeRecord, PlacementsAndEvents) {
 }
 
 }  // namespace
+
+// A record counted from 0 by `add` a step whose texts read in percent: 100 + scale x value.
+template <class Record, class T>
+void ReadInPercent(Record& record, T add, float scale) {
+  record.baseValue = 0;
+  record.isStepAdd = true;
+  record.valueStepAdd = add;
+  record.displayOffset = 100;
+  record.displayScale = scale;
+  record.valueFormat = "{0}%";
+  record.valueIncreaseFormat = "+{0}%";
+  record.UpdateValue();
+}
+
+// The texts a player reads: the value through the record's display offset and scale.
+TEST(UpgradeRecord, TextsInThePlayersTerms) {
+  Fixture<IncrementalDataInt> size("ur.shownSize", 2);
+  ReadInPercent(size.record, 10, 3);
+  EXPECT_EQ(std::get<int>(size.record.GetValue()), 20);  // the value itself is unchanged
+  EXPECT_EQ(size.record.GetFormattedValue(), "160%");
+  EXPECT_EQ(size.record.GetFormattedNextIncrease(), "+30%");
+
+  Fixture<IncrementalDataFloat> speed("ur.shownSpeed", 0);
+  speed.record.precisionFormat = "F0";
+  ReadInPercent(speed.record, 1.0f, 20);
+  EXPECT_EQ(speed.record.GetFormattedValue(), "100%");
+  EXPECT_EQ(speed.record.GetFormattedNextIncrease(), "+20%");
+
+  // A scale that would overflow the int range saturates.
+  size.record.displayScale = 1e9f;
+  EXPECT_EQ(size.record.GetFormattedValue(), std::to_string(INT_MAX) + "%");
+}
+
+// A ceiling: no step beyond it, bought, given or restored; a saved step above a lowered ceiling
+// is kept.
+TEST(UpgradeRecord, NoStepBeyondTheCeiling) {
+  Fixture<IncrementalDataInt> f("ur.ceiling", 1);
+  f.record.baseValue = 10;
+  f.record.isStepAdd = true;
+  f.record.valueStepAdd = 5;
+  f.record.maxStep = 2;
+  f.record.Initialize();
+  EXPECT_FALSE(f.record.IsAtMaxStep());
+  f.record.IncreaseStep();
+  EXPECT_TRUE(f.record.IsAtMaxStep());
+  f.record.IncreaseStep();
+  EXPECT_EQ(f.step->Value(), 2);
+  EXPECT_EQ(f.value->Value(), 20);
+
+  f.step->SetValue(5);  // saved before the ceiling came down to 2
+  EXPECT_TRUE(f.record.IsAtMaxStep());
+  f.record.maxStep = -1;  // no ceiling
+  EXPECT_FALSE(f.record.IsAtMaxStep());
+  f.record.IncreaseStep();
+  EXPECT_EQ(f.step->Value(), 6);
+}

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/LevelTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/storage/SmallFilesystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -39,8 +40,10 @@ struct RunResult {
 
 // Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output
 // (and its error output with `withErrors`).
+// A run that hangs (a save file that blocks its open) ends after five minutes as a failure instead
+// of stalling the suite.
 RunResult Tidebreak(const std::vector<std::string>& args, bool withErrors = false) {
-  std::string command = TIDEBREAK_EXE;
+  std::string command = std::string("timeout 300 ") + TIDEBREAK_EXE;
   for (const std::string& a : args) command += " '" + a + "'";
   command += withErrors ? " 2>&1" : " 2>/dev/null";
   RunResult run;
@@ -153,6 +156,31 @@ TEST_F(GameRun, ALateLevelWithLateUpgradesEndsByItself) {
     EXPECT_EQ(run.last["levels"], 1) << "level " << player.level + 1 << " did not end: " << run.last;
     EXPECT_LT(run.last["simSeconds"].get<double>(), 150.0) << "level " << player.level + 1;
     EXPECT_EQ(Settings(data)["CurrentLevel"], player.level + 1);
+  }
+}
+
+// Each kind of zone's first level, played headless by the driver to its end with the upgrades a
+// player has by then: the level ends by itself, pays, has its rush, and the next level is saved.
+TEST_F(GameRun, EachThemesFirstLevelPlaysToItsEnd) {
+  for (int k = 0; k < content::kZoneKindCount; ++k) {
+    const auto kind = static_cast<content::ZoneKind>(k);
+    int level = 0;
+    while (content::LevelTemplates::kDesigns[level].zones[0] != kind) ++level;
+    SCOPED_TRACE(content::ZoneTemplates::KindName(kind));
+    const std::string data = Data("theme" + std::to_string(k));
+    SaveLatePlayer(data, level, {{"SizeStep", level / 3}, {"SpeedStep", level / 3}, {"CoinStep", level / 5}});
+    const RunResult run = Tidebreak({"--headless", "--autoplay", "--seed", "5", "--levels", "1", "--seconds", "300",
+                                     "--summary", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.last.is_object()) << run.output;
+    EXPECT_EQ(run.last["levels"], 1) << "level " << level + 1 << " did not end: " << run.last;
+    EXPECT_GT(run.last["coins"].get<int>(), 0);
+    if (level > 0) {
+      EXPECT_GT(run.last["rushes"].get<int>(), 0) << run.last;
+    }
+    EXPECT_GT(run.last["simSeconds"].get<double>(), 12.0);
+    EXPECT_LT(run.last["simSeconds"].get<double>(), 90.0);
+    EXPECT_EQ(Settings(data)["CurrentLevel"], level + 1);
   }
 }
 
@@ -295,18 +323,8 @@ TEST_F(GameRun, ASigkillAtAnyMomentLosesNothing) {
   bool earned = false;
   for (int round = 0; round < 20; ++round) {
     const std::string seed = std::to_string(round + 1);
-    std::vector<std::string> args = {TIDEBREAK_EXE, "--headless", "--autoplay", "--seed", seed, "--levels", "50",
-                                     "--data-dir", data};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&quiet);
+    const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", seed, "--levels", "50", "--data-dir", data});
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     kill(pid, SIGKILL);
     int status = 0;

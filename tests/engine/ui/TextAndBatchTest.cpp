@@ -210,3 +210,38 @@ TEST_F(UiFixture, AnOutlineDrawsTheLettersInItsColourUnderThemPushedOutByItsWidt
   EXPECT_NEAR(outer.maxY - inner.maxY, 6, 1.01f);
   EXPECT_NEAR(inner.minY - outer.minY, 6, 1.01f);
 }
+
+// A sliced picture keeps its corners' size: a circle becomes a rounded rectangle, or a pill when
+// the corners are as big as the rectangle allows.
+TEST_F(UiFixture, ASlicedPictureKeepsItsCornersAndStretchesItsMiddle) {
+  auto circle = std::make_shared<UiTexture>(8, 8);
+  struct Case {
+    float cornerSize;
+    size_t quads;
+    float corner;  // the corner actually drawn
+  };
+  for (Case c : {Case{30, 9, 30}, {80, 6, 50}}) {
+    Image* image = Add<Image>(Box("panel", root, 100, 200, 300, 100));
+    image->sprite = circle;
+    image->cornerSize = c.cornerSize;
+    ui.UpdateCanvases(true);
+    const CanvasBatch& batch = *ui.Batches()[0];
+    ASSERT_EQ(batch.QuadCount(), c.quads) << c.cornerSize;
+    // The lower-left corner: the picture's lower-left quarter, corner units square.
+    const UiVertex* first = &batch.Vertices()[0];
+    EXPECT_FLOAT_EQ(first[0].x, 100);
+    EXPECT_FLOAT_EQ(first[0].y, 200);
+    EXPECT_FLOAT_EQ(first[2].x, 100 + c.corner);
+    EXPECT_FLOAT_EQ(first[2].y, 200 + c.corner);
+    EXPECT_FLOAT_EQ(first[2].u, 0.5f);
+    EXPECT_FLOAT_EQ(first[2].v, 0.5f);
+    // The upper-right corner ends where the rectangle does, at the picture's far corner.
+    const UiVertex* last = &batch.Vertices()[4 * (c.quads - 1)];
+    EXPECT_FLOAT_EQ(last[0].x, 400 - c.corner);
+    EXPECT_FLOAT_EQ(last[2].x, 400);
+    EXPECT_FLOAT_EQ(last[2].y, 300);
+    EXPECT_FLOAT_EQ(last[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(last[2].u, 1);
+    image->gameObject().SetActive(false);
+  }
+}

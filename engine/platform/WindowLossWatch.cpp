@@ -1,0 +1,54 @@
+#include "engine/platform/WindowLossWatch.h"
+
+#include <SDL2/SDL.h>
+
+#if TIDEBREAK_X11
+// Kept apart from the engine's headers: Xlib defines macros such as None and Bool.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace engine {
+
+#if TIDEBREAK_X11
+namespace {
+Display* g_display = nullptr;
+unsigned long g_windowXid = 0;
+bool g_lost = false;
+XErrorHandler g_previous = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (g_windowXid != 0 && error->resourceid == g_windowXid &&
+      (error->error_code == BadDrawable || error->error_code == BadWindow)) {
+    g_lost = true;
+    return 0;
+  }
+  return g_previous ? g_previous(display, error) : 0;
+}
+}  // namespace
+
+void WindowLossWatch::Watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_display = info.info.x11.display;
+  g_windowXid = info.info.x11.window;
+  g_lost = false;
+  XErrorHandler previous = XSetErrorHandler(OnXError);
+  if (previous != OnXError) g_previous = previous;
+}
+
+bool WindowLossWatch::Lost() { return g_lost; }
+
+void WindowLossWatch::Flush() {
+  if (g_display) XSync(g_display, False);
+  g_display = nullptr;
+  g_windowXid = 0;
+}
+#else
+void WindowLossWatch::Watch(SDL_Window*) {}
+bool WindowLossWatch::Lost() { return false; }
+void WindowLossWatch::Flush() {}
+#endif
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// The remote console's page in a real browser (Debian's chromium, headless, driven by
+// puppeteer-core) against the game playing itself with no display. Screenshots of every tab of the
+// page, and of the game's frame the page fetched, are kept in build/web/ (or $TIDEBREAK_WEB_OUT).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const game = process.env.TIDEBREAK_BIN || path.join(repo, 'build/asan/tidebreak');
+const out = process.env.TIDEBREAK_WEB_OUT || path.join(repo, 'build/web');
+const kWait = 60000;
+
+// Users' browsers live in many places: a setting first, then chromium on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('chromium is not on PATH (scripts/setup installs it; or set CHROMIUM)');
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+let gameProcess, gameLog = '', address, browser, page, dataDir, profileDir;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function startGame() {
+  const port = await freePort();
+  dataDir = mkdtempSync(path.join(tmpdir(), 'tidebreak-web-data-'));
+  gameProcess = spawn(game, ['--autoplay', '--seconds', '100000', '--seed', '7', '--remote-console', String(port),
+    '--data-dir', dataDir], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'] });
+  gameProcess.stderr.on('data', (chunk) => { gameLog += chunk; });
+  const until = Date.now() + kWait;
+  while (Date.now() < until) {
+    const found = /remote console at (http:\/\/\S+)/.exec(gameLog);
+    if (found) return found[1];
+    if (gameProcess.exitCode !== null) break;
+    await sleep(50);
+  }
+  throw new Error('the game did not start its remote console:\n' + gameLog);
+}
+
+before(async () => {
+  assert.ok(existsSync(game), `no game at ${game} (build it first)`);
+  mkdirSync(out, { recursive: true });
+  address = await startGame();
+  profileDir = mkdtempSync(path.join(tmpdir(), 'tidebreak-web-profile-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Chromium refuses to start as root with its sandbox; users are not root, so only then.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profileDir,
+    ignoreDefaultArgs: ['--enable-automation'] });
+  page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+});
+
+after(async () => {
+  await browser?.close();
+  gameProcess?.kill('SIGTERM');
+  for (const dir of [dataDir, profileDir]) if (dir) rmSync(dir, { recursive: true, force: true });
+});
+
+async function showTab(name) {
+  await page.click(`.tab[data-tab="${name}"]`);
+  await page.waitForSelector(`#${name}:not(.hidden)`);
+}
+
+// One request over a socket of its own from the page's origin: what the game itself answers.
+function ask(message) {
+  return page.evaluate((m) => new Promise((resolve, reject) => {
+    const socket = new WebSocket(location.href.replace(/^http/, 'ws') + 'ws');
+    socket.onopen = () => socket.send(JSON.stringify(Object.assign({ id: 424242 }, m)));
+    socket.onmessage = (event) => {
+      const reply = JSON.parse(event.data);
+      if (reply.type === 'reply' && reply.id === 424242) { socket.close(); resolve(reply); }
+    };
+    socket.onerror = () => reject(new Error('socket failed'));
+  }), message);
+}
+
+test('the page loads and shows the registry', async () => {
+  const response = await page.goto(address);
+  assert.equal(response.status(), 200);
+  assert.match(response.headers()['content-security-policy'], /default-src 'none'/);
+  await page.waitForSelector('body[data-connection="connected"]', { timeout: kWait });
+  await page.waitForSelector('.item[data-group="CreativeCamera"][data-item="FieldOfView"]', { timeout: kWait });
+  await page.screenshot({ path: path.join(out, 'tab-properties.png') });
+});
+
+test('the frame-time graph moves', async () => {
+  await showTab('performance');
+  await page.waitForFunction(() => Number(document.getElementById('frame-graph').dataset.frames) > 10, { timeout: kWait });
+  const first = await page.$eval('#frame-graph', (c) => c.toDataURL());
+  const frame = await page.$eval('body', (b) => Number(b.dataset.frame));
+  await page.waitForFunction((f) => Number(document.body.dataset.frame) > f + 20, { timeout: kWait }, frame);
+  const second = await page.$eval('#frame-graph', (c) => c.toDataURL());
+  assert.notEqual(first, second);
+  // The figures come from the overlay's monitors.
+  await page.waitForFunction(() => Number(document.getElementById('fps-avg').textContent) > 0, { timeout: kWait });
+  await page.waitForFunction(() => document.getElementById('ram-resident').textContent.includes('MiB'), { timeout: kWait });
+  await page.screenshot({ path: path.join(out, 'tab-performance.png') });
+});
+
+test('an edit in the page changes the value in the game and in the in-game panel', async () => {
+  await showTab('properties');
+  const input = '.item[data-item="FieldOfView"] input[type=number]';
+  await page.click(input, { clickCount: 3 });
+  await page.type(input, '47');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => {
+    const row = document.querySelector('.item[data-item="FieldOfView"]');
+    return row && row.dataset.value === '47';
+  }, { timeout: kWait });
+  const read = await ask({ op: 'get', group: 'CreativeCamera', item: 'FieldOfView' });
+  assert.equal(read.ok, true);
+  assert.equal(read.value, 47);
+
+  // The in-game property panel, opened from the page, shows the same value.
+  await page.click('#show-in-game');
+  let shown = null;
+  for (let i = 0; i < 100 && shown !== 47; i++) {
+    shown = (await ask({ op: 'panel', group: 'CreativeCamera', item: 'FieldOfView' })).shown;
+    if (shown !== 47) await sleep(100);
+  }
+  assert.equal(shown, 47);
+
+  // The next rendered frame, fetched by the page's screenshot button, shows the open panel.
+  await page.click('#screenshot-button');
+  await page.waitForSelector('#shot:not(.hidden)', { timeout: kWait });
+  await page.waitForFunction(() => document.getElementById('shot-image').complete &&
+    document.getElementById('shot-image').naturalWidth > 0, { timeout: kWait });
+  // The page's policy lets nothing fetch, so the test copies the shown image through a canvas.
+  const png = await page.evaluate(() => {
+    const image = document.getElementById('shot-image');
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return canvas.toDataURL('image/png').split(',')[1];
+  });
+  const bytes = Buffer.from(png, 'base64');
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+  writeFileSync(path.join(out, 'game-frame-with-panel.png'), bytes);
+  await page.click('#shot-close');
+  await page.click('#show-in-game');
+});
+
+test('the log shows the level progression and runs commands', async () => {
+  await showTab('logs');
+  await page.waitForFunction(() => [...document.querySelectorAll('#log-list li')]
+    .some((li) => li.textContent.includes('progression Start "1"')), { timeout: kWait });
+  // Tab completion, then the command.
+  await page.type('#command-line', 'time sc');
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => document.getElementById('command-line').value === 'time scale ', { timeout: kWait });
+  await page.type('#command-line', '0.5');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.timeScale === '0.5', { timeout: kWait });
+  await page.waitForFunction(() => [...document.querySelectorAll('#log-list li')]
+    .some((li) => li.textContent === '> time scale 0.5'), { timeout: kWait });
+  // History brings the line back.
+  await page.focus('#command-line');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#command-line', (i) => i.value), 'time scale 0.5');
+  await page.$eval('#command-line', (i) => { i.value = ''; });
+  // Severity filters hide info lines; the detail shows the whole entry.
+  await page.click('[data-severity="info"]');
+  assert.equal(await page.$$eval('#log-list li.info', (l) => l.length), 0);
+  await page.click('[data-severity="info"]');
+  await page.click('#log-list li');
+  await page.waitForSelector('#log-detail:not(.hidden)');
+  await page.screenshot({ path: path.join(out, 'tab-logs.png') });
+});
+
+test('the system info tab lists the device', async () => {
+  await showTab('system');
+  const text = await page.$eval('#system-lines', (l) => l.textContent);
+  assert.match(text, /Model : /);
+  await page.screenshot({ path: path.join(out, 'tab-system.png') });
+});
+
+test('a wrong token gets the refusal page', async () => {
+  const wrong = address.replace(/\/([0-9a-f]{32})\/$/, (_, token) => '/' + [...token].reverse().join('') + '/');
+  assert.notEqual(wrong, address);
+  const other = await browser.newPage();
+  const response = await other.goto(wrong);
+  assert.equal(response.status(), 403);
+  assert.match(await other.$eval('#refused', (p) => p.textContent), /needs the remote console's token/);
+  await other.screenshot({ path: path.join(out, 'refused.png') });
+  await other.close();
+  await sleep(300);
+  assert.match(gameLog, /refused GET \(wrong or missing token\)/);
+});
+
+test('a page that loses the game says so', async () => {
+  gameProcess.kill('SIGTERM');
+  await page.waitForSelector('body[data-connection="lost"]', { timeout: kWait });
+  assert.equal(await page.$eval('#lost', (e) => e.classList.contains('hidden')), false);
+  await page.screenshot({ path: path.join(out, 'lost.png') });
+});

@@ -42,7 +42,8 @@ class TitleScreen : public testing::Test {
     return static_cast<const engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   }
   bool LevelStarted() const {
-    return PlayerController::Instance->canMove || !content::SceneRefs::Current().startButton->gameObject().activeInHierarchy();
+    return PlayerController::Instance->canMove ||
+           !content::SceneRefs::Current().startButton->gameObject().activeInHierarchy();
   }
   UIIncrementalButton& Card(size_t i) { return *content::SceneRefs::Current().upgradePanel->Buttons.at(i); }
   // The card's turn about the screen's axis, in degrees either way.
@@ -105,18 +106,18 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
   EXPECT_NEAR(Tilt(size), 0, 1e-3f) << "at rest again";
 }
 
-// At its ceiling the Size card shows MAX and takes no tap, however rich the player.
+// At its ceiling (step 30) the Size card shows MAX and takes no tap, however rich the player.
 TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
-  Launch(1000000, 25);
+  Launch(1000000, 30);
   UIIncrementalButton& size = Card(0);
   ASSERT_TRUE(size.Incremental()->IsAtMaxStep());
   EXPECT_TRUE(size.maxPanel->activeInHierarchy());
   EXPECT_FALSE(size.coinsPanel->activeInHierarchy());
   EXPECT_FALSE(size.button->IsInteractable());
-  EXPECT_EQ(size.incrementalValue->GetText(), "850%");
+  EXPECT_EQ(size.incrementalValue->GetText(), "1000%");
   const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
   Tap(CentreOf(size));
-  EXPECT_EQ(size.Incremental()->CurrentStep(), 25);
+  EXPECT_EQ(size.Incremental()->CurrentStep(), 30);
   EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 1000000);
   EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures);
   EXPECT_FALSE(LevelStarted());

@@ -108,16 +108,16 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
 
 // At its ceiling the Size card shows MAX and takes no tap, however rich the player.
 TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
-  Launch(1000000, 25);
+  Launch(1000000, 30);
   UIIncrementalButton& size = Card(0);
   ASSERT_TRUE(size.Incremental()->IsAtMaxStep());
   EXPECT_TRUE(size.maxPanel->activeInHierarchy());
   EXPECT_FALSE(size.coinsPanel->activeInHierarchy());
   EXPECT_FALSE(size.button->IsInteractable());
-  EXPECT_EQ(size.incrementalValue->GetText(), "850%");
+  EXPECT_EQ(size.incrementalValue->GetText(), "1000%");
   const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
   Tap(CentreOf(size));
-  EXPECT_EQ(size.Incremental()->CurrentStep(), 25);
+  EXPECT_EQ(size.Incremental()->CurrentStep(), 30);
   EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 1000000);
   EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures);
   EXPECT_FALSE(LevelStarted());

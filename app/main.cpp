@@ -17,9 +17,23 @@ extern "C" const char* __lsan_default_suppressions() { return engine::kGlDriverL
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include "app/Browser.h"
+#include "app/QueryFlags.h"
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__EMSCRIPTEN__)
+  // A page has no command line: its flags come from the address's query string.
+  (void)argc;
+  (void)argv;
+  std::vector<std::string> ignored;
+  const std::vector<std::string> args = app::FlagsFromQuery(app::PageQuery(), &ignored);
+  for (const std::string& name : ignored) std::fprintf(stderr, "tidebreak: the page takes no '%s'\n", name.c_str());
+#else
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const app::ParseResult parsed = app::ParseOptions(args);
+#endif
+  app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tidebreak: %s\n", parsed.error.c_str());
     return 2;
@@ -28,5 +42,8 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+#if defined(__EMSCRIPTEN__)
+  parsed.options.dataDir = app::kBrowserSaveFolder;
+#endif
   return app::RunApp(parsed.options);
 }

@@ -1,4 +1,9 @@
 # Imported targets for the libraries of the stack, all Debian packages (see scripts/setup).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -11,6 +16,9 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# The GL entry points: libepoxy on the desktop, WebGL 2 in the browser build.
+add_library(tidebreak_gl INTERFACE)
+target_link_libraries(tidebreak_gl INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)

@@ -5,7 +5,14 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxDesktop, Headless };
+enum class RuntimePlatform { LinuxDesktop, Headless, Web };
+
+// What a run with graphics is on: the browser build or the desktop program.
+#if defined(__EMSCRIPTEN__)
+inline constexpr RuntimePlatform kDevicePlatform = RuntimePlatform::Web;
+#else
+inline constexpr RuntimePlatform kDevicePlatform = RuntimePlatform::LinuxDesktop;
+#endif
 
 // Process-level state and the focus and quit notifications. The platform layer reports window
 // focus and close; the runtime forwards them to every listener and to components' hooks.

@@ -17,7 +17,8 @@ struct ObjectId {
 };
 
 struct ObjectIdHash {
-  size_t operator()(ObjectId id) const { return (size_t(id.generation) << 32) ^ id.index; }
+  // Both halves in 64 bits first: size_t is 32 bits in the browser build.
+  size_t operator()(ObjectId id) const { return std::hash<uint64_t>{}((uint64_t{id.generation} << 32) | id.index); }
 };
 
 // The root of every engine object: scene objects, components and assets. An object is alive from

@@ -366,7 +366,8 @@ Component* Runtime::FindFirstObjectOfType(std::type_index type) const {
     if (!o || !o->activeInHierarchy() || o->destroyPending_) continue;
     for (const auto& c : o->components_) {
       if (c->destroyed_) continue;
-      const bool match = it != tests.end() ? it->second(*c) : std::type_index(typeid(*c)) == type;
+      const Component& component = *c;
+      const bool match = it != tests.end() ? it->second(component) : std::type_index(typeid(component)) == type;
       if (match) return c.get();
     }
   }

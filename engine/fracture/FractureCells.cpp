@@ -321,6 +321,13 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
 
 // --- cuts in the background --------------------------------------------------------------------
 
+// A browser build without threads makes each cut on the main thread when the break finishes it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kCutInBackground = false;
+#else
+constexpr bool kCutInBackground = true;
+#endif
+
 // One thread that cuts what FractureCut::Start hands it, oldest first. It holds the cuts weakly: a
 // cut whose owner let it go before it started is skipped.
 class CutWorker {
@@ -331,6 +338,7 @@ class CutWorker {
   }
 
   void Submit(const std::shared_ptr<FractureCut>& cut) {
+    if (!kCutInBackground) return;  // stays queued: Finish cuts it
     {
       std::lock_guard lock(mutex_);
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });

@@ -2,6 +2,20 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// 1 when the browser took the pulse; a desktop browser, iOS or a page without a user gesture yet
+// gives 0.
+EM_JS(int, BrowserVibrate, (int milliseconds), {
+  try {
+    return typeof navigator.vibrate == 'function' && navigator.vibrate(milliseconds) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -76,6 +90,12 @@ void Haptics::Pulse(HapticPulse pulse) {
   State& state = Current();
   if (!state.enabled) return;
   ++state.pulses[Index(pulse)];
+#if defined(__EMSCRIPTEN__)
+  // In a browser the phone's own motor, where the page may use it (Android's browsers; a desktop
+  // browser or iOS says no, and nothing happens).
+  if (BrowserVibrate(static_cast<int>(ShapeOf(pulse).milliseconds))) ++state.rumbles;
+  return;
+#endif
   SDL_GameController* controller = FindController();
   if (controller == nullptr) return;
   const Shape shape = ShapeOf(pulse);

@@ -8,7 +8,7 @@ const char* HapticPulseName(HapticPulse pulse);  // "light", "failure"
 
 // Short vibration pulses. On a desktop they drive the rumble motors of the first attached game
 // controller that has them, once SDL's game-controller subsystem is up (this module never starts
-// SDL itself). Every pulse given while enabled is counted, with or without a controller, so tests
+// SDL itself); in the browser build, the browser's vibration interface where it has one. Every pulse given while enabled is counted, with or without a controller, so tests
 // and the console can see what the game asked for. Main thread only.
 class Haptics {
  public:
@@ -23,7 +23,7 @@ class Haptics {
   // Pulses given while enabled, since start or the last ResetCounts.
   static int PulseCount(HapticPulse pulse);
   static int PulseCount();
-  // Pulses that a controller's motors accepted.
+  // Pulses that a controller's motors (or the browser's vibration) accepted.
   static int RumbleCount();
   static void ResetCounts();
 

@@ -1,7 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +50,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformConfig& config, std::st
   std::unique_ptr<Platform> platform(new Platform(config));
   if (!platform->Open(error)) return nullptr;
   g_platform = platform.get();
-  Application::SetPlatform(config.headless ? RuntimePlatform::Headless : RuntimePlatform::LinuxDesktop);
+  Application::SetPlatform(config.headless ? RuntimePlatform::Headless : kDevicePlatform);
   return platform;
 }
 
@@ -74,8 +74,8 @@ bool Platform::Open(std::string* error) {
   offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -87,18 +87,21 @@ bool Platform::Open(std::string* error) {
   if (!window_) return fail("cannot open the window");
   WindowLossWatch::Watch(window_);
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return fail("cannot create an OpenGL 3.3 core context");
+  if (!context_) return fail(kGlEs ? "cannot create a WebGL 2 context" : "cannot create an OpenGL 3.3 core context");
+#if !defined(__EMSCRIPTEN__)
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available";
     return false;
   }
-  // A real window follows the display; offscreen frames are not paced.
-  SDL_GL_SetSwapInterval(config_.vsync && !offscreen_ ? 1 : 0);
+#endif
+  // A real window follows the display; offscreen frames are not paced. The browser paces its own.
+  if (!kGlEs) SDL_GL_SetSwapInterval(config_.vsync && !offscreen_ ? 1 : 0);
   graphics_.vendor = GlText(GL_VENDOR);
   graphics_.renderer = GlText(GL_RENDERER);
   graphics_.version = GlText(GL_VERSION);
   graphics_.shadingLanguage = GlText(GL_SHADING_LANGUAGE_VERSION);
-  graphics_.apiName = "OpenGLCore";
+  graphics_.apiName = kGlEs ? "OpenGLES3" : "OpenGLCore";
+#if !defined(__EMSCRIPTEN__)
   // Core GL has no memory query; the NVX/ATI extensions are the common ones.
   if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
     GLint kb = 0;
@@ -109,6 +112,7 @@ bool Platform::Open(std::string* error) {
     glGetIntegerv(0x87FC /* TEXTURE_FREE_MEMORY_ATI */, info);
     graphics_.memoryMegabytes = info[0] / 1024;
   }
+#endif
   RefreshPixelSize();
   // A frame larger than the driver can render would be cut, or fail later in a screenshot.
   GLint viewport[2] = {0, 0};

@@ -1,11 +1,21 @@
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/platform/Gl.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
 namespace {
+
+// Every shader source opens with its desktop version line; in the browser the ES preamble takes its
+// place, so the same GLSL runs as 3.30 core on the desktop and as ES 3.00 (WebGL 2) there, where
+// floats and ints need a default precision. ES 3.00 has no noperspective; the one stage that
+// asks for it draws at w = 1, where perspective-correct interpolation is the same.
+constexpr std::string_view kPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "#define noperspective\n";
 
 std::string_view Chunk(std::string_view name) {
   if (name == "fog") return shaders::kFogChunk;
@@ -47,8 +57,9 @@ std::string AssembleShaderSource(std::string_view source, std::string_view defin
     const std::string_view chunk = line.starts_with(kInclude) && close != std::string_view::npos
                                        ? Chunk(line.substr(kInclude.size(), close - kInclude.size()))
                                        : std::string_view{};
-    out += chunk.empty() ? line : chunk;
-    if (!afterVersion && line.starts_with("#version")) {
+    const bool version = line.starts_with("#version");
+    out += version && kGlEs ? kPreamble : chunk.empty() ? line : chunk;
+    if (!afterVersion && version) {
       if (out.back() != '\n') out += '\n';
       out += defines;
       afterVersion = true;

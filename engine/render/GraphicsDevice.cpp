@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -93,9 +93,12 @@ GraphicsDevice::GraphicsDevice() {
   SetMeshAttributes();
   glBindVertexArray(0);
 
-  // The mesh pool lives in buffer textures; tiny limits (below a few meshes' worth) turn pooling off.
+  // The mesh pool lives in buffer textures; tiny limits (below a few meshes' worth) turn pooling off,
+  // and so does ES 3.0 (WebGL 2), which has no buffer textures.
   GLint maxTexels = 0;
+#if !defined(__EMSCRIPTEN__)
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+#endif
   maxPoolTexels_ = maxTexels >= (1 << 20) ? maxTexels : 0;
   glGenTextures(1, &vertexPoolTexture_);
   glGenTextures(1, &indexPoolTexture_);
@@ -294,11 +297,13 @@ bool GraphicsDevice::UseMaterial(const Material& material) { return Apply(Progra
 bool GraphicsDevice::UsePooledMaterial(const Material& material) {
   if (!SupportsPooling() || material.GetShader()->GetKind() == Shader::Kind::Custom) return false;
   if (!Apply(ProgramFor(material, true), material)) return false;
+#if !defined(__EMSCRIPTEN__)
   glActiveTexture(GL_TEXTURE0 + kVertexPoolUnit);
   glBindTexture(GL_TEXTURE_BUFFER, vertexPoolTexture_);
   glActiveTexture(GL_TEXTURE0 + kIndexPoolUnit);
   glBindTexture(GL_TEXTURE_BUFFER, indexPoolTexture_);
   glActiveTexture(GL_TEXTURE0);
+#endif
   return true;
 }
 
@@ -530,9 +535,14 @@ void GraphicsDevice::Reserve(unsigned& buffer, unsigned texture, unsigned format
   if (buffer) glDeleteBuffers(1, &buffer);
   buffer = next;
   capacityBytes = capacity;
+#if !defined(__EMSCRIPTEN__)
   glBindTexture(GL_TEXTURE_BUFFER, texture);
   glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
   glBindTexture(GL_TEXTURE_BUFFER, 0);
+#else
+  (void)texture;
+  (void)format;
+#endif
 }
 
 bool GraphicsDevice::PoolRangeFor(const Mesh& mesh, PoolRange& range) {
@@ -639,17 +649,23 @@ bool GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
   GLint previous = 0, previousBuffer = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow_ ? 0 : fbo_);
+#if !defined(__EMSCRIPTEN__)
   if (toWindow_) {
     // After the swap the window shows the frame in its front buffer (a single-buffered surface
-    // has only the one).
+    // has only the one). WebGL has no front buffer to read: there the read sees the back buffer.
     GLint doubleBuffered = 0;
     glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
     glGetIntegerv(GL_READ_BUFFER, &previousBuffer);
     glReadBuffer(doubleBuffered ? GL_FRONT : GL_BACK);
   }
+#endif
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#if !defined(__EMSCRIPTEN__)
   if (toWindow_) glReadBuffer(static_cast<GLenum>(previousBuffer));
+#else
+  (void)previousBuffer;
+#endif
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the view is opaque
   return true;

@@ -11,7 +11,8 @@ namespace engine {
 // A GPU program by name. The built-ins are "Lit", "Unlit" and "Particles"; custom shaders come from
 // GLSL source strings and are compiled on first use.
 //
-// Custom shader conventions (GLSL 3.30 core, the source carries its own #version line):
+// Custom shader conventions (GLSL 3.30 core, the source carries its own #version line,
+// which the browser build replaces with ES 3.00's; so no feature ES 3.00 lacks):
 //   attributes   0 aPosition vec3, 1 aNormal vec3, 2 aUV vec2, 3 aColor vec4,
 //                4..7 aModel mat4 (per instance; canvases may leave it unused)
 //   uniforms     uViewProj, uView, uProj (mat4), uCameraPosition (vec3), uTime (float)

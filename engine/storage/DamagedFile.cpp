@@ -32,8 +32,10 @@ bool Exists(const std::string& path) {
 
 // Renames without ever replacing an existing file.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)  // not in the browser build's C library
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // The file system cannot do it atomically: check, then rename.
   if (Exists(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -43,10 +45,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 SaveFileKind KindOfSaveFile(const std::string& path, std::string* description) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    // A dangling link is nothing SQLite could open either; it would create its target.
-    return lstat(path.c_str(), &info) == 0 ? SaveFileKind::Regular : SaveFileKind::Missing;
-  }
+  // A dangling link counts as missing: SQLite creates the file it names, as it always has.
+  if (stat(path.c_str(), &info) != 0) return SaveFileKind::Missing;
   if (S_ISREG(info.st_mode)) return SaveFileKind::Regular;
   if (S_ISDIR(info.st_mode)) return SaveFileKind::Directory;
   if (description != nullptr) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BrowserSaves.h"
 
 namespace engine {
 
@@ -390,6 +391,15 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 }
 
 bool SettingsStore::Prepare(std::string* error) {
+  // Every commit tells the browser build's page to copy the saves to IndexedDB. The hook runs just
+  // before the commit ends; the copy reads the files later, from the page's event loop.
+  sqlite3_commit_hook(
+      db_,
+      [](void*) {
+        SavesCommitted();
+        return 0;
+      },
+      nullptr);
   struct Item {
     sqlite3_stmt** statement;
     const char* sql;
@@ -494,8 +504,9 @@ bool SettingsStore::Change(std::string_view key, Unsaved change) {
     int code = Apply(key, change);
     if (code != SQLITE_DONE && RecoverFromDamage(code)) code = Apply(key, change);
     if (code == SQLITE_DONE) return true;
-    if (lostFile_) return false;  // said already: nothing is kept from now on
-    Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
+    // Once the file is lost for good that was said already; the change still goes into the
+    // store in memory, so that the rest of the run sees it.
+    if (!lostFile_) Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
   }
   auto found = unsaved_.find(key);
   if (found == unsaved_.end()) {
@@ -668,7 +679,10 @@ bool SettingsStore::Flush() {
   if (batchDepth_ > 0) return true;
   if (!CommitUnsaved()) return false;
   int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (code == SQLITE_OK) return true;
+  if (code == SQLITE_OK) {
+    SavesCommitted();  // the log's pages moved into the file
+    return true;
+  }
   // A log whose frames name pages the file cannot take passes every read and write and only fails
   // here; left as it is, the next start would lose what was written. Damage found now is handled
   // like damage found by a write, with the written values carried over.

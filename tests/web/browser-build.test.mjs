@@ -112,6 +112,25 @@ test('a reload carries on from the saved money and level', async (t) => {
   assert.deepEqual({ money: reloaded.money, level: reloaded.level }, { money, level });
 });
 
+test('a damaged save is moved aside and the game starts afresh, as on the desktop', async (t) => {
+  if (!played) return t.skip('needs the autoplayed level');
+  await open();
+  await page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        FS.writeFile('/saves/settings.db', 'this is not a database, and never was '.repeat(200));
+        FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      }),
+  );
+  await open();
+  const fresh = await state();
+  assert.equal(fresh.level, 0, JSON.stringify(fresh));
+  assert.ok(fresh.money < played.money, JSON.stringify(fresh));
+  const files = await page.evaluate(() => FS.readdir('/saves'));
+  assert.ok(files.some((f) => f.startsWith('settings.db.corrupt-')), files.join(' '));
+  assert.ok(messages.some((m) => m.includes('moved it to')), messages.join('\n'));
+});
+
 test('a touch drag steers the wave', async () => {
   await open();
   await page.touchscreen.tap(width / 2, height / 2);  // tap to play

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
-#include <charconv>
-#include <cstring>
 
 namespace app {
 
@@ -49,8 +49,8 @@ FrameRates FrameLog::Rates() const {
   FrameRates rates;
   if (frameSeconds_.empty()) return rates;
   const auto rate = [](double frames, double seconds) { return seconds > 0 ? frames / seconds : 0.0; };
-  rates.average = rate(static_cast<double>(frameSeconds_.size()),
-                       std::accumulate(frameSeconds_.begin(), frameSeconds_.end(), 0.0));
+  rates.average =
+      rate(static_cast<double>(frameSeconds_.size()), std::accumulate(frameSeconds_.begin(), frameSeconds_.end(), 0.0));
   // The slowest frames first: the 1% at the front, and the 0.1% at the front of those.
   std::vector<double> slowest = frameSeconds_;
   const auto share = [&](size_t per) { return std::max<size_t>(1, (slowest.size() + per - 1) / per); };

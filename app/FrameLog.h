@@ -9,9 +9,9 @@ namespace app {
 
 // Frame rates over every frame of a run, in frames per second of wall-clock time.
 struct FrameRates {
-  double average = 0;         // frames over their summed times
-  double onePercentLow = 0;   // the same over the slowest 1% of frames (at least one)
-  double zero1PercentLow = 0; // and over the slowest 0.1%
+  double average = 0;          // frames over their summed times
+  double onePercentLow = 0;    // the same over the slowest 1% of frames (at least one)
+  double zero1PercentLow = 0;  // and over the slowest 0.1%
 };
 
 // What each frame of a run really cost: one CSV row per frame (frame number, wall-clock frame time

@@ -139,8 +139,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       const size_t x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 ||
-          w > 16384 || h > 16384) {
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384) {
         r.error = "flag --size needs WIDTHxHEIGHT between 16 and 16384, not '" + v + "'";
         return r;
       }

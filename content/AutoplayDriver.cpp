@@ -24,7 +24,7 @@ constexpr float kRadiansToDegrees = 57.2957795f;
 constexpr float kDragPerDegree = 10;  // canvas units of sideways drag per degree of turn
 constexpr float kLookAhead = 70;      // units ahead the driver picks its next target in
 constexpr float kObstacleLookAhead = 28;
-constexpr float kMaxYaw = 40;            // degrees either side of straight on
+constexpr float kMaxYaw = 40;               // degrees either side of straight on
 constexpr float kRandomTurnSeconds = 0.6f;  // how long a random heading is held
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
@@ -135,7 +135,8 @@ float AutoplayDriver::DesiredYaw() const {
       if (!o.activeInHierarchy()) continue;
       const engine::Vector3 p = t->GetPosition();
       const float ahead = p.z - at.z;
-      if (o.layer == WorldLayers::kObstacle && ahead > 2 && ahead < kObstacleLookAhead && std::abs(p.x - at.x) < reach + 2) {
+      if (o.layer == WorldLayers::kObstacle && ahead > 2 && ahead < kObstacleLookAhead &&
+          std::abs(p.x - at.x) < reach + 2) {
         avoid += (p.x >= at.x ? -1.0f : 1.0f) * (kObstacleLookAhead - ahead);
       } else if (o.layer == WorldLayers::kDestroyable && ahead > 6 && ahead < kLookAhead) {
         const float score = ahead + 2.5f * std::abs(p.x - at.x);

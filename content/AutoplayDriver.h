@@ -32,11 +32,11 @@ class AutoplayDriver {
   // The heading the style asks for at a new decision.
   float DecideYaw();
 
-  bool tapping_ = false;    // a tap went down last frame and goes up this one
-  bool dragging_ = false;   // the steering finger is down
+  bool tapping_ = false;   // a tap went down last frame and goes up this one
+  bool dragging_ = false;  // the steering finger is down
   engine::Vector2 pointer_{0, 0};
-  float waited_ = 0;        // seconds the current screen has been shown
-  int screen_ = -1;         // which screen waited_ counts for
+  float waited_ = 0;  // seconds the current screen has been shown
+  int screen_ = -1;   // which screen waited_ counts for
   float sinceDecision_ = 1;
   float desiredYaw_ = 0;
   AutoplayStyle style_;

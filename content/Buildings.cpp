@@ -178,7 +178,13 @@ std::shared_ptr<engine::Mesh> Buildings::MeshFor(const BuildingPlan& plan) {
   const int wallKey = plainStyle ? plan.wall : 0;
   const auto key = std::make_tuple(static_cast<int>(plan.style) * 100 + wallKey, q(plan.footprint.x),
                                    q(plan.footprint.y), q(plan.height), plan.variant % 4);
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (auto it = meshes_.find(key); it != meshes_.end()) {
+    if (std::shared_ptr<engine::Mesh> mesh = it->second.lock()) return mesh;
+  }
+  if (++madeSinceSweep_ >= 1024) {
+    madeSinceSweep_ = 0;
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.expired(); });
+  }
 
   MeshBuilder b;
   const float w = plan.footprint.x, d = plan.footprint.y, h = plan.height;

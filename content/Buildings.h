@@ -68,7 +68,11 @@ class Buildings {
   std::vector<std::shared_ptr<engine::Material>> walls_;
   std::shared_ptr<engine::Material> gold_, plain_, beacon_;
   std::shared_ptr<engine::Mesh> beaconMesh_;
-  std::map<std::tuple<int, int, int, int, uint32_t>, std::shared_ptr<engine::Mesh>> meshes_;
+  // Meshes by style, size and variant, kept while some building uses one: the city has thirty
+  // levels of buildings in many sizes, and a cache that kept every mesh made grew with every new
+  // level a player reached (4 MiB and more a level).
+  std::map<std::tuple<int, int, int, int, uint32_t>, std::weak_ptr<engine::Mesh>> meshes_;
+  size_t madeSinceSweep_ = 0;
 };
 
 }  // namespace content

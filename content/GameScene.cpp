@@ -156,7 +156,7 @@ struct GameAssets {
     size->displayScale = 3;
     size->valueFormat = "{0}%";
     size->valueIncreaseFormat = "+{0}%";
-    size->maxStep = 25;
+    size->maxStep = 30;
     size->basePrice = 40;
     size->_priceStrategy = Rising(160);
     size->currentStep = sizeStep.get();
@@ -177,7 +177,7 @@ struct GameAssets {
     speed->precisionFormat = "F0";
     speed->valueFormat = "{0}%";
     speed->valueIncreaseFormat = "+{0}%";
-    speed->maxStep = 15;
+    speed->maxStep = 22;
     speed->basePrice = 50;
     speed->_priceStrategy = Rising(160);
     speed->currentStep = speedStep.get();
@@ -192,7 +192,7 @@ struct GameAssets {
     coin->isStepAdd = true;
     coin->valueStepAdd = 1;
     coin->valueFormat = "x{0}";
-    coin->maxStep = 12;
+    coin->maxStep = 15;
     // The coin value multiplies every payment, so it rises twice as steeply.
     coin->basePrice = 80;
     coin->_priceStrategy = Rising(320);

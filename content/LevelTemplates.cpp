@@ -30,7 +30,7 @@ const LevelDesign LevelTemplates::kDesigns[kLevelCount] = {
     {"Seaside traffic", {D, B, S}, 3, {B, D, S}, 3, 1.0f, 0, -1, kTraffic},
     {"Gold street", {D, S, D}, 3, {D, S}, 2, 0.95f, 0, -1, kGoldenRow},
     {"The lagoon", {B, H, B}, 3, {B, H}, 2, 1.0f, 1, 14},
-    {"Landmark: the bay tower", {H, D, D}, 3, {D, H}, 2, 1.0f, 0, -1, 0, kLandmark},
+    {"Landmark: the bay tower", {H, D}, 2, {D, H}, 2, 1.0f, 0, -1, 0, kLandmark},
     {"The container port", {P, P, H}, 3, {P, H}, 2, 1.0f},
     {"Gold terminal", {P, D, P}, 3, {P, D}, 2, 0.95f, 0, -1, kGoldenRow | kTraffic},
     {"Sea walls", {H, D, B}, 3, {H, B, D}, 3, 1.0f, 0, -1, kSeaWalls},

@@ -23,6 +23,8 @@
 #include "console/layout/DebuggableVector3GUI.h"
 #include "console/layout/DebuggableZoomSliderGUI.h"
 #include "console/layout/FlowLayoutGroup.h"
+#include "console/layout/ShrinkToFit.h"
+#include "console/layout/WheelScroll.h"
 #include "console/layout/Foldout.h"
 #include "console/layout/PointerRelease.h"
 #include "console/layout/ValueSlider.h"
@@ -163,15 +165,20 @@ engine::Text* WidgetLabel(RectTransform* root, float share = kLabelShare, float 
   return t;
 }
 
-engine::InputField* NumberField(RectTransform* r, engine::InputField::ContentType type) {
+// A field whose text keeps `leftInset` units free on its left (for an axis letter) and shrinks to
+// stay inside the field when the value is long.
+engine::InputField* NumberField(RectTransform* r, engine::InputField::ContentType type, float leftInset = 14) {
   Fill(r, kFieldColor);
   auto* field = r->gameObject().AddComponent<engine::InputField>();
   field->contentType = type;
   field->caretColor = kAccent;
-  RectTransform* textRect = Span("Text", r, {0, 0}, {1, 1}, {14, 0}, {-14, 0});
+  RectTransform* textRect = Span("Text", r, {0, 0}, {1, 1}, {leftInset, 0}, {-14, 0});
   engine::Text* text = Write(textRect, "", kValueSize, TextAnchor::MiddleCenter);
   text->wrap = false;
   field->textComponent = text;
+  auto* fit = textRect->gameObject().AddComponent<ShrinkToFit>();
+  fit->text = text;
+  fit->fontSize = kValueSize;
   return field;
 }
 
@@ -240,6 +247,9 @@ W* NumberWidget(const char* name, engine::Transform* templates, float step, floa
   return widget;
 }
 
+// Label on the left, one field per component with its drag strip and a small axis letter, which
+// the number keeps clear of.
+constexpr float kAxisRoom = 42;
 // Label on the left, one field per component with its drag strip and a small axis letter.
 template <class W, int N>
 W* VectorWidget(const char* name, engine::Transform* templates, engine::Ref<engine::InputField> W::*const fields[N],
@@ -254,7 +264,7 @@ W* VectorWidget(const char* name, engine::Transform* templates, engine::Ref<engi
     RectTransform* fieldRect =
         Span("Field", root, {from, 0.5f}, {to, 0.5f}, {i == 0 ? 0.0f : 6.0f, -kControlHeight / 2},
              {i == N - 1 ? 0.0f : -6.0f, kControlHeight / 2});
-    engine::InputField* field = NumberField(fieldRect, engine::InputField::ContentType::DecimalNumber);
+    engine::InputField* field = NumberField(fieldRect, engine::InputField::ContentType::DecimalNumber, kAxisRoom);
     Write(At("Axis", fieldRect, {0, 0.5f}, {0, 0.5f}, {30, 60}, {8, 0}), kAxes[i], 30, TextAnchor::MiddleLeft, kAccent);
     widget->*fields[i] = field;
     auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
@@ -443,6 +453,7 @@ DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
   Fill(panelRect, kPanelColor);
   panelRect->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = panelRect->gameObject().AddComponent<engine::ScrollRect>();
+  panelRect->gameObject().AddComponent<WheelScroll>();
 
   RectTransform* content = Node("Content", panelRect);
   content->SetAnchors({0, 1}, {1, 1});

@@ -2,6 +2,8 @@
 
 #include "content/ConsoleContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "console/core/PerformanceModule.h"
@@ -23,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -193,6 +196,36 @@ void BuildAudioModule(engine::Transform* root) {
   manager->m_graphGameObject = &area->gameObject();
 }
 
+// The HUD's top controls, the money counter and the progress bar with its end dot, reach this far
+// below the top of its safe area, in the HUD's canvas units (content/Hud.cpp).
+constexpr float kHudTopControls = 230;
+// A panel dark enough that the overlay's figures read over a bright city.
+const Color kReadableBackground{0.04f, 0.05f, 0.08f, 0.78f};
+
+// Keeps the pinned overlay clear of the HUD: its in-game root starts below the HUD's top controls
+// and, on a screen wider than the authored shape (landscape), takes the HUD's smaller scale, so the
+// overlay keeps the size it has next to the HUD in portrait instead of filling the screen's height.
+// The console's canvas matches the screen's width, the HUD's blends width and height evenly, so
+// one HUD unit is sqrt((h / w) / (1920 / 1080)) console units.
+class OverlayClearOfHud : public engine::Component {
+ public:
+  void LateUpdate() override {
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    if (w <= 0 || h <= 0) return;
+    const float hudUnit = std::sqrt((h / w) / (1920.0f / 1080.0f));
+    if (hudUnit == placedFor_) return;
+    placedFor_ = hudUnit;
+    auto* rect = static_cast<RectTransform*>(&transform());
+    const float scale = std::min(1.0f, hudUnit);
+    rect->SetPivot({1, 1});
+    rect->SetOffsetMax({0, -kHudTopControls * hudUnit});
+    rect->SetLocalScale(engine::Vector3(scale, scale, 1));
+  }
+
+ private:
+  float placedFor_ = 0;
+};
+
 engine::Ref<PerformanceManager>& Installed() {
   static engine::Ref<PerformanceManager> overlay;
   return overlay;
@@ -241,6 +274,7 @@ PerformanceManager* BuildPerformanceOverlay() {
   auto* canvas = root->gameObject().AddComponent<engine::Canvas>();
   canvas->sortOrder = kPerformanceCanvasSortOrder;
   auto* manager = root->gameObject().AddComponent<PerformanceManager>();
+  manager->m_backgroundColor = kReadableBackground;
   BuildFpsModule(root);
   BuildRamModule(root);
   BuildAudioModule(root);
@@ -250,6 +284,7 @@ PerformanceManager* BuildPerformanceOverlay() {
 
 void InstallPerformanceOverlay() {
   AddConsoleBuildStep([](const ConsoleParts& parts) {
+    if (parts.performanceInGame) parts.performanceInGame->gameObject().AddComponent<OverlayClearOfHud>();
     if (parts.performance) HostPerformanceOverlay(*parts.performance);
   });
   engine::SceneManager::AddSceneLoadedListener([](int) {

@@ -41,9 +41,14 @@ void BuildRemoteConsoleRow(engine::RectTransform& tab) {
 }  // namespace
 
 void RegisterRemoteConsoleContent() {
-  AddConsoleBuildStep([](const ConsoleParts& parts) {
-    if (parts.systemInfo) BuildRemoteConsoleRow(*parts.systemInfo->rectTransform());
-  });
+  // Build steps stay for the process; the scenes may be registered again (tests).
+  static const bool added = [] {
+    AddConsoleBuildStep([](const ConsoleParts& parts) {
+      if (parts.systemInfo) BuildRemoteConsoleRow(*parts.systemInfo->rectTransform());
+    });
+    return true;
+  }();
+  (void)added;
 }
 
 }  // namespace content

@@ -613,6 +613,9 @@ void BuildOldTown(ZoneBuild& b) {
 // --- features ------------------------------------------------------------------------------------
 
 void ReserveFeatures(ZoneBuild& b) {
+  // The landmark stands alone at the far side of an open square across the whole zone, so a wave
+  // coming from anywhere has nothing else to break ahead of it.
+  if (b.recipe.landmark) b.Reserve(kGoldenZ - 40, ZoneTemplates::kZoneLength);
   const uint32_t f = b.recipe.features;
   if (f & kGoldenRow) b.Reserve(kGoldenRowZ - 5, kGoldenRowZ + 5);
   if (f & kSeaWalls) {

@@ -3,8 +3,8 @@
 #include "engine/core/Component.h"
 
 // Anything the wave can destroy: buildings, props and, through SwimingCharacter, swimmers.
-// Destroying pays the coins into CoinsInLevel, pops them on the HUD and, as configured, flings the
-// object away with the wave or plays a pooled explosion ("Fire_explosion_<explosionID>").
+// Destroying earns its coins (GameManager::EarnCoins credits and pops them) and, as configured,
+// flings the object away with the wave or plays a pooled explosion ("Fire_explosion_<explosionID>").
 class Destroyable : public engine::Component {
  public:
   int amountCoinsRewarded = 1;  // in coins, each worth the coin value

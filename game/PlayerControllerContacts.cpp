@@ -75,7 +75,8 @@ void PlayerController::OnSolidContact(const engine::Collision& collision) {
   }
 }
 
-// Not gated by canMove: a building that breaks after the wave died still pays.
+// Not gated by canMove: a building that breaks after the wave died still breaks (what it pays is
+// GameManager::EarnCoins's call: nothing once the level end has banked the coins).
 void PlayerController::OnElementDestroyed(engine::GameObject& rigid) {
   if (rigid.layer != WorldLayers::kDestroyable) return;
   Destroyable* destroyable = rigid.GetComponent<Destroyable>();

@@ -47,8 +47,7 @@ engine::Coroutine UIManager::SubscribeOneFrameLater() {
 
 void UIManager::OnDestroy() {
   // The store outlives the scene; a reloaded scene's HUD is the only one that may hear the money.
-  if (subscribed_)
-    Extensions::UnSubscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::OnMoneyChanged));
+  if (subscribed_) Extensions::UnSubscribe(Datakeys::MoneyAmount, Delegate<int>(this, &UIManager::OnMoneyChanged));
   subscribed_ = false;
 }
 
@@ -88,8 +87,8 @@ void UIManager::PopCoin(int amountCoins) {
 bool UIManager::IsCountingUp() const { return engine::Runtime::Current().Scheduler().IsRunning(coinUpdateCoroutine); }
 
 int UIManager::TargetCoinAmount() const {
-  const long long total =
-      static_cast<long long>(Extensions::Get(Datakeys::MoneyAmount)) + Singleton<GameManager>::Instance()->UnbankedCoins();
+  const long long total = static_cast<long long>(Extensions::Get(Datakeys::MoneyAmount)) +
+                          Singleton<GameManager>::Instance()->UnbankedCoins();
   return static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX));
 }
 

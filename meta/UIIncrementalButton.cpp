@@ -100,7 +100,8 @@ void UIIncrementalButton::UpdateButtonState() {
   freeUpgradePanel->SetActive(_isFree && !atMax);
   button->interactable = IsClickable();
   const bool affordable = _isFree || CanBuy();
-  if (engine::Image* panel = coinsPanelImage.Get()) panel->color = affordable ? affordablePanelColor : unaffordablePanelColor;
+  if (engine::Image* panel = coinsPanelImage.Get())
+    panel->color = affordable ? affordablePanelColor : unaffordablePanelColor;
   incrementalPrice->color = affordable ? affordablePriceColor : unaffordablePriceColor;
 
   // A video offer is on screen only while the button can be pressed without paying or being free,
@@ -153,14 +154,13 @@ void UIIncrementalButton::Refuse() {
   engine::Transform* self = &transform();
   self->SetLocalEulerAngles({0, 0, 0});
   // Three swings that die away, back at rest at the end.
-  refusedShake_ = engine::Tween::To(
-      [] { return 0.0f; },
-      [self](float t) {
-        constexpr float kTurns = 3;
-        const float swing = std::sin(t * kTurns * 2 * 3.14159265f) * (1 - t);
-        self->SetLocalEulerAngles({0, 0, kRefusedShakeDegrees * swing});
-      },
-      1.0f, kRefusedShakeSeconds, &gameObject());
+  refusedShake_ = engine::Tween::To([] { return 0.0f; },
+                                    [self](float t) {
+                                      constexpr float kTurns = 3;
+                                      const float swing = std::sin(t * kTurns * 2 * 3.14159265f) * (1 - t);
+                                      self->SetLocalEulerAngles({0, 0, kRefusedShakeDegrees * swing});
+                                    },
+                                    1.0f, kRefusedShakeSeconds, &gameObject());
   refusedShake_.SetEase(engine::Ease::Linear);
   onRefused.Invoke();
 }

@@ -24,8 +24,8 @@
 // price in its unaffordable look) and answers a press it cannot take with a shake and a failure
 // pulse; at the record's ceiling it shows maxPanel instead of the price and takes no press.
 class UIIncrementalButton : public engine::Component,
-                           public engine::IPointerDownHandler,
-                           public engine::IPointerClickHandler {
+                            public engine::IPointerDownHandler,
+                            public engine::IPointerClickHandler {
  public:
   engine::Ref<engine::Button> button;
   // Info

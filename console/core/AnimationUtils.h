@@ -9,7 +9,7 @@
 //   slide_ = StartCoroutine(AnimationUtils::Animate(apply, AnimationUtils::Lerp, 0.1f, from, to));
 //
 // Every frame while time remains it applies interpolate(start, end, elapsed fraction), then waits a
-// frame; at the end it applies `end` exactly and runs `onComplete`. It follows the scaled frame
+// frame; at the end it applies `end` exactly and runs `onComplete`. It follows the unscaled frame
 // time: the console is the tool that stops the game's time, and its own motion must not stop with it.
 class AnimationUtils {
  public:

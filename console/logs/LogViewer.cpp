@@ -1,6 +1,8 @@
 #include "console/logs/LogViewer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "console/logs/BugReport.h"
 #include "console/logs/CommandLine.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogHistory.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -16,16 +19,57 @@ uint64_t Problems() {
          engine::LogHistory::TotalCount(engine::LogType::Error);
 }
 
-// Logs each line of a command's output as its own entry, so the list shows all of it.
-void LogLines(const std::string& text, bool failed) {
+// Splits `line` into pieces no wider than `width` at font size `size`, breaking at spaces; a word
+// wider than the whole width is cut where it must. Pieces after the first start with an indent.
+void WrapLine(const std::string& line, float width, float size, std::vector<std::string>& out) {
+  const engine::Font& font = engine::Font::Default();
+  static constexpr const char* kIndent = "    ";
+  const float indent = 4 * font.Advance(' ', size);
+  size_t start = 0;
+  while (start < line.size()) {
+    const bool first = start == 0;
+    const float room = first ? width : width - indent;
+    float w = 0;
+    uint32_t prev = 0;
+    size_t i = start, cut = line.size(), lastSpace = std::string::npos;
+    while (i < line.size()) {
+      const size_t at = i;
+      const uint32_t cp = engine::DecodeUtf8(line, i);
+      w += font.Advance(cp, size) + (prev ? font.Kerning(prev, cp, size) : 0.0f);
+      prev = cp;
+      if (cp == ' ') lastSpace = at;
+      if (w > room && at > start && cp != ' ') {
+        cut = lastSpace != std::string::npos && lastSpace > start ? lastSpace : at;
+        break;
+      }
+    }
+    out.push_back((first ? std::string() : std::string(kIndent)) + line.substr(start, cut - start));
+    start = cut;
+    while (start < line.size() && line[start] == ' ') ++start;
+  }
+  if (line.empty()) out.emplace_back();
+}
+
+// Logs each line of a command's output as its own entry, so the list shows all of it; a line wider
+// than a row of the list (`width` units at font size `size`, 0 for no limit) goes on in more rows.
+void LogLines(const std::string& text, bool failed, float width, float size) {
+  std::vector<std::string> pieces;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);
     const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (failed) {
-      engine::Log::Warning(line);
+    pieces.clear();
+    if (width > 0) {
+      WrapLine(line, width, size, pieces);
     } else {
-      engine::Log::Info(line);
+      pieces.push_back(line);
+    }
+    for (const std::string& piece : pieces) {
+      if (failed) {
+        engine::Log::Warning(piece);
+      } else {
+        engine::Log::Info(piece);
+      }
     }
     if (end == std::string::npos) break;
     start = end + 1;
@@ -245,9 +289,27 @@ void LogViewer::Submit(const std::string& line) {
   LogView::BeginCommandOutput();
   engine::Log::Info("> " + line);
   const CommandResult result = CommandRegistry::Instance().Execute(line);
-  if (!result.output.empty()) LogLines(result.output, !result.ok);
+  if (!result.output.empty()) {
+    float width = 0, size = 0;
+    RowTextRoom(width, size);
+    LogLines(result.output, !result.ok, width, size);
+  }
   LogView::EndCommandOutput();
   if (list) list->ScrollToEnd();
+}
+
+void LogViewer::RowTextRoom(float& width, float& size) const {
+  const LogList* l = list.Get();
+  const engine::Text* row = l && !l->rows.empty() ? l->rows.front().Get() : nullptr;
+  if (!row) return;
+  size = row->fontSize;
+  // What a row puts before the text: its time, frame and severity, at their widest for a long run.
+  static const std::string kStamp = "99999.999s #9999999  W  ";
+  const engine::Font& font = engine::Font::Default();
+  float stamp = 0;
+  for (size_t i = 0; i < kStamp.size();) stamp += font.Advance(engine::DecodeUtf8(kStamp, i), size);
+  const auto* rect = static_cast<const engine::RectTransform*>(&row->transform());
+  width = std::max(0.0f, rect->GetRect().size.x - stamp);
 }
 
 void LogViewer::OnCommandEndEdit(const std::string& text) {

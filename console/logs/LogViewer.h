@@ -76,6 +76,8 @@ class LogViewer : public engine::Component, public ILogWindow {
   void OnCommandEndEdit(const std::string& text);
   void CompleteCommand();
   void ReplaceCommandLine(const std::string& line);
+  // How wide a row's text may be after its stamp, and its font size (0 and 0 without rows).
+  void RowTextRoom(float& width, float& size) const;
 
   bool popupEnabled_ = false;
   bool layoutKnown_ = false;

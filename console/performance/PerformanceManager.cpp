@@ -45,6 +45,24 @@ PerformanceManager* PerformanceManager::FindFor(const engine::Component& compone
   return component.gameObject().GetComponentInParent<PerformanceManager>();
 }
 
+Performance_ModuleSettings* Performance_ModuleSettings::FindFor(const engine::Component& component) {
+  return PerformanceManager::FindFor(component);
+}
+
+PerformanceManager::ModuleState PerformanceManager::ConfiguredState(ModuleType module) const {
+  switch (module) {
+    case ModuleType::FPS:
+      return m_fpsModuleState;
+    case ModuleType::RAM:
+      return m_ramModuleState;
+    case ModuleType::AUDIO:
+      return m_audioModuleState;
+    case ModuleType::ADVANCED:
+      break;
+  }
+  return ModuleState::OFF;
+}
+
 // --- life ---------------------------------------------------------------------------------------
 
 void PerformanceManager::Awake() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/performance/Performance_ModuleSettings.h"
 #include "console/performance/Performance_Singleton.h"
 #include "engine/audio/FFTWindow.h"
 #include "engine/core/Ref.h"
@@ -24,12 +25,12 @@ class Performance_AudioManager;
 // The performance overlay's controller: every setting of the frame-rate, memory and audio modules,
 // their shared screen corner, their display states, twelve presets and two keyboard shortcuts
 // (Ctrl+G cycles the presets, Ctrl+H shows or hides everything, on physical keys).
-class PerformanceManager : public Performance_Singleton<PerformanceManager> {
+class PerformanceManager : public Performance_Singleton<PerformanceManager>, public Performance_ModuleSettings {
  public:
   enum class Mode { FULL = 0, LIGHT = 1 };
-  enum class ModuleType { FPS = 0, RAM = 1, AUDIO = 2, ADVANCED = 3 };
-  enum class ModuleState { FULL = 0, TEXT = 1, BASIC = 2, BACKGROUND = 3, OFF = 4 };
-  enum class ModulePosition { TOP_RIGHT = 0, TOP_LEFT = 1, BOTTOM_RIGHT = 2, BOTTOM_LEFT = 3, FREE = 4 };
+  using ModuleType = Performance_ModuleType;
+  using ModuleState = Performance_ModuleState;
+  using ModulePosition = Performance_ModulePosition;
   enum class LookForAudioListener { ALWAYS = 0, ON_SCENE_LOAD = 1, NEVER = 2 };
   enum class ModulePreset {
     FPS_BASIC = 0,
@@ -93,9 +94,9 @@ class PerformanceManager : public Performance_Singleton<PerformanceManager> {
   void SetVizmoMode(Mode value);
   bool EnableOnStartup() const { return m_enableOnStartup; }
   bool KeepAlive() const { return m_keepAlive; }
-  bool Background() const { return m_background; }
+  bool Background() const override { return m_background; }
   void SetBackground(bool value);
-  engine::Color BackgroundColor() const { return m_backgroundColor; }
+  engine::Color BackgroundColor() const override { return m_backgroundColor; }
   void SetBackgroundColor(engine::Color value);
   ModulePosition GraphModulePosition() const { return m_graphModulePosition; }
   void SetGraphModulePosition(ModulePosition value);
@@ -167,8 +168,9 @@ class PerformanceManager : public Performance_Singleton<PerformanceManager> {
   void ToggleActive();
   void Enable();
   void Disable();
-  bool IsActive() const { return m_active; }
-  bool IsInitialized() const { return m_initialized; }
+  bool IsActive() const override { return m_active; }
+  bool IsInitialized() const override { return m_initialized; }
+  ModuleState ConfiguredState(ModuleType module) const override;
   bool IsFocused() const { return m_focused; }
 
   Performance_FpsManager* FpsManager() const;

@@ -5,8 +5,8 @@
 #include "console/performance/Performance_AudioText.h"
 
 Performance_ModuleManager::ModuleState Performance_AudioManager::ConfiguredState() const {
-  const PerformanceManager* manager = Manager();
-  return manager ? manager->AudioModuleState() : m_currentModuleState;
+  const Performance_ModuleSettings* settings = Settings();
+  return settings ? settings->ConfiguredState(Performance_ModuleType::AUDIO) : m_currentModuleState;
 }
 
 Performance_Graph* Performance_AudioManager::Graph() const { return m_audioGraph.Get(); }

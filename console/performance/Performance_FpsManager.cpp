@@ -6,8 +6,8 @@
 #include "console/performance/Performance_FpsText.h"
 
 Performance_ModuleManager::ModuleState Performance_FpsManager::ConfiguredState() const {
-  const PerformanceManager* manager = Manager();
-  return manager ? manager->FpsModuleState() : m_currentModuleState;
+  const Performance_ModuleSettings* settings = Settings();
+  return settings ? settings->ConfiguredState(Performance_ModuleType::FPS) : m_currentModuleState;
 }
 
 Performance_Graph* Performance_FpsManager::Graph() const { return m_fpsGraph.Get(); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "console/performance/PerformanceManager.h"
+#include "console/performance/Performance_ModuleSettings.h"
 
 // A module that can be placed in a screen corner.
 class IMovable {
  public:
-  virtual void SetPosition(PerformanceManager::ModulePosition newModulePosition) = 0;
+  virtual void SetPosition(Performance_ModulePosition newModulePosition) = 0;
 
  protected:
   ~IMovable() = default;
@@ -14,7 +14,7 @@ class IMovable {
 // A module with a display state.
 class IModifiableState {
  public:
-  virtual void SetState(PerformanceManager::ModuleState newState, bool silentUpdate) = 0;
+  virtual void SetState(Performance_ModuleState newState, bool silentUpdate) = 0;
 
  protected:
   ~IModifiableState() = default;

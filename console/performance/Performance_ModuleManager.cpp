@@ -9,8 +9,16 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector2;
 
+const Performance_ModuleSettings* Performance_ModuleManager::Settings() const {
+  return dynamic_cast<const Performance_ModuleSettings*>(m_settingsOwner.Get());
+}
+
 void Performance_ModuleManager::Init() {
-  if (!m_performanceManager) m_performanceManager = PerformanceManager::FindFor(*this);
+  if (!m_settingsOwner) {
+    if (Performance_ModuleSettings* settings = Performance_ModuleSettings::FindFor(*this)) {
+      m_settingsOwner = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(settings));
+    }
+  }
   if (!m_rectTransform) m_rectTransform = dynamic_cast<engine::RectTransform*>(&transform());
   if (!m_componentsFound) {
     FindComponents();
@@ -53,7 +61,7 @@ void Performance_ModuleManager::SetPosition(ModulePosition newModulePosition) {
 }
 
 void Performance_ModuleManager::ShowBackground(int position) {
-  const PerformanceManager* manager = m_performanceManager.Get();
+  const Performance_ModuleSettings* manager = Settings();
   if (manager && !manager->Background()) {
     Performance_ExtensionMethods::SetAllActive(m_backgroundImages, false);
   } else {
@@ -106,7 +114,7 @@ void Performance_ModuleManager::SetGraphActive(bool active) {
 void Performance_ModuleManager::RestorePreviousState() { SetState(m_previousModuleState, false); }
 
 void Performance_ModuleManager::ApplyParameters() {
-  if (const PerformanceManager* manager = m_performanceManager.Get()) {
+  if (const Performance_ModuleSettings* manager = Settings()) {
     for (Ref<engine::Image>& i : m_backgroundImages) {
       if (engine::Image* image = i.Get()) image->color = manager->BackgroundColor();
     }
@@ -122,7 +130,7 @@ void Performance_ModuleManager::UpdateParameters() {
 
 void Performance_ModuleManager::ApplyConfiguredState(ModuleState state) {
   Init();
-  const PerformanceManager* manager = m_performanceManager.Get();
+  const Performance_ModuleSettings* manager = Settings();
   if (manager && manager->IsInitialized() && !manager->IsActive()) {
     m_previousModuleState = state;
     m_currentModuleState = ModuleState::OFF;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "console/performance/PerformanceManager.h"
 #include "console/performance/Performance_Interfaces.h"
+#include "console/performance/Performance_ModuleSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -16,8 +16,8 @@ class Performance_Graph;
 // its previous state, and pushing the manager's settings to the module's components.
 class Performance_ModuleManager : public engine::Component, public IMovable, public IModifiableState {
  public:
-  using ModuleState = PerformanceManager::ModuleState;
-  using ModulePosition = PerformanceManager::ModulePosition;
+  using ModuleState = Performance_ModuleState;
+  using ModulePosition = Performance_ModulePosition;
 
   // Authored.
   engine::Ref<engine::GameObject> m_graphGameObject;
@@ -37,7 +37,8 @@ class Performance_ModuleManager : public engine::Component, public IMovable, pub
   ModuleState CurrentState() const { return m_currentModuleState; }
   ModuleState PreviousState() const { return m_previousModuleState; }
   engine::RectTransform* Rect() const { return m_rectTransform.Get(); }
-  PerformanceManager* Manager() const { return m_performanceManager.Get(); }
+  // The overlay's settings as this module reads them (null until the module found its overlay).
+  const Performance_ModuleSettings* Settings() const;
 
   void Awake() override { Init(); }
   void Start() override { UpdateParameters(); }
@@ -57,7 +58,8 @@ class Performance_ModuleManager : public engine::Component, public IMovable, pub
   void ShowBackground(int position);
   void ApplyParameters();
 
-  engine::Ref<PerformanceManager> m_performanceManager;
+  // The overlay's settings, held through the component that carries them.
+  engine::Ref<engine::Component> m_settingsOwner;
   engine::Ref<engine::RectTransform> m_rectTransform;
   std::vector<engine::Ref<engine::GameObject>> m_childrenGameObjects;
   ModuleState m_previousModuleState = ModuleState::FULL;

@@ -4,8 +4,8 @@
 #include "console/performance/Performance_RamText.h"
 
 Performance_ModuleManager::ModuleState Performance_RamManager::ConfiguredState() const {
-  const PerformanceManager* manager = Manager();
-  return manager ? manager->RamModuleState() : m_currentModuleState;
+  const Performance_ModuleSettings* settings = Settings();
+  return settings ? settings->ConfiguredState(Performance_ModuleType::RAM) : m_currentModuleState;
 }
 
 Performance_Graph* Performance_RamManager::Graph() const { return m_ramGraph.Get(); }

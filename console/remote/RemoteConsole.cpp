@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeindex>
+#include <unordered_map>
 
 #include "console/core/DebugConsole.h"
 #include "console/core/KeyedHash.h"
@@ -79,13 +81,21 @@ engine::Object* TargetOf(const PropertyMeta& meta, bool& missing) {
   return target;
 }
 
+// The targets of one pass over the registry: a search of the scene per type, not per item.
+using TargetCache = std::unordered_map<std::type_index, engine::Object*>;
+
 // An item's value as JSON; null when it cannot be read now. A failing getter is the member's
 // fault, and the page must not stop streaming for it.
-json ValueOf(const PropertyMeta& meta) {
+json ValueOf(const PropertyMeta& meta, TargetCache& targets) {
   if (!meta.Get) return nullptr;
-  bool missing = false;
-  engine::Object* target = TargetOf(meta, missing);
-  if (missing) return nullptr;
+  engine::Object* target = nullptr;
+  if (!meta.isStatic) {
+    const auto [it, fresh] = targets.try_emplace(meta.targetType, nullptr);
+    bool missing = false;
+    if (fresh) it->second = TargetOf(meta, missing);
+    target = it->second;
+    if (!target) return nullptr;
+  }
   try {
     return RemoteProtocol::ToJson(meta.Get(target));
   } catch (const std::exception&) {
@@ -378,6 +388,7 @@ json RemoteConsole::Answer(uint64_t page, const RemoteRequest& r, bool& deferred
 }
 
 json RemoteConsole::Items() {
+  TargetCache targets;
   json groups = json::array();
   size_t count = 0;
   for (const auto& [groupName, items] : DebugConsole::Groups()) {
@@ -387,7 +398,7 @@ json RemoteConsole::Items() {
                    {"type", RemoteProtocol::TypeName(meta.propertyType)},
                    {"readOnly", meta.IsReadOnly()},
                    {"static", meta.isStatic},
-                   {"value", ValueOf(meta)}};
+                   {"value", ValueOf(meta, targets)}};
       if (meta.range.IsSet()) item["range"] = {meta.range.min, meta.range.max, meta.range.step};
       list.push_back(std::move(item));
       ++count;
@@ -400,8 +411,9 @@ json RemoteConsole::Items() {
 
 void RemoteConsole::ReadValues(std::vector<json>& out) const {
   out.clear();
+  TargetCache targets;
   for (const auto& [groupName, items] : DebugConsole::Groups()) {
-    for (const auto& [itemName, meta] : items) out.push_back(ValueOf(meta));
+    for (const auto& [itemName, meta] : items) out.push_back(ValueOf(meta, targets));
   }
 }
 

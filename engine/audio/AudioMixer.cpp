@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kDeviceBlockFrames = 1024;
 constexpr int kMixBlockFrames = 1024;
-constexpr int kFrameClockOrder = 900;  // after tweens and animators: they may start sounds
+constexpr int kFrameClockOrder = 900;      // after tweens and animators: they may start sounds
 constexpr float kMuteFadeSeconds = 0.02f;  // long enough not to click, short enough to feel at once
 
 struct Voice {

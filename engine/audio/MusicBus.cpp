@@ -30,7 +30,9 @@ float MusicBus::Target(int stem) const {
   return stem >= 0 && stem < kMaxStems ? targets_[static_cast<size_t>(stem)].load(std::memory_order_relaxed) : 0.0f;
 }
 
-float MusicBus::Gain(int stem) const { return stem >= 0 && stem < kMaxStems ? gains_[static_cast<size_t>(stem)] : 0.0f; }
+float MusicBus::Gain(int stem) const {
+  return stem >= 0 && stem < kMaxStems ? gains_[static_cast<size_t>(stem)] : 0.0f;
+}
 
 void MusicBus::MixInto(float* interleaved, int frames) {
   if (length_ == 0 || frames <= 0) return;

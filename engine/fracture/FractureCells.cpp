@@ -124,6 +124,21 @@ Vector2 BoxProjection::UV(const Vector3& point, const Vector3& normal) const {
   return s.uvAtOrigin + s.uvPerU * d.x + s.uvPerV * d.y;
 }
 
+namespace {
+struct Neighbour {
+  double dx, dy, dz, rsq;
+  int id;
+};
+// What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
+// of arrays when it is made, more than the rest of a small cut together.
+struct CutScratch {
+  voro::voronoicell cell;
+  std::vector<double> vertices, normals;
+  std::vector<int> faces;
+  std::vector<Neighbour> neighbours;
+};
+}  // namespace
+
 std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                    const BoxProjection* texture) {
   std::vector<FractureCellGeometry> cells;
@@ -147,9 +162,11 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
   }
 
   cells.reserve(static_cast<size_t>(cellCount));
-  voro::voronoicell cell;
-  std::vector<double> vertices, normals;
-  std::vector<int> faces;
+  thread_local CutScratch scratch;
+  voro::voronoicell& cell = scratch.cell;
+  std::vector<double>& vertices = scratch.vertices;
+  std::vector<double>& normals = scratch.normals;
+  std::vector<int>& faces = scratch.faces;
   // Turns the computed cell around the point at (px, py, pz) into a piece.
   auto addCell = [&](double px, double py, double pz) {
     px += ox;  // exact: undoes the offset the point went in with
@@ -167,6 +184,15 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
     std::vector<Vector3>& meshNormals = out.normals;
     std::vector<Vector2>& uvs = out.uvs;
     std::vector<uint32_t>& triangles = out.triangles;
+    size_t corners = 0, fans = 0;
+    for (size_t f = 0; f < faces.size(); f += static_cast<size_t>(faces[f]) + 1) {
+      corners += static_cast<size_t>(faces[f]);
+      fans += static_cast<size_t>(std::max(faces[f] - 2, 0)) * 3;
+    }
+    positions.reserve(corners);
+    meshNormals.reserve(corners);
+    uvs.reserve(corners);
+    triangles.reserve(fans);
     size_t k = 0;
     for (size_t f = 0; k < faces.size() && 3 * f + 2 < normals.size(); ++f) {
       const int n = faces[k];
@@ -225,11 +251,7 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
     // the cell's farthest vertex (both as voro++ keeps them: the cutting plane lies halfway, and a
     // cell's vertices are stored at twice their offset), neither it nor any point after it can cut
     // the cell: a cell of n points takes a handful of cuts instead of n - 1.
-    struct Neighbour {
-      double dx, dy, dz, rsq;
-      int id;
-    };
-    std::vector<Neighbour> neighbours;
+    std::vector<Neighbour>& neighbours = scratch.neighbours;
     neighbours.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
       const auto& p = points[i];

@@ -45,10 +45,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 SaveFileKind KindOfSaveFile(const std::string& path, std::string* description) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    // A dangling link is nothing SQLite could open either; it would create its target.
-    return lstat(path.c_str(), &info) == 0 ? SaveFileKind::Regular : SaveFileKind::Missing;
-  }
+  // A dangling link counts as missing: SQLite creates the file it names, as it always has.
+  if (stat(path.c_str(), &info) != 0) return SaveFileKind::Missing;
   if (S_ISREG(info.st_mode)) return SaveFileKind::Regular;
   if (S_ISDIR(info.st_mode)) return SaveFileKind::Directory;
   if (description != nullptr) {

@@ -504,8 +504,9 @@ bool SettingsStore::Change(std::string_view key, Unsaved change) {
     int code = Apply(key, change);
     if (code != SQLITE_DONE && RecoverFromDamage(code)) code = Apply(key, change);
     if (code == SQLITE_DONE) return true;
-    if (lostFile_) return false;  // said already: nothing is kept from now on
-    Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
+    // Once the file is lost for good that was said already; the change still goes into the
+    // store in memory, so that the rest of the run sees it.
+    if (!lostFile_) Log::Error(FormatText("Settings store {0}: write failed: {1}", path_, sqlite3_errmsg(db_)));
   }
   auto found = unsaved_.find(key);
   if (found == unsaved_.end()) {

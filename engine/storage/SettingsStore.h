@@ -38,9 +38,11 @@ class SettingsStore {
  public:
   // Opens (or creates) the store at `path`. A file that is not a sound settings database (garbage,
   // truncated, another schema, a directory) is renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>[-N]",
-  // a warning names both files, and a fresh store starts in its place. Returns null with *error
-  // set when the file cannot be opened or created at all (missing or read-only folder, I/O error,
-  // locked by another process).
+  // a warning names both files, and a fresh store starts in its place with every row of our table
+  // that still reads in the damaged file (a damaged key index loses nothing). An empty (0-byte)
+  // file is used in place with a warning. Returns null with *error set when the file cannot be
+  // opened or created at all (missing or read-only folder, I/O error, locked by another process),
+  // or when it or its log is a FIFO, a socket or a device (SQLite would wait on a FIFO for ever).
   static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error);
   // A store that lives in memory only.
   static std::unique_ptr<SettingsStore> OpenInMemory();

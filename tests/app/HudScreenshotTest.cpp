@@ -89,7 +89,8 @@ TEST_F(HudScreenshot, TheTitleScreensProgressBarHasItsTrackAndTheCardsTheirLooks
   ASSERT_GE(cards.size(), 2u);
   const engine::Rect max = BoundsOf(cards[0]->maxPanel.Get());
   const unsigned char* gold = shot.Pixel(max.min.x + 12, max.Center().y);
-  EXPECT_TRUE(gold[0] > 200 && gold[1] > 150 && gold[2] < 90) << int(gold[0]) << "," << int(gold[1]) << "," << int(gold[2]);
+  EXPECT_TRUE(gold[0] > 200 && gold[1] > 150 && gold[2] < 90)
+      << int(gold[0]) << "," << int(gold[1]) << "," << int(gold[2]);
   const engine::Rect price = BoundsOf(cards[1]->coinsPanel.Get());
   const unsigned char* grey = shot.Pixel(price.Max().x - 12, price.Center().y);
   EXPECT_LT(std::abs(grey[0] - grey[1]) + std::abs(grey[1] - grey[2]), 30)
@@ -102,7 +103,7 @@ TEST_F(HudScreenshot, TheEndScreensCardIsOpaqueAndItsContinueButtonRound) {
   game_->Tap(tap);
   Frames(29);
   PlayerController::Instance->ReduceSize(1e6f);  // the level ends
-  Frames(90);  // the card has popped in
+  Frames(90);                                    // the card has popped in
   const Shot shot = Screenshot("hud_end.png");
   ASSERT_TRUE(shot.rgb);
 

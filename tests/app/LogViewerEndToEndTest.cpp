@@ -144,6 +144,34 @@ TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
   EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.255");
 }
 
+TEST_F(LogViewerEndToEnd, TheMouseWheelOverTheListScrollsIt) {
+  for (int i = 0; i < 200; ++i) engine::Log::Info("row " + std::to_string(i));
+  Step();
+  const float atEnd = viewer->list->ScrollRows();
+  ASSERT_GT(atEnd, 0);
+  engine::Input::InjectPointerMove(CenterOf(*viewer->list));
+  Step();
+  engine::Input::InjectScroll({0, 2});  // away from the user: back up the list
+  Step();
+  EXPECT_FLOAT_EQ(viewer->list->ScrollRows(), atEnd - 6);
+  EXPECT_FALSE(viewer->list->IsFollowing());
+}
+
+TEST_F(LogViewerEndToEnd, ACommandsLongLinesWrapInsteadOfRunningPastTheRow) {
+  Tap(CenterOf(*viewer->commandField));
+  Type("help");
+  Press(engine::Key::Return);
+  int shown = 0;
+  for (const auto& row : viewer->list->rows) {
+    if (!row || !row->enabled()) continue;
+    ++shown;
+    const float room = static_cast<engine::RectTransform&>(row->transform()).GetRect().size.x;
+    EXPECT_LE(row->PreferredWidth(), room + 0.5f) << row->GetText();
+  }
+  EXPECT_GT(shown, 5);
+  EXPECT_TRUE(AnyContains(ShownRows(), "    ")) << "a long line goes on, indented, in the next row";
+}
+
 TEST_F(LogViewerEndToEnd, WithCollapseOnACommandsOutputIsStillListedInFull) {
   Tap(CenterOf(*viewer->collapseToggle));
   ASSERT_TRUE(viewer->collapseToggle->IsOn());

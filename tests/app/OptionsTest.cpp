@@ -93,8 +93,8 @@ TEST(Options, CombinationsThatCanRun) {
 TEST(Options, AutoplayStyles) {
   EXPECT_EQ(app::ParseOptions({"--autoplay"}).options.autoplayStyle, content::AutoplayStyle::Best);
   const std::pair<const char*, content::AutoplayStyle> styles[] = {{"best", content::AutoplayStyle::Best},
-                                                                    {"idle", content::AutoplayStyle::Idle},
-                                                                    {"random", content::AutoplayStyle::Random}};
+                                                                   {"idle", content::AutoplayStyle::Idle},
+                                                                   {"random", content::AutoplayStyle::Random}};
   for (const auto& [name, style] : styles) {
     const auto r = app::ParseOptions({"--headless", "--levels", "2", "--autoplay-style", name});
     ASSERT_EQ(r.error, "") << name;
@@ -111,6 +111,35 @@ TEST(Options, StepAndSizeLimitsAreInclusive) {
   const auto r = app::ParseOptions({"--size", "16384x16"});
   EXPECT_TRUE(r.error.empty()) << r.error;
   EXPECT_EQ(r.options.width, 16384);
+}
+
+TEST(Options, RemoteConsolePortIsOptionalAndTheBindAddressIsIPv4) {
+  const struct {
+    std::vector<std::string> args;
+    int port;          // 0: no remote console
+    const char* bind;  // nullptr: an error naming the flag
+  } cases[] = {
+      {{"--remote-console"}, 7760, "127.0.0.1"},
+      {{"--remote-console", "8080"}, 8080, "127.0.0.1"},
+      {{"--remote-console", "--headless"}, 7760, "127.0.0.1"},
+      {{"--remote-console-bind", "0.0.0.0", "--remote-console"}, 7760, "0.0.0.0"},
+      {{"--remote-console", "0"}, 0, nullptr},
+      {{"--remote-console", "65536"}, 0, nullptr},
+      {{"--remote-console", "x"}, 0, nullptr},
+      {{"--remote-console-bind", "localhost"}, 0, nullptr},
+      {{"--remote-console-bind", "1.2.3"}, 0, nullptr},
+      {{"--remote-console-bind"}, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto r = app::ParseOptions(c.args);
+    if (!c.bind) {
+      EXPECT_NE(r.error.find(c.args[0]), std::string::npos) << c.args.back() << ": '" << r.error << "'";
+      continue;
+    }
+    ASSERT_EQ(r.error, "") << c.args.back();
+    EXPECT_EQ(r.options.remoteConsole.value_or(0), c.port);
+    EXPECT_EQ(r.options.remoteConsoleBind, c.bind);
+  }
 }
 
 }  // namespace

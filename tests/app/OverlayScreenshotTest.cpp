@@ -63,6 +63,38 @@ class Picture {
   int width_ = 0, height_ = 0, channels_ = 0;
 };
 
+// Where an object's rectangle is in the picture, in the Count's units (1080 wide, from the top left).
+struct Area {
+  float left, top, width, height;
+};
+Area AreaOf(const engine::Transform& t, const Picture& shot) {
+  const engine::Rect r = static_cast<const engine::RectTransform&>(t).GetWorldBounds();  // screen pixels, y up
+  const float toUnits = 1080.0f / static_cast<float>(shot.Width());
+  return {r.min.x * toUnits, (static_cast<float>(shot.Height()) - r.Max().y) * toUnits, r.size.x * toUnits,
+          r.size.y * toUnits};
+}
+engine::Rect BoundsOf(engine::Runtime& runtime, const char* name) {
+  engine::GameObject* o = runtime.FindGameObject(name);
+  EXPECT_NE(o, nullptr) << name;
+  return o ? static_cast<engine::RectTransform&>(o->transform()).GetWorldBounds() : engine::Rect{};
+}
+
+// A developer pins the overlay from the console's performance tab to keep it over the game.
+PerformanceModule* PinOverlay() {
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  if (!console) return nullptr;
+  PerformanceModule* module = nullptr;
+  for (const auto& m : console->modules) {
+    if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) module = p;
+  }
+  if (!module) return nullptr;
+  console->SetIsOpen(true);
+  console->LinkOf(*module)->toggle->SetIsOn(true);
+  console->OnModulePinToggle(true);
+  console->SetIsOpen(false);
+  return module;
+}
+
 TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -77,18 +109,10 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   runtime.Step(1.0f / 60);
   PerformanceManager* overlay = content::PerformanceOverlay();
   ASSERT_NE(overlay, nullptr) << "the overlay comes with the first scene";
-  // A developer pins the overlay from the console's performance tab to keep it over the game.
   ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
-  PerformanceModule* module = nullptr;
-  for (const auto& m : console->modules) {
-    if (auto* p = dynamic_cast<PerformanceModule*>(m.Get())) module = p;
-  }
+  PerformanceModule* module = PinOverlay();
   ASSERT_NE(module, nullptr);
-  console->SetIsOpen(true);
-  console->LinkOf(*module)->toggle->SetIsOn(true);
-  console->OnModulePinToggle(true);
-  console->SetIsOpen(false);
   // Something to hear: a listener on the main camera and a loud tone.
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
@@ -108,24 +132,39 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
   Picture shot(path);
   ASSERT_TRUE(shot.Loaded());
 
-  // The layout of content/PerformanceContent: three 380-unit panels 16 units from the top right.
-  const float left = 1080 - 16 - 380 + 10, width = 360;
   const auto colour = [](engine::Color c) {
     return Rgb{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
   };
+  const auto graph = [&](const char* module) {
+    engine::Transform* area = overlay->transform().Find(module)->Find("Graph");
+    EXPECT_NE(area, nullptr) << module;
+    return AreaOf(*area, shot);
+  };
+  const auto count = [&](Area a, Rgb c, int tolerance) { return shot.Count(a.left, a.top, a.width, a.height, c, tolerance); };
   // Frame-rate bars in their band colours (which band depends on how fast this machine runs).
   int bars = 0;
   for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
-    bars += shot.Count(left, 138, width, 120, colour(band), 40);
+    bars += count(graph("FPS"), colour(band), 40);
   EXPECT_GT(bars, 300) << "frame-rate graph";
   // Memory curves: the reserved curve's colour (the allocated one sits in front of its lower part).
-  EXPECT_GT(shot.Count(left, 364, width, 98, colour(overlay->ReservedRamColor()), 50), 200) << "memory graph";
+  EXPECT_GT(count(graph("RAM"), colour(overlay->ReservedRamColor()), 50), 200) << "memory graph";
   // The spectrum of a loud sweep: white bars.
-  const int white = shot.Count(left, 548, width, 118, Rgb{245, 245, 245}, 12);
+  const int white = count(graph("Audio"), Rgb{245, 245, 245}, 12);
   EXPECT_GT(white, 50) << "audio graph";
   EXPECT_LT(white, 4000) << "bars, not a plain white image";
   EXPECT_LT(overlay->MaxDB(), -1.0f);
   EXPECT_GT(overlay->MaxDB(), -20.0f);
+
+  // Clear of the HUD: below the money counter and the progress bar with its end dot.
+  const engine::Rect fps = static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")).GetWorldBounds();
+  for (const char* hud : {"Money", "ProgressBar", "Goal"}) {
+    EXPECT_LE(fps.Max().y, BoundsOf(runtime, hud).min.y + 0.5f) << "the overlay covers the HUD's " << hud;
+  }
+  // A dark panel behind the figures: between the frame-rate value and its label, no text.
+  const engine::Rect value = static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label"))
+                                 .GetWorldBounds();
+  const Rgb behind = shot.At(static_cast<int>(value.Max().x) + 2, shot.Height() - static_cast<int>(value.Center().y));
+  EXPECT_LT(behind.r + behind.g + behind.b, 3 * 90) << "the figures read over a dark panel";
 
   // The console open on its performance tab draws the same overlay inside its window.
   console->SetIsOpen(true);
@@ -148,6 +187,50 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
             200)
       << "memory graph inside the tab";
   console->SetIsOpen(false);
+}
+
+}  // namespace
+
+namespace {
+
+// In landscape the pinned overlay keeps its size next to the HUD: clear of the HUD's top controls,
+// inside the screen, and no wider than a fifth of it.
+TEST(OverlayScreenshot, InLandscapeThePinnedOverlayStaysSmallAndClearOfTheHud) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Runtime runtime;
+  app::Options options;
+  options.width = 960;
+  options.height = 540;
+  std::string error;
+  std::unique_ptr<app::EngineHost> host = app::EngineHost::Create(runtime, options, &error);
+  if (!host || !host->HasGraphics()) GTEST_SKIP() << "no offscreen GL context: " << error;
+  content::RegisterScenes();
+  engine::SceneManager::LoadSceneNow(0);
+  runtime.Step(1.0f / 60);
+  PerformanceManager* overlay = content::PerformanceOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(PinOverlay(), nullptr);
+  overlay->SetPreset(PerformanceManager::ModulePreset::FPS_FULL_RAM_FULL_AUDIO_FULL);
+  for (int i = 0; i < 10; ++i) runtime.Step(1.0f / 60);
+  const std::string path = std::string(OVERLAY_SHOT_DIR) + "/overlay_landscape.png";
+  ASSERT_TRUE(host->SaveScreenshot(path, &error)) << error;
+  std::printf("screenshot: %s\n", path.c_str());
+
+  engine::Rect all{};
+  bool first = true;
+  for (const char* module : {"FPS", "RAM", "Audio"}) {
+    const engine::Rect r = static_cast<engine::RectTransform&>(*overlay->transform().Find(module)).GetWorldBounds();
+    if (first) all = r;
+    const engine::Vector2 lo = glm::min(all.min, r.min), hi = glm::max(all.Max(), r.Max());
+    all = engine::Rect{lo, hi - lo};
+    first = false;
+  }
+  for (const char* hud : {"Money", "ProgressBar", "Goal"}) {
+    EXPECT_LE(all.Max().y, BoundsOf(runtime, hud).min.y + 0.5f) << "the overlay covers the HUD's " << hud;
+  }
+  EXPECT_GE(all.min.y, 0) << "the overlay runs off the bottom of the screen";
+  EXPECT_LE(all.size.x, 960.0f / 5) << "the overlay takes too much of the screen's width";
 }
 
 }  // namespace

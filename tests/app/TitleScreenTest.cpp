@@ -42,7 +42,8 @@ class TitleScreen : public testing::Test {
     return static_cast<const engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   }
   bool LevelStarted() const {
-    return PlayerController::Instance->canMove || !content::SceneRefs::Current().startButton->gameObject().activeInHierarchy();
+    return PlayerController::Instance->canMove ||
+           !content::SceneRefs::Current().startButton->gameObject().activeInHierarchy();
   }
   UIIncrementalButton& Card(size_t i) { return *content::SceneRefs::Current().upgradePanel->Buttons.at(i); }
   // The card's turn about the screen's axis, in degrees either way.

@@ -299,6 +299,33 @@ TEST_F(PanelTest, TheCreativeCamerasFieldOfViewStepsByWholeDegrees) {
   EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 59);
 }
 
+TEST_F(PanelTest, LongNumbersStayInsideTheirFieldsClearOfTheAxisLetters) {
+  ViewRig* camera = Spawn<ViewRig>("camera");
+  camera->position = {-12345.678f, 98765.43f, -0.000123456f};
+  Build({DebuggableTypeOf<ViewRig>()});
+  auto* position = Widget<DebuggableVector3GUI>("Camera", "AbsolutePosition");
+  ASSERT_NE(position, nullptr);
+  Frame();
+  Frame();
+  for (int i = 0; i < 3; ++i) {
+    InputField* field = FieldOf(*position, i);
+    ASSERT_NE(field, nullptr);
+    engine::Text* text = field->textComponent.Get();
+    const auto& textRect = static_cast<RectTransform&>(text->transform());
+    EXPECT_LE(text->PreferredWidth(), textRect.GetRect().size.x + 0.5f) << text->GetText();
+    engine::Transform* axis = field->transform().Find("Axis");
+    ASSERT_NE(axis, nullptr);
+    EXPECT_GE(textRect.GetWorldBounds().min.x, static_cast<RectTransform*>(axis)->GetWorldBounds().Max().x)
+        << "the number starts right of its axis letter";
+  }
+  // A short value reads at the full size again.
+  camera->position = {1, 2, 3};
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(FieldOf(*position, 0)->textComponent->fontSize, FieldOf(*position, 1)->textComponent->fontSize);
+  EXPECT_GT(FieldOf(*position, 0)->textComponent->fontSize, 30);
+}
+
 TEST_F(PanelTest, JoystickWritesItsDirectionWhileHeldAndZeroOnRelease) {
   Steering* steering = Spawn<Steering>("steering");
   Build({DebuggableTypeOf<Steering>()});

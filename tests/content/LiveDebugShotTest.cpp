@@ -138,6 +138,35 @@ TEST(LiveDebugShot, PanelAtPhoneSizeShowsHeadersTogglesAndFields) {
   const std::string end = std::string(PANEL_SCREENSHOT_DIR) + "/live_debug_panel_end.png";
   ASSERT_TRUE(stbi_write_png(end.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4));
   std::printf("screenshot: %s\n", end.c_str());
+
+  // The Ads group collapsed: its arrow points right, the open one's down. The triangle's tip is
+  // the lit side: most of its lit pixels lie right of its middle when it points right.
+  panel->GetComponent<ScrollRect>()->SetNormalizedPosition({0, 0});
+  groups[0]->toggle->SetIsOn(false);
+  glClear(GL_COLOR_BUFFER_BIT);
+  runtime.Step(1.0f / 60);
+  runtime.Step(1.0f / 60);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const std::string collapsed = std::string(PANEL_SCREENSHOT_DIR) + "/live_debug_panel_collapsed.png";
+  ASSERT_TRUE(stbi_write_png(collapsed.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4));
+  std::printf("screenshot: %s\n", collapsed.c_str());
+  const auto litSides = [&](const DebuggableGroupGUI& group, int& left, int& right, int& below, int& above) {
+    const Rect arrow = static_cast<RectTransform&>(*group.toggle->transform().Find("Arrow")).GetWorldBounds();
+    const Vector2 mid = arrow.Center();
+    left = right = below = above = 0;
+    for (int y = static_cast<int>(arrow.min.y); y < static_cast<int>(arrow.Max().y); ++y) {
+      for (int x = static_cast<int>(arrow.min.x); x < static_cast<int>(arrow.Max().x); ++x) {
+        if (at({static_cast<float>(x), static_cast<float>(y)}).b < 180) continue;  // the accent colour
+        (x < mid.x ? left : right) += 1;
+        (y < mid.y ? below : above) += 1;
+      }
+    }
+  };
+  int left = 0, right = 0, below = 0, above = 0;
+  litSides(*groups[0], left, right, below, above);
+  EXPECT_GT(left, right) << "closed: a right-pointing triangle has its broad side on the left";
+  litSides(*groups[1], left, right, below, above);
+  EXPECT_GT(above, below) << "open: a down-pointing triangle has its broad side on top";
   DebugConsole::ClearForTests();
 }
 

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // no flag takes another flag as its value.
   for (size_t i = 0; i + 1 < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool file = a == "--data-dir" || a == "--screenshot" || a == "--frame-log" || a == "--record" || a == "--replay";
+    const bool file =
+        a == "--data-dir" || a == "--screenshot" || a == "--frame-log" || a == "--record" || a == "--replay";
     const bool number = a == "--seconds" || a == "--fixed-dt" || a == "--levels" || a == "--seed" || a == "--size" ||
                         a == "--autoplay-style";
     if (!file && !number) continue;

@@ -14,8 +14,8 @@
 namespace {
 
 bool SameEvent(const engine::RecordedEvent& a, const engine::RecordedEvent& b) {
-  return a.frame == b.frame && a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
-         a.x == b.x && a.y == b.y && a.text == b.text;
+  return a.frame == b.frame && a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.x == b.x &&
+         a.y == b.y && a.text == b.text;
 }
 
 }  // namespace

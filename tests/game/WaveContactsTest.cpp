@@ -285,7 +285,9 @@ TEST_F(WaveContacts, LandOnWaterShrinksAtTheNormalRateAndPaysNothing) {
   EXPECT_FALSE(camera->isLongShaking);
 }
 
-TEST_F(WaveContacts, AfterDeathSwimmersAreIgnoredButLateBreaksArePaid) {
+// A break after the wave's death pays until the level end banks the level's coins (in the game
+// both come in the same frame), and nothing after it.
+TEST_F(WaveContacts, AfterDeathSwimmersAreIgnoredAndBreaksPayUntilTheLevelEnd) {
   Load();
   wave->OnGameStarting();
   GameObject* swimmer = GameObject::Create("swimmer");
@@ -308,4 +310,11 @@ TEST_F(WaveContacts, AfterDeathSwimmersAreIgnoredButLateBreaksArePaid) {
   EXPECT_EQ(CoinsInLevel(), 2);
   Steps(1);
   EXPECT_EQ(wave->currentCombo, 0);  // a dead wave counts no combo
+
+  Singleton<GameManager>::Instance()->OnLevelEnd();
+  GameObject* late = Building({80, 0, 0});
+  Break(*late);
+  EXPECT_TRUE(late->GetComponent<Destroyable>()->IsDestroyed());
+  EXPECT_EQ(CoinsInLevel(), 2);
+  EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 102);
 }

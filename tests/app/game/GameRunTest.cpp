@@ -40,8 +40,10 @@ struct RunResult {
 
 // Runs tidebreak with `args` (fixed by the test, never outside input) and keeps its standard output
 // (and its error output with `withErrors`).
+// A run that hangs (a save file that blocks its open) ends after five minutes as a failure instead
+// of stalling the suite.
 RunResult Tidebreak(const std::vector<std::string>& args, bool withErrors = false) {
-  std::string command = TIDEBREAK_EXE;
+  std::string command = std::string("timeout 300 ") + TIDEBREAK_EXE;
   for (const std::string& a : args) command += " '" + a + "'";
   command += withErrors ? " 2>&1" : " 2>/dev/null";
   RunResult run;
@@ -321,18 +323,8 @@ TEST_F(GameRun, ASigkillAtAnyMomentLosesNothing) {
   bool earned = false;
   for (int round = 0; round < 20; ++round) {
     const std::string seed = std::to_string(round + 1);
-    std::vector<std::string> args = {TIDEBREAK_EXE, "--headless", "--autoplay", "--seed", seed, "--levels", "50",
-                                     "--data-dir", data};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&quiet);
+    const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", seed, "--levels", "50", "--data-dir", data});
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     kill(pid, SIGKILL);
     int status = 0;

@@ -180,7 +180,7 @@ TEST(InputRecordingTest, LoadReadsOnlyBoundedRegularFiles) {
   EXPECT_EQ(r.frames, 3);
   const std::pair<std::string, std::string> refused[] = {
       {"/dev/zero", "not a regular file"}, {"/dev/full", "not a regular file"}, {fifo, "not a regular file"},
-      {folder, "not a regular file"},      {big, "larger than 64 MiB"},        {folder + "/none", "cannot open"},
+      {folder, "not a regular file"},      {big, "larger than 64 MiB"},         {folder + "/none", "cannot open"},
   };
   for (const auto& [path, why] : refused) {
     error.clear();

@@ -29,11 +29,19 @@ TEST(FullDiskTest, RefusedWritesAreKeptReadAndWrittenOnceThereIsRoom) {
     EXPECT_FALSE(store->SetInt("MoneyAmount", 36));
     EXPECT_FALSE(store->SetString("DB_System.Int32_List", std::string(9000, 'x')));
     EXPECT_FALSE(store->DeleteKey("Gone"));
+    {
+      // A purchase on a full disk: both of its writes wait, and later land together.
+      engine::SettingsTransaction purchase(*store);
+      store->SetInt("MoneyAmount", 16);
+      store->SetInt("SizeStep", 1);
+      EXPECT_FALSE(purchase.Commit());
+    }
+    EXPECT_EQ(store->GetInt("SizeStep"), 1);
     EXPECT_TRUE(store->HasUnsavedWrites());
-    EXPECT_EQ(store->GetInt("MoneyAmount"), 36);
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 16);
     EXPECT_EQ(store->GetString("DB_System.Int32_List").size(), 9000u);
-    ASSERT_EQ(store->Entries().size(), 2u);
-    EXPECT_EQ(store->Entries()[1].intValue, 36);
+    ASSERT_EQ(store->Entries().size(), 3u);
+    EXPECT_EQ(store->Entries()[1].intValue, 16);
     EXPECT_FALSE(store->Flush()) << "a flush cannot write them either";
     // What the file holds is still the last saved state.
     {
@@ -49,7 +57,8 @@ TEST(FullDiskTest, RefusedWritesAreKeptReadAndWrittenOnceThereIsRoom) {
     store.reset();
     store = SettingsStore::Open(path, nullptr);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("MoneyAmount"), 36);
+    EXPECT_EQ(store->GetInt("MoneyAmount"), 16);
+    EXPECT_EQ(store->GetInt("SizeStep"), 1);
     EXPECT_EQ(store->GetString("DB_System.Int32_List").size(), 9000u);
   });
   if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";

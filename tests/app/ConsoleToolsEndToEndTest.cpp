@@ -1,5 +1,7 @@
-// "Reset All Saved Data" in the running game: it asks first, and afterwards the upgrade records,
-// their cards, the wave and the money read what a fresh install reads.
+// The console's tools in the running game, driven through the platform's event queue where the
+// fault is about input: "Reset All Saved Data" (it asks first, and afterwards the upgrade records,
+// their cards, the wave and the money read what a fresh install reads) and the property panel's
+// mouse wheel.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,8 +19,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/PlayerController.h"
 #include "meta/IncrementalDataBase.h"
@@ -37,7 +41,7 @@ struct Shown {
   std::string cardPrice;
 };
 
-class ResetSavedData : public ::testing::Test {
+class ConsoleTools : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
@@ -94,7 +98,7 @@ class ResetSavedData : public ::testing::Test {
   std::unique_ptr<app::EngineHost> host;
 };
 
-TEST_F(ResetSavedData, AsksFirstThenEveryRecordCardTheWaveAndTheMoneyReadTheFreshValues) {
+TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheMoneyReadTheFreshValues) {
   const Shown fresh = Now();
   ASSERT_EQ(fresh.step, 0);
   ASSERT_FALSE(fresh.cardPrice.empty());
@@ -146,6 +150,26 @@ TEST_F(ResetSavedData, AsksFirstThenEveryRecordCardTheWaveAndTheMoneyReadTheFres
   ASSERT_TRUE(DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
   for (const auto& [key, value] : saved) EXPECT_EQ(value, 0) << key;
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), fresh.money);
+}
+
+TEST_F(ConsoleTools, TheMouseWheelScrollsThePropertyPanel) {
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  console->SetIsOpen(true);  // on the live-debug tab, the first
+  Step(3);
+  DebugPanelWindow* panel = engine::FindFirstObjectOfType<DebugPanelWindow>();
+  ASSERT_TRUE(panel && panel->contentRoot);
+  const float top = panel->contentRoot->GetAnchoredPosition().y;
+  const engine::Vector2 middle{static_cast<float>(options.width) / 2, static_cast<float>(options.height) / 2};
+  engine::Input::InjectPointerMove(middle);
+  Step();
+  engine::Input::InjectScroll({0, -2});  // towards the user: further down the list
+  Step();
+  const float down = panel->contentRoot->GetAnchoredPosition().y;
+  EXPECT_GT(down, top + 100);
+  engine::Input::InjectScroll({0, 1});
+  Step();
+  EXPECT_LT(panel->contentRoot->GetAnchoredPosition().y, down);
 }
 
 }  // namespace

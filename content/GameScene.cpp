@@ -7,6 +7,7 @@
 
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
+#include "content/Environment.h"
 #include "content/Hud.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
@@ -302,6 +303,8 @@ Cameras BuildCameras(PlayerController& wave) {
   idleSetter->earlySet = true;
   auto* orbiting = idle->AddComponent<CMOrbitalIdle>();
   orbiting->_startOnAwake = true;
+  orbiting->wave = &wave;
+  orbiting->maxDistance = 0.9f * Environment::kFogStart;
 
   auto* manager = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
   manager->inGameCM = vcam;

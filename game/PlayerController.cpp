@@ -192,6 +192,8 @@ void PlayerController::Rotate(engine::Vector2 delta) {
 
 float PlayerController::GetSizeRatio() const { return currentSize * currentSizeMultiplierRushMode / 100; }
 
+engine::Vector3 PlayerController::ScaleAt(float sizeRatio) const { return startScale + engine::Vector3(2 * sizeRatio); }
+
 engine::Transform* PlayerController::GetTopOfWavePosition() const { return topOfWaveTransform.Get(); }
 
 engine::BoxCollider* PlayerController::GetMeshCollider() const { return boxColliderTrigger.Get(); }
@@ -209,8 +211,7 @@ void PlayerController::UpdateWaveSize() {
   if (engine::Transform* crest = topOfWaveTransform.Get()) {
     crest->SetLocalPosition(startTopOfWavePosition + topOfWavePositionDifference * share);
   }
-  // The scale follows the unclamped ratio, so it keeps growing past size 100.
-  transform().SetLocalScale(startScale + engine::Vector3(2 * GetSizeRatio()));
+  transform().SetLocalScale(ScaleAt(GetSizeRatio()));
 }
 
 void PlayerController::ReduceSize(float sizeReduction) {

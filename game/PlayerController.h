@@ -148,6 +148,8 @@ class PlayerController : public engine::Component {
 
   // Effective size / 100: not clamped, so above 1 after upgrades and in rush mode.
   float GetSizeRatio() const;
+  // The wave's scale at a size ratio: it grows with the unclamped ratio, past size 100.
+  engine::Vector3 ScaleAt(float sizeRatio) const;
   engine::Transform* GetTopOfWavePosition() const;
   // The trigger box (the contact volume), not the solid mesh collider.
   engine::BoxCollider* GetMeshCollider() const;

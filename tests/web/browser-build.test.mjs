@@ -27,8 +27,12 @@ before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   ({ server, url } = await startServer(pageDir));
   // A new profile each run: IndexedDB starts empty.
-  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: launchArgs() });
+  // Generous waits: CI shares its cores with the sanitizer build's tests.
+  browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, args: launchArgs(), timeout: 120000, protocolTimeout: 300000,
+  });
   page = await browser.newPage();
+  page.setDefaultTimeout(120000);
   await page.setViewport({ width, height, hasTouch: true });
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(`page error: ${error.message}`));
@@ -44,9 +48,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Loads the page with a query string and waits for the game's first frames.
 async function open(query = '') {
   messages.length = 0;
-  await page.goto(url + query);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
-  await page.waitForFunction(() => Module.ccall('tidebreak_page_state', 'string') !== '', { timeout: 10000 });
+  await page.goto(url + query, { timeout: 120000 });
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 120000 });
+  await page.waitForFunction(() => Module.ccall('tidebreak_page_state', 'string') !== '', { timeout: 30000 });
   await sleep(1500);
   assert.deepEqual(messages.filter((m) => m.startsWith('page error')), []);
 }
@@ -110,6 +114,25 @@ test('a reload carries on from the saved money and level', async (t) => {
   await open();
   const reloaded = await state();
   assert.deepEqual({ money: reloaded.money, level: reloaded.level }, { money, level });
+});
+
+test('a damaged save is moved aside and the game starts afresh, as on the desktop', async (t) => {
+  if (!played) return t.skip('needs the autoplayed level');
+  await open();
+  await page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        FS.writeFile('/saves/settings.db', 'this is not a database, and never was '.repeat(200));
+        FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      }),
+  );
+  await open();
+  const fresh = await state();
+  assert.equal(fresh.level, 0, JSON.stringify(fresh));
+  assert.ok(fresh.money < played.money, JSON.stringify(fresh));
+  const files = await page.evaluate(() => FS.readdir('/saves'));
+  assert.ok(files.some((f) => f.startsWith('settings.db.corrupt-')), files.join(' '));
+  assert.ok(messages.some((m) => m.includes('moved it to')), messages.join('\n'));
 });
 
 test('a touch drag steers the wave', async () => {

@@ -86,7 +86,8 @@ class ConsoleTools : public ::testing::Test {
   }
   static DebuggableActionGUI* ResetButton() {
     std::vector<DebuggableActionGUI*> all;
-    if (auto* panel = engine::FindFirstObjectOfType<DebugPanelWindow>()) panel->gameObject().GetComponentsInChildren(all);
+    if (auto* panel = engine::FindFirstObjectOfType<DebugPanelWindow>())
+      panel->gameObject().GetComponentsInChildren(all);
     for (DebuggableActionGUI* w : all) {
       if (w->propertyName == "ResetAllSavedData" && !w->gameObject().IsDestroyPending()) return w;
     }
@@ -147,7 +148,8 @@ TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheM
   engine::Application::NotifyQuit();
   engine::Application::ClearQuitRequest();
   std::map<std::string, int> saved;
-  ASSERT_TRUE(DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
+  ASSERT_TRUE(
+      DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
   for (const auto& [key, value] : saved) EXPECT_EQ(value, 0) << key;
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), fresh.money);
 }

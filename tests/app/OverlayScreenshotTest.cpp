@@ -26,7 +26,6 @@
 #include "engine/ui/Toggle.h"
 #include "tests/engine/render/GlTestSupport.h"
 
-
 namespace {
 
 struct Rgb {
@@ -140,7 +139,9 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     EXPECT_NE(area, nullptr) << module;
     return AreaOf(*area, shot);
   };
-  const auto count = [&](Area a, Rgb c, int tolerance) { return shot.Count(a.left, a.top, a.width, a.height, c, tolerance); };
+  const auto count = [&](Area a, Rgb c, int tolerance) {
+    return shot.Count(a.left, a.top, a.width, a.height, c, tolerance);
+  };
   // Frame-rate bars in their band colours (which band depends on how fast this machine runs).
   int bars = 0;
   for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
@@ -161,8 +162,8 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     EXPECT_LE(fps.Max().y, BoundsOf(runtime, hud).min.y + 0.5f) << "the overlay covers the HUD's " << hud;
   }
   // A dark panel behind the figures: between the frame-rate value and its label, no text.
-  const engine::Rect value = static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label"))
-                                 .GetWorldBounds();
+  const engine::Rect value =
+      static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label")).GetWorldBounds();
   const Rgb behind = shot.At(static_cast<int>(value.Max().x) + 2, shot.Height() - static_cast<int>(value.Center().y));
   EXPECT_LT(behind.r + behind.g + behind.b, 3 * 90) << "the figures read over a dark panel";
 

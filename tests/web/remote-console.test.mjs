@@ -109,6 +109,16 @@ test('the frame-time graph moves', async () => {
   await page.waitForFunction(() => Number(document.getElementById('fps-avg').textContent) > 0, { timeout: kWait });
   await page.waitForFunction(() => document.getElementById('ram-resident').textContent.includes('MiB'), { timeout: kWait });
   await page.screenshot({ path: path.join(out, 'tab-performance.png') });
+
+  // Pinned from the page, the overlay shows over the game, and its presets apply as in game.
+  await page.click('#overlay-pin');
+  await page.waitForFunction(() => document.getElementById('overlay-preset').options.length > 1, { timeout: kWait });
+  await page.select('#overlay-preset', 'fps_full_ram_full_audio_full');
+  await page.waitForFunction(() => [...document.querySelectorAll('#log-list li')]
+    .some((li) => li.textContent === 'Overlay preset fps_full_ram_full_audio_full.'), { timeout: kWait });
+  await sleep(500);
+  await saveGameFrame('game-overlay-pinned.png');
+  await page.click('#overlay-pin');
 });
 
 test('an edit in the page changes the value in the game and in the in-game panel', async () => {

@@ -166,3 +166,28 @@ test('three taps on the top-right corner open the console', async () => {
   const open_ = await shot('console.png');
   assert.ok(colourCount(open_) > 50);
 });
+
+test('a phone screen is filled in portrait; a wide window gets a portrait column', async () => {
+  const cases = [
+    { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+      css: { width: 390, height: 844 } },
+    { name: 'desktop', viewport: { width: 1200, height: 800 }, css: { width: 450, height: 800 } },
+  ];
+  try {
+    for (const c of cases) {
+      await page.setViewport(c.viewport);
+      await open();
+      const canvas = await page.evaluate(() => {
+        const box = Module.canvas.getBoundingClientRect();
+        return { left: box.left, width: box.width, height: box.height, pixels: Module.canvas.width };
+      });
+      assert.deepEqual({ width: canvas.width, height: canvas.height }, c.css, c.name);
+      assert.equal(canvas.left, (c.viewport.width - c.css.width) / 2, c.name);
+      // The drawing buffer follows the CSS size at the screen's pixel ratio.
+      assert.equal(canvas.pixels, c.css.width * (c.viewport.deviceScaleFactor || 1), c.name);
+      await shot(`layout-${c.name}.png`);
+    }
+  } finally {
+    await page.setViewport({ width, height, hasTouch: true });
+  }
+});

@@ -16,8 +16,10 @@
 #include "console/core/ToviConsoleSettings.h"
 #include "console/core/ToviConsoleStartup.h"
 #include "console/core/ToviConsoleTemplate.h"
+#include "content/ConsolePalette.h"
 #include "content/CreativeContent.h"
 #include "content/PerformanceContent.h"
+#include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
@@ -42,72 +44,33 @@ constexpr int kConsoleSortOrder = kPerformanceCanvasSortOrder + 100;
 constexpr float kHeaderHeight = 140;
 constexpr float kActivatorSize = 100;
 
-const Color kWindow{0.07f, 0.08f, 0.11f, 0.94f};
-const Color kBar{0.12f, 0.14f, 0.19f, 1};
-const Color kMenu{0.10f, 0.11f, 0.15f, 0.98f};
-const Color kTab{0.17f, 0.19f, 0.25f, 1};
-const Color kAccent{0.26f, 0.72f, 0.96f, 1};
-const Color kText{0.93f, 0.95f, 0.98f, 1};
-const Color kDim{0.62f, 0.67f, 0.75f, 1};
-
 std::vector<ConsoleBuildStep>& Steps() {
   static std::vector<ConsoleBuildStep> steps;
   return steps;
 }
 
-RectTransform* Node(const std::string& name, engine::Transform* parent) {
-  return static_cast<RectTransform*>(&engine::GameObject::CreateWith<RectTransform>(name, parent)->transform());
-}
-
-// A rectangle spanning the anchors, inset by the offsets (lower-left and upper-right corners).
-RectTransform* Span(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors(anchorMin, anchorMax);
-  r->SetOffsetMin(offsetMin);
-  r->SetOffsetMax(offsetMax);
-  return r;
-}
-
-RectTransform* Fill(const std::string& name, engine::Transform* parent) { return Span(name, parent, {0, 0}, {1, 1}); }
-
-engine::Image* Paint(RectTransform* r, Color color) {
-  auto* image = r->gameObject().AddComponent<engine::Image>();
-  image->color = color;
-  return image;
-}
-
-engine::Text* Label(RectTransform* r, const std::string& text, float size, engine::TextAnchor alignment,
-                    Color color = kText) {
-  auto* label = r->gameObject().AddComponent<engine::Text>();
-  label->SetText(text);
-  label->fontSize = size;
-  label->alignment = alignment;
-  label->color = color;
-  return label;
-}
-
 engine::Button* IconButton(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 pivot,
                            const std::string& glyph, float x = 0) {
-  RectTransform* r = Node(name, parent);
+  RectTransform* r = ui::Node(parent, name);
   r->SetAnchors(anchor, anchor);
   r->SetPivot(pivot);
   r->SetSizeDelta({kHeaderHeight, kHeaderHeight});
   r->SetAnchoredPosition({x, 0});
-  Paint(r, kBar);
-  Label(Fill("Icon", r), glyph, 72, engine::TextAnchor::MiddleCenter);
+  ui::Fill(r, palette::kBar, nullptr, true);
+  ui::Label(ui::Stretch(r, "Icon"), glyph, 72, engine::TextAnchor::MiddleCenter, palette::kText, ui::Wrap::AtSpaces);
   return r->gameObject().AddComponent<engine::Button>();
 }
 
 // A tab: a button-like toggle with an accent stripe while selected and the module's caption.
 ModuleLink* BuildTabTemplate(RectTransform* parent) {
-  RectTransform* r = Node("ModuleLink", parent);
+  RectTransform* r = ui::Node(parent, "ModuleLink");
   r->SetSizeDelta({360, 120});
-  Paint(r, kTab);
+  ui::Fill(r, palette::kTab, nullptr, true);
   auto* toggle = r->gameObject().AddComponent<engine::Toggle>();
-  RectTransform* stripe = Span("Selected", r, {0, 0}, {0, 1}, {0, 0}, {14, 0});
-  toggle->graphic = engine::Ref<engine::Graphic>(Paint(stripe, kAccent));
-  auto* title = Label(Span("Title", r, {0, 0}, {1, 1}, {40, 0}, {-16, 0}), "", 44, engine::TextAnchor::MiddleLeft);
+  RectTransform* stripe = ui::Span(r, "Selected", {0, 0}, {0, 1}, {0, 0}, {14, 0});
+  toggle->graphic = engine::Ref<engine::Graphic>(ui::Fill(stripe, palette::kAccent, nullptr, true));
+  auto* title = ui::Label(ui::Span(r, "Title", {0, 0}, {1, 1}, {40, 0}, {-16, 0}), "", 44,
+                          engine::TextAnchor::MiddleLeft, palette::kText, ui::Wrap::AtSpaces);
   auto* link = r->gameObject().AddComponent<ModuleLink>();
   link->toggle = engine::Ref<engine::Toggle>(toggle);
   link->title = engine::Ref<engine::Text>(title);
@@ -116,7 +79,7 @@ ModuleLink* BuildTabTemplate(RectTransform* parent) {
 
 // The device information page: a column of lines on the module's root.
 void BuildSystemInfo(RectTransform* root, RectTransform* templates) {
-  RectTransform* content = Span("Content", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform* content = ui::Span(root, "Content", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   column->padding = {48, 48, 36, 36};
   column->spacing = 14;
@@ -124,8 +87,10 @@ void BuildSystemInfo(RectTransform* root, RectTransform* templates) {
   column->childControlHeight = true;
   column->childForceExpandHeight = false;
 
-  auto* header = Label(Node("Header", templates), "", 54, engine::TextAnchor::LowerLeft, kAccent);
-  auto* item = Label(Node("Item", templates), "", 40, engine::TextAnchor::UpperLeft, kText);
+  auto* header = ui::Label(ui::Node(templates, "Header"), "", 54, engine::TextAnchor::LowerLeft, palette::kAccent,
+                           ui::Wrap::AtSpaces);
+  auto* item =
+      ui::Label(ui::Node(templates, "Item"), "", 40, engine::TextAnchor::UpperLeft, palette::kText, ui::Wrap::AtSpaces);
   auto* info = root->gameObject().AddComponent<SystemInfo>();
   info->contentRoot = engine::Ref<RectTransform>(content);
   info->headerTemplate = engine::Ref<engine::Text>(header);
@@ -134,7 +99,7 @@ void BuildSystemInfo(RectTransform* root, RectTransform* templates) {
 
 template <class TModule>
 TModule* Module(const std::string& name, const std::string& caption, RectTransform* area) {
-  RectTransform* root = Fill(name, area);
+  RectTransform* root = ui::Stretch(area, name);
   auto* module = root->gameObject().AddComponent<TModule>();
   module->moduleName = caption;
   return module;
@@ -142,37 +107,37 @@ TModule* Module(const std::string& name, const std::string& caption, RectTransfo
 
 ToviConsole* BuildConsole() {
   ConsoleParts parts;
-  RectTransform* canvasRect = Node("Tovi Console", nullptr);
+  RectTransform* canvasRect = ui::Node(nullptr, "Tovi Console");
   parts.canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
   parts.canvas->sortOrder = kConsoleSortOrder;
   ToviConsole* console = canvasRect->gameObject().AddComponent<ToviConsole>();
   parts.console = console;
 
-  RectTransform* safe = Fill("SafeArea", canvasRect);
+  RectTransform* safe = ui::Stretch(canvasRect, "SafeArea");
   safe->gameObject().AddComponent<SafeAreaFitter>();
   parts.safeArea = safe;
 
   // Pinned modules sit here while the console is closed; empty rectangles take no taps.
-  RectTransform* inGame = Fill("InGame", safe);
-  parts.liveDebugInGame = Span("LiveDebugInGame", inGame, {0, 0}, {1, 0.45f});
-  parts.performanceInGame = Fill("PerformanceInGame", inGame);
-  parts.logsInGame = Fill("LogsInGame", inGame);
+  RectTransform* inGame = ui::Stretch(safe, "InGame");
+  parts.liveDebugInGame = ui::Span(inGame, "LiveDebugInGame", {0, 0}, {1, 0.45f});
+  parts.performanceInGame = ui::Stretch(inGame, "PerformanceInGame");
+  parts.logsInGame = ui::Stretch(inGame, "LogsInGame");
 
-  RectTransform* window = Fill("ConsoleRoot", safe);
-  Paint(window, kWindow);
+  RectTransform* window = ui::Stretch(safe, "ConsoleRoot");
+  ui::Fill(window, palette::kWindow, nullptr, true);
   console->consoleRoot = engine::Ref<RectTransform>(window);
 
-  RectTransform* templates = Fill("Templates", window);
+  RectTransform* templates = ui::Stretch(window, "Templates");
   templates->gameObject().SetActive(false);
 
   // The tab column hangs left of the window: the menu slide moves the window right to show it.
-  RectTransform* menu = Node("Menu", window);
+  RectTransform* menu = ui::Node(window, "Menu");
   menu->SetAnchors({0, 0}, {0, 1});
   menu->SetPivot({1, 0.5f});
   menu->SetSizeDelta({ToviConsole::kMenuOffset, 0});
   menu->SetAnchoredPosition({0, 0});
-  Paint(menu, kMenu);
-  RectTransform* links = Span("ModuleLinks", menu, {0, 0}, {1, 1}, {0, 110}, {0, -kHeaderHeight - 20});
+  ui::Fill(menu, palette::kMenu, nullptr, true);
+  RectTransform* links = ui::Span(menu, "ModuleLinks", {0, 0}, {1, 1}, {0, 110}, {0, -kHeaderHeight - 20});
   auto* linkColumn = links->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   linkColumn->padding = {20, 20, 0, 0};
   linkColumn->spacing = 14;
@@ -181,13 +146,13 @@ ToviConsole* BuildConsole() {
   console->moduleLinksRoot = engine::Ref<RectTransform>(links);
   console->moduleLinksToggleGroup =
       engine::Ref<engine::ToggleGroup>(links->gameObject().AddComponent<engine::ToggleGroup>());
-  auto* version =
-      Label(Span("Version", menu, {0, 0}, {1, 0}, {0, 20}, {0, 100}), "", 36, engine::TextAnchor::MiddleCenter, kDim);
+  auto* version = ui::Label(ui::Span(menu, "Version", {0, 0}, {1, 0}, {0, 20}, {0, 100}), "", 36,
+                            engine::TextAnchor::MiddleCenter, palette::kDim, ui::Wrap::AtSpaces);
   console->versionFooter = engine::Ref<engine::Text>(version);
   console->moduleLinkTemplate = engine::Ref<ModuleLink>(BuildTabTemplate(templates));
 
-  RectTransform* header = Span("Header", window, {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
-  Paint(header, kBar);
+  RectTransform* header = ui::Span(window, "Header", {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
+  ui::Fill(header, palette::kBar, nullptr, true);
   // The top-right corner is the activator's (it stays above the window so the triple tap also
   // closes it): the close button sits just left of it. The menu button keeps to the left, so it
   // stays on screen while the menu is out.
@@ -195,26 +160,27 @@ ToviConsole* BuildConsole() {
       ->onClick.AddListener(console, &ToviConsole::ToggleMenu);
   IconButton("CloseButton", header, {1, 0.5f}, {1, 0.5f}, "\u00d7", -kActivatorSize)
       ->onClick.AddListener(console, &ToviConsole::ToggleConsole);
-  auto* title = Label(
-      Span("ModuleHeader", header, {0, 0}, {1, 1}, {kHeaderHeight + 20, 0}, {-kActivatorSize - kHeaderHeight - 250, 0}),
-      "", 56, engine::TextAnchor::MiddleLeft);
+  auto* title = ui::Label(ui::Span(header, "ModuleHeader", {0, 0}, {1, 1}, {kHeaderHeight + 20, 0},
+                                   {-kActivatorSize - kHeaderHeight - 250, 0}),
+                          "", 56, engine::TextAnchor::MiddleLeft, palette::kText, ui::Wrap::AtSpaces);
   console->moduleHeader = engine::Ref<engine::Text>(title);
 
-  RectTransform* pin = Node("PinToggle", header);
+  RectTransform* pin = ui::Node(header, "PinToggle");
   pin->SetAnchors({1, 0.5f}, {1, 0.5f});
   pin->SetPivot({1, 0.5f});
   pin->SetSizeDelta({220, 96});
   pin->SetAnchoredPosition({-kActivatorSize - kHeaderHeight - 20, 0});
-  Paint(pin, kTab);
+  ui::Fill(pin, palette::kTab, nullptr, true);
   auto* pinToggle = pin->gameObject().AddComponent<engine::Toggle>();
-  RectTransform* box = Span("Box", pin, {0, 0.5f}, {0, 0.5f}, {18, -26}, {70, 26});
-  Paint(box, kWindow);
-  pinToggle->graphic =
-      engine::Ref<engine::Graphic>(Paint(Span("Checkmark", box, {0, 0}, {1, 1}, {9, 9}, {-9, -9}), kAccent));
-  Label(Span("Label", pin, {0, 0}, {1, 1}, {88, 0}, {-10, 0}), "Pin", 42, engine::TextAnchor::MiddleLeft);
+  RectTransform* box = ui::Span(pin, "Box", {0, 0.5f}, {0, 0.5f}, {18, -26}, {70, 26});
+  ui::Fill(box, palette::kWindow, nullptr, true);
+  pinToggle->graphic = engine::Ref<engine::Graphic>(
+      ui::Fill(ui::Span(box, "Checkmark", {0, 0}, {1, 1}, {9, 9}, {-9, -9}), palette::kAccent, nullptr, true));
+  ui::Label(ui::Span(pin, "Label", {0, 0}, {1, 1}, {88, 0}, {-10, 0}), "Pin", 42, engine::TextAnchor::MiddleLeft,
+            palette::kText, ui::Wrap::AtSpaces);
   console->modulePinToggle = engine::Ref<engine::Toggle>(pinToggle);
 
-  RectTransform* area = Span("Modules", window, {0, 0}, {1, 1}, {0, 0}, {0, -kHeaderHeight});
+  RectTransform* area = ui::Span(window, "Modules", {0, 0}, {1, 1}, {0, 0}, {0, -kHeaderHeight});
   parts.moduleArea = area;
 
   parts.liveDebug = Module<LiveDebugModule>("LiveDebug", "Live Debug", area);
@@ -240,9 +206,9 @@ ToviConsole* BuildConsole() {
 
   // The hidden corner button, above the window so it also closes it. The top-right corner: the HUD
   // keeps its controls clear of it (the vibration toggle sits top left).
-  RectTransform* corner = Node("Activator", safe);
+  RectTransform* corner = ui::Node(safe, "Activator");
   corner->SetSizeDelta({kActivatorSize, kActivatorSize});
-  Paint(corner, Color::Clear());
+  ui::Fill(corner, Color::Clear(), nullptr, true);
   auto* activator = corner->gameObject().AddComponent<Activator>();
   activator->button = engine::Ref<engine::Button>(corner->gameObject().AddComponent<engine::Button>());
   activator->OnActivated.AddListener(console, &ToviConsole::ToggleConsole);

@@ -23,12 +23,14 @@
 #include "console/layout/DebuggableVector3GUI.h"
 #include "console/layout/DebuggableZoomSliderGUI.h"
 #include "console/layout/FlowLayoutGroup.h"
-#include "console/layout/ShrinkToFit.h"
-#include "console/layout/WheelScroll.h"
 #include "console/layout/Foldout.h"
 #include "console/layout/PointerRelease.h"
+#include "console/layout/ShrinkToFit.h"
 #include "console/layout/ValueSlider.h"
+#include "console/layout/WheelScroll.h"
 #include "content/ConsoleContent.h"
+#include "content/ConsolePalette.h"
+#include "content/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -65,58 +67,6 @@ constexpr float kHalfWidth = 488;     // two to a row
 constexpr float kLabelSize = 36;
 constexpr float kValueSize = 38;
 
-constexpr Color kPanelColor{0.07f, 0.08f, 0.11f, 0.96f};
-constexpr Color kBlockColor{0.11f, 0.13f, 0.18f, 1};
-constexpr Color kHeaderColor{0.19f, 0.23f, 0.32f, 1};
-constexpr Color kFieldColor{0.04f, 0.05f, 0.07f, 1};
-constexpr Color kButtonColor{0.26f, 0.31f, 0.42f, 1};
-constexpr Color kAccent{0.2f, 0.78f, 0.95f, 1};
-constexpr Color kTextColor{0.92f, 0.94f, 0.97f, 1};
-constexpr Color kDimText{0.62f, 0.67f, 0.76f, 1};
-
-RectTransform* Node(const char* name, engine::Transform* parent) {
-  return static_cast<RectTransform*>(&GameObject::CreateWith<RectTransform>(name, parent)->transform());
-}
-
-// Anchored to a point of the parent with a fixed size.
-RectTransform* At(const char* name, engine::Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
-                  Vector2 position = {0, 0}) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors(anchor, anchor);
-  r->SetPivot(pivot);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(position);
-  return r;
-}
-
-// Stretched between two anchor points, with corner offsets.
-RectTransform* Span(const char* name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors(anchorMin, anchorMax);
-  r->SetPivot({0.5f, 0.5f});
-  r->SetOffsetMin(offsetMin);
-  r->SetOffsetMax(offsetMax);
-  return r;
-}
-
-engine::Image* Fill(RectTransform* r, Color color, bool takesHits = true) {
-  auto* image = r->gameObject().AddComponent<engine::Image>();
-  image->color = color;
-  image->raycastTarget = takesHits;
-  return image;
-}
-
-engine::Text* Write(RectTransform* r, const std::string& text, float size, TextAnchor alignment,
-                    Color color = kTextColor) {
-  auto* t = r->gameObject().AddComponent<engine::Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = alignment;
-  t->color = color;
-  return t;
-}
-
 // A filled disc, for the joystick pad and its knob.
 std::shared_ptr<engine::UiTexture> DiscTexture() {
   constexpr int kSize = 64;
@@ -150,7 +100,7 @@ std::shared_ptr<engine::UiTexture> StripCheckerTexture() {
 // The root of a widget template: its size wish for the group's flow layout, the input-blocking
 // group, and the label on the left part.
 RectTransform* WidgetRoot(const char* name, engine::Transform* templates, Vector2 preferred) {
-  RectTransform* r = At(name, templates, {0, 1}, {0, 1}, {992, preferred.y});
+  RectTransform* r = ui::Box(templates, name, {0, 1}, {0, 1}, {0, 1}, {992, preferred.y}, {0, 0});
   auto* element = r->gameObject().AddComponent<engine::LayoutElement>();
   element->preferredWidth = preferred.x;
   element->preferredHeight = preferred.y;
@@ -159,21 +109,22 @@ RectTransform* WidgetRoot(const char* name, engine::Transform* templates, Vector
 }
 
 engine::Text* WidgetLabel(RectTransform* root, float share = kLabelShare, float topRowHeight = 0) {
-  RectTransform* r = topRowHeight > 0 ? Span("Label", root, {0, 1}, {1, 1}, {12, -topRowHeight}, {-12, 0})
-                                      : Span("Label", root, {0, 0}, {share, 1}, {12, 0}, {-8, 0});
-  engine::Text* t = Write(r, "", kLabelSize, TextAnchor::MiddleLeft, kDimText);
+  RectTransform* r = topRowHeight > 0 ? ui::Span(root, "Label", {0, 1}, {1, 1}, {12, -topRowHeight}, {-12, 0})
+                                      : ui::Span(root, "Label", {0, 0}, {share, 1}, {12, 0}, {-8, 0});
+  engine::Text* t = ui::Label(r, "", kLabelSize, TextAnchor::MiddleLeft, palette::kDim, ui::Wrap::AtSpaces);
   return t;
 }
 
 // A field whose text keeps `leftInset` units free on its left (for an axis letter) and shrinks to
 // stay inside the field when the value is long.
 engine::InputField* NumberField(RectTransform* r, engine::InputField::ContentType type, float leftInset = 14) {
-  Fill(r, kFieldColor);
+  ui::Fill(r, palette::kField, nullptr, true);
   auto* field = r->gameObject().AddComponent<engine::InputField>();
   field->contentType = type;
-  field->caretColor = kAccent;
-  RectTransform* textRect = Span("Text", r, {0, 0}, {1, 1}, {leftInset, 0}, {-14, 0});
-  engine::Text* text = Write(textRect, "", kValueSize, TextAnchor::MiddleCenter);
+  field->caretColor = palette::kAccent;
+  RectTransform* textRect = ui::Span(r, "Text", {0, 0}, {1, 1}, {leftInset, 0}, {-14, 0});
+  engine::Text* text =
+      ui::Label(textRect, "", kValueSize, TextAnchor::MiddleCenter, palette::kText, ui::Wrap::AtSpaces);
   text->wrap = false;
   field->textComponent = text;
   auto* fit = textRect->gameObject().AddComponent<ShrinkToFit>();
@@ -182,21 +133,23 @@ engine::InputField* NumberField(RectTransform* r, engine::InputField::ContentTyp
   return field;
 }
 
-engine::Button* PlainButton(RectTransform* r, const std::string& caption, Color color = kButtonColor) {
-  engine::Image* image = Fill(r, color);
+engine::Button* PlainButton(RectTransform* r, const std::string& caption, Color color = palette::kButton) {
+  engine::Image* image = ui::Fill(r, color, nullptr, true);
   auto* button = r->gameObject().AddComponent<engine::Button>();
   button->targetGraphic = image;
   button->normalColor = color;
-  if (!caption.empty()) Write(Span("Caption", r, {0, 0}, {1, 1}), caption, 48, TextAnchor::MiddleCenter);
+  if (!caption.empty())
+    ui::Label(ui::Span(r, "Caption", {0, 0}, {1, 1}), caption, 48, TextAnchor::MiddleCenter, palette::kText,
+              ui::Wrap::AtSpaces);
   return button;
 }
 
 engine::Slider* MakeSlider(RectTransform* r, Color trackColor, engine::Image** track) {
-  engine::Image* image = Fill(r, trackColor);
+  engine::Image* image = ui::Fill(r, trackColor, nullptr, true);
   if (track) *track = image;
-  RectTransform* handle = At("Handle", r, {0, 0}, {0.5f, 0.5f}, {22, 14});
+  RectTransform* handle = ui::Box(r, "Handle", {0, 0}, {0, 0}, {0.5f, 0.5f}, {22, 14}, {0, 0});
   handle->SetAnchors({0, 0}, {0, 1});
-  Fill(handle, Color::White(), false);
+  ui::Fill(handle, Color::White(), nullptr, false);
   auto* slider = r->gameObject().AddComponent<engine::Slider>();
   slider->handleRect = handle;
   return slider;
@@ -225,22 +178,24 @@ W* NumberWidget(const char* name, engine::Transform* templates, float step, floa
   auto* widget = root->gameObject().AddComponent<W>();
   widget->clickStep = step;
   widget->rangeRowHeight = kRangeRow;
-  RectTransform* top = Span("Row", root, {0, 1}, {1, 1}, {0, -kRowHeight}, {0, 0});
+  RectTransform* top = ui::Span(root, "Row", {0, 1}, {1, 1}, {0, -kRowHeight}, {0, 0});
   widget->label = WidgetLabel(top);
-  StepButton(At("Minus", top, {kLabelShare, 0.5f}, {0, 0.5f}, {kStepWidth, kControlHeight}), widget, -1,
-             repeatSensitivity);
-  RectTransform* fieldRect = Span("Field", top, {kLabelShare, 0.5f}, {1, 0.5f}, {kStepWidth + 10, -kControlHeight / 2},
-                                  {-kStepWidth - 10, kControlHeight / 2});
+  StepButton(
+      ui::Box(top, "Minus", {kLabelShare, 0.5f}, {kLabelShare, 0.5f}, {0, 0.5f}, {kStepWidth, kControlHeight}, {0, 0}),
+      widget, -1, repeatSensitivity);
+  RectTransform* fieldRect = ui::Span(top, "Field", {kLabelShare, 0.5f}, {1, 0.5f},
+                                      {kStepWidth + 10, -kControlHeight / 2}, {-kStepWidth - 10, kControlHeight / 2});
   widget->inputField =
       NumberField(fieldRect, std::is_same_v<W, DebuggableIntGUI> ? engine::InputField::ContentType::IntegerNumber
                                                                  : engine::InputField::ContentType::DecimalNumber);
   auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
   strip->sensibility = dragSensibility;
   strip->onDragged.AddListener(widget, std::function<void(W&, float)>([](W& w, float d) { w.OnDragged(d); }));
-  StepButton(At("Plus", top, {1, 0.5f}, {1, 0.5f}, {kStepWidth, kControlHeight}), widget, 1, repeatSensitivity);
+  StepButton(ui::Box(top, "Plus", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {kStepWidth, kControlHeight}, {0, 0}), widget, 1,
+             repeatSensitivity);
 
-  RectTransform* sliderRect = Span("Range", root, {kLabelShare, 0}, {1, 0}, {0, 10}, {0, kRangeRow - 10});
-  engine::Slider* slider = MakeSlider(sliderRect, kFieldColor, nullptr);
+  RectTransform* sliderRect = ui::Span(root, "Range", {kLabelShare, 0}, {1, 0}, {0, 10}, {0, kRangeRow - 10});
+  engine::Slider* slider = MakeSlider(sliderRect, palette::kField, nullptr);
   slider->handleRect->SetSizeDelta({40, -8});
   widget->rangeSlider = slider;
   sliderRect->gameObject().SetActive(false);
@@ -262,10 +217,11 @@ W* VectorWidget(const char* name, engine::Transform* templates, engine::Ref<engi
     const float from = kLabelShare + (1 - kLabelShare) * static_cast<float>(i) / N;
     const float to = kLabelShare + (1 - kLabelShare) * static_cast<float>(i + 1) / N;
     RectTransform* fieldRect =
-        Span("Field", root, {from, 0.5f}, {to, 0.5f}, {i == 0 ? 0.0f : 6.0f, -kControlHeight / 2},
-             {i == N - 1 ? 0.0f : -6.0f, kControlHeight / 2});
+        ui::Span(root, "Field", {from, 0.5f}, {to, 0.5f}, {i == 0 ? 0.0f : 6.0f, -kControlHeight / 2},
+                 {i == N - 1 ? 0.0f : -6.0f, kControlHeight / 2});
     engine::InputField* field = NumberField(fieldRect, engine::InputField::ContentType::DecimalNumber, kAxisRoom);
-    Write(At("Axis", fieldRect, {0, 0.5f}, {0, 0.5f}, {30, 60}, {8, 0}), kAxes[i], 30, TextAnchor::MiddleLeft, kAccent);
+    ui::Label(ui::Box(fieldRect, "Axis", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 60}, {8, 0}), kAxes[i], 30,
+              TextAnchor::MiddleLeft, palette::kAccent, ui::Wrap::AtSpaces);
     widget->*fields[i] = field;
     auto* strip = fieldRect->gameObject().AddComponent<ValueSlider>();
     strip->sensibility = 0.05f;
@@ -279,17 +235,17 @@ DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
   RectTransform* root = WidgetRoot("Color", templates, {kFullWidth, kHeight});
   auto* widget = root->gameObject().AddComponent<DebuggableColorGUI>();
   widget->label = WidgetLabel(root, 1, 70);
-  RectTransform* pickerRect = Span("Picker", root, {0, 0}, {1, 1}, {0, 0}, {0, -76});
+  RectTransform* pickerRect = ui::Span(root, "Picker", {0, 0}, {1, 1}, {0, 0}, {0, -76});
   auto* picker = pickerRect->gameObject().AddComponent<ColorPicker>();
   widget->colorPicker = picker;
 
   // The saturation/value box on the left.
-  RectTransform* boxRect = At("SaturationValue", pickerRect, {0, 1}, {0, 1}, {330, 330}, {12, 0});
+  RectTransform* boxRect = ui::Box(pickerRect, "SaturationValue", {0, 1}, {0, 1}, {0, 1}, {330, 330}, {12, 0});
   auto* box = boxRect->gameObject().AddComponent<SaturationValueBox>();
-  box->image = Fill(boxRect, Color::White());
-  RectTransform* knob = At("Knob", boxRect, {0, 0}, {0.5f, 0.5f}, {40, 40});
-  Fill(knob, {0.05f, 0.05f, 0.05f, 1}, false);
-  Fill(Span("Dot", knob, {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Color::White(), false);
+  box->image = ui::Fill(boxRect, Color::White(), nullptr, true);
+  RectTransform* knob = ui::Box(boxRect, "Knob", {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 40}, {0, 0});
+  ui::Fill(knob, {0.05f, 0.05f, 0.05f, 1}, nullptr, false);
+  ui::Fill(ui::Span(knob, "Dot", {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Color::White(), nullptr, false);
   box->knob = knob;
   box->picker = picker;
   picker->box = box;
@@ -298,14 +254,15 @@ DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
   static const char* const kNames[] = {"H", "R", "G", "B", "A"};
   for (int i = 0; i < 5; ++i) {
     const float top = -static_cast<float>(i) * 68;
-    Write(At("Channel", pickerRect, {0, 1}, {0, 1}, {40, 56}, {362, top}), kNames[i], 32, TextAnchor::MiddleCenter,
-          kDimText);
+    ui::Label(ui::Box(pickerRect, "Channel", {0, 1}, {0, 1}, {0, 1}, {40, 56}, {362, top}), kNames[i], 32,
+              TextAnchor::MiddleCenter, palette::kDim, ui::Wrap::AtSpaces);
     if (i == 4) {
       // Alpha runs over a checkerboard drawn before it, so its transparent end looks transparent.
-      Fill(Span("Checker", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top}), Color::White(), false)->sprite =
-          StripCheckerTexture();
+      ui::Fill(ui::Span(pickerRect, "Checker", {0, 1}, {1, 1}, {410, top - 56}, {-12, top}), Color::White(), nullptr,
+               false)
+          ->sprite = StripCheckerTexture();
     }
-    RectTransform* r = Span("Slider", pickerRect, {0, 1}, {1, 1}, {410, top - 56}, {-12, top});
+    RectTransform* r = ui::Span(pickerRect, "Slider", {0, 1}, {1, 1}, {410, top - 56}, {-12, top});
     engine::Image* track = nullptr;
     engine::Slider* slider = MakeSlider(r, Color::White(), &track);
     r->gameObject().AddComponent<ColorPickerCommit>()->picker = picker;
@@ -320,17 +277,17 @@ DebuggableColorGUI* ColorWidget(engine::Transform* templates) {
 
   // Hex field, swatch over a checkerboard, presets.
   constexpr float kRowTop = -350;
-  RectTransform* hexRect = At("Hex", pickerRect, {0, 1}, {0, 1}, {280, kControlHeight}, {12, kRowTop});
+  RectTransform* hexRect = ui::Box(pickerRect, "Hex", {0, 1}, {0, 1}, {0, 1}, {280, kControlHeight}, {12, kRowTop});
   engine::InputField* hex = NumberField(hexRect, engine::InputField::ContentType::Standard);
   hex->characterLimit = 9;
   picker->hexField = hex;
   RectTransform* swatchRect =
-      At("Swatch", pickerRect, {0, 1}, {0, 1}, {kControlHeight, kControlHeight}, {306, kRowTop});
-  picker->checkerboard = Fill(swatchRect, Color::White(), false);
-  picker->swatch = Fill(Span("Colour", swatchRect, {0, 0}, {1, 1}), Color::White(), false);
+      ui::Box(pickerRect, "Swatch", {0, 1}, {0, 1}, {0, 1}, {kControlHeight, kControlHeight}, {306, kRowTop});
+  picker->checkerboard = ui::Fill(swatchRect, Color::White(), nullptr, false);
+  picker->swatch = ui::Fill(ui::Span(swatchRect, "Colour", {0, 0}, {1, 1}), Color::White(), nullptr, false);
   for (int i = 0; i < 5; ++i) {
-    RectTransform* r =
-        At("Preset", pickerRect, {0, 1}, {0, 1}, {kControlHeight, kControlHeight}, {426 + 110.0f * i, kRowTop});
+    RectTransform* r = ui::Box(pickerRect, "Preset", {0, 1}, {0, 1}, {0, 1}, {kControlHeight, kControlHeight},
+                               {426 + 110.0f * i, kRowTop});
     picker->presetButtons.push_back(PlainButton(r, ""));
   }
   return widget;
@@ -342,11 +299,12 @@ DebuggableJoystickGUI* JoystickWidget(engine::Transform* templates) {
   auto* widget = root->gameObject().AddComponent<DebuggableJoystickGUI>();
   widget->label = WidgetLabel(root);
   const auto disc = DiscTexture();
-  RectTransform* pad = At("Pad", root, {(1 + kLabelShare) / 2, 0.5f}, {0.5f, 0.5f}, {kPad, kPad});
-  engine::Image* padImage = Fill(pad, kButtonColor);
+  RectTransform* pad = ui::Box(root, "Pad", {(1 + kLabelShare) / 2, 0.5f}, {(1 + kLabelShare) / 2, 0.5f}, {0.5f, 0.5f},
+                               {kPad, kPad}, {0, 0});
+  engine::Image* padImage = ui::Fill(pad, palette::kButton, nullptr, true);
   padImage->sprite = disc;
-  RectTransform* knob = At("Knob", pad, {0.5f, 0.5f}, {0.5f, 0.5f}, {kKnob, kKnob});
-  engine::Image* knobImage = Fill(knob, kAccent, false);
+  RectTransform* knob = ui::Box(pad, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kKnob, kKnob}, {0, 0});
+  engine::Image* knobImage = ui::Fill(knob, palette::kAccent, nullptr, false);
   knobImage->sprite = disc;
   widget->Background = pad;
   widget->Knob = knob;
@@ -358,9 +316,9 @@ DebuggableZoomSliderGUI* ZoomWidget(engine::Transform* templates) {
   auto* widget = root->gameObject().AddComponent<DebuggableZoomSliderGUI>();
   widget->label = WidgetLabel(root);
   RectTransform* r =
-      Span("Slider", root, {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {-12, kControlHeight / 2});
-  Fill(Span("Centre", r, {0.5f, 0}, {0.5f, 1}, {-2, 0}, {2, 0}), kDimText, false);
-  engine::Slider* slider = MakeSlider(r, kFieldColor, nullptr);
+      ui::Span(root, "Slider", {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {-12, kControlHeight / 2});
+  ui::Fill(ui::Span(r, "Centre", {0.5f, 0}, {0.5f, 1}, {-2, 0}, {2, 0}), palette::kDim, nullptr, false);
+  engine::Slider* slider = MakeSlider(r, palette::kField, nullptr);
   slider->handleRect->SetSizeDelta({44, -12});
   slider->SetMinValue(-1);
   slider->SetMaxValue(1);
@@ -374,18 +332,19 @@ DebuggableBoolGUI* BoolWidget(engine::Transform* templates) {
   RectTransform* root = WidgetRoot("Bool", templates, {kHalfWidth, kRowHeight});
   auto* widget = root->gameObject().AddComponent<DebuggableBoolGUI>();
   // The whole row is the toggle: a thumb anywhere on it flips the value.
-  RectTransform* area = Span("Toggle", root, {0, 0}, {1, 1});
-  engine::Image* back = Fill(area, kBlockColor);
+  RectTransform* area = ui::Span(root, "Toggle", {0, 0}, {1, 1});
+  engine::Image* back = ui::Fill(area, palette::kBlock, nullptr, true);
   auto* toggle = area->gameObject().AddComponent<engine::Toggle>();
   toggle->targetGraphic = back;
-  toggle->normalColor = kBlockColor;
-  RectTransform* box = At("Box", area, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-14, 0});
-  Fill(box, kFieldColor, false);
-  toggle->graphic = Fill(Span("Check", box, {0, 0}, {1, 1}, {12, 12}, {-12, -12}), kAccent, false);
+  toggle->normalColor = palette::kBlock;
+  RectTransform* box = ui::Box(area, "Box", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-14, 0});
+  ui::Fill(box, palette::kField, nullptr, false);
+  toggle->graphic =
+      ui::Fill(ui::Span(box, "Check", {0, 0}, {1, 1}, {12, 12}, {-12, -12}), palette::kAccent, nullptr, false);
   widget->toggle = toggle;
   widget->label = WidgetLabel(root, 1);
   widget->label->rectTransform()->SetOffsetMax({-100, 0});
-  widget->label->color = kTextColor;
+  widget->label->color = palette::kText;
   return widget;
 }
 
@@ -394,7 +353,7 @@ DebuggableStringGUI* StringWidget(engine::Transform* templates) {
   auto* widget = root->gameObject().AddComponent<DebuggableStringGUI>();
   widget->label = WidgetLabel(root);
   RectTransform* r =
-      Span("Field", root, {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {0, kControlHeight / 2});
+      ui::Span(root, "Field", {kLabelShare, 0.5f}, {1, 0.5f}, {0, -kControlHeight / 2}, {0, kControlHeight / 2});
   engine::InputField* field = NumberField(r, engine::InputField::ContentType::Standard);
   field->textComponent->alignment = TextAnchor::MiddleLeft;
   widget->text = field;
@@ -404,15 +363,16 @@ DebuggableStringGUI* StringWidget(engine::Transform* templates) {
 DebuggableActionGUI* ActionWidget(engine::Transform* templates) {
   RectTransform* root = WidgetRoot("Action", templates, {kHalfWidth, kRowHeight});
   auto* widget = root->gameObject().AddComponent<DebuggableActionGUI>();
-  RectTransform* r = Span("Button", root, {0, 0}, {1, 1});
-  widget->button = PlainButton(r, "", kButtonColor);
-  widget->label = Write(Span("Label", r, {0, 0}, {1, 1}, {12, 0}, {-12, 0}), "", kLabelSize, TextAnchor::MiddleCenter);
+  RectTransform* r = ui::Span(root, "Button", {0, 0}, {1, 1});
+  widget->button = PlainButton(r, "", palette::kButton);
+  widget->label = ui::Label(ui::Span(r, "Label", {0, 0}, {1, 1}, {12, 0}, {-12, 0}), "", kLabelSize,
+                            TextAnchor::MiddleCenter, palette::kText, ui::Wrap::AtSpaces);
   return widget;
 }
 
 DebuggableGroupGUI* GroupTemplate(engine::Transform* templates) {
-  RectTransform* root = At("Group", templates, {0, 1}, {0.5f, 1}, {1032, 200});
-  Fill(root, kBlockColor, false);
+  RectTransform* root = ui::Box(templates, "Group", {0, 1}, {0, 1}, {0.5f, 1}, {1032, 200}, {0, 0});
+  ui::Fill(root, palette::kBlock, nullptr, false);
   auto* flow = root->gameObject().AddComponent<FlowLayoutGroup>();
   flow->padding = {20, 20, DebuggableGroupGUI::kHeaderPadding, 20};
   flow->SpacingX = 16;
@@ -426,19 +386,22 @@ DebuggableGroupGUI* GroupTemplate(engine::Transform* templates) {
 
   // The header: 60 units inside the block's top padding and 36 more above it, so the whole
   // header strip is a thumb-sized target.
-  RectTransform* header = At("Header", root, {0.5f, 1}, {0.5f, 0}, {0, 96}, {0, -DebuggableGroupGUI::kHeaderPadding});
+  RectTransform* header =
+      ui::Box(root, "Header", {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 96}, {0, -DebuggableGroupGUI::kHeaderPadding});
   header->SetAnchors({0, 1}, {1, 1});
   header->SetSizeDelta({0, 96});
   header->gameObject().AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-  engine::Image* headerImage = Fill(header, kHeaderColor);
+  engine::Image* headerImage = ui::Fill(header, palette::kGroupHeader, nullptr, true);
   auto* toggle = header->gameObject().AddComponent<engine::Toggle>();
   toggle->targetGraphic = headerImage;
-  toggle->normalColor = kHeaderColor;
+  toggle->normalColor = palette::kGroupHeader;
   toggle->isOnAtStart = true;
-  RectTransform* arrow = At("Arrow", header, {0, 0.5f}, {0.5f, 0.5f}, {56, 56}, {44, 0});
-  Write(arrow, "\xE2\x96\xBC", 34, TextAnchor::MiddleCenter, kAccent);  // a down-pointing triangle
+  RectTransform* arrow = ui::Box(header, "Arrow", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {56, 56}, {44, 0});
+  ui::Label(arrow, "\xE2\x96\xBC", 34, TextAnchor::MiddleCenter, palette::kAccent,
+            ui::Wrap::AtSpaces);  // a down-pointing triangle
   header->gameObject().AddComponent<Foldout>()->foldoutImage = arrow;
-  group->label = Write(Span("Name", header, {0, 0}, {1, 1}, {84, 0}, {-16, 0}), "", 42, TextAnchor::MiddleLeft);
+  group->label = ui::Label(ui::Span(header, "Name", {0, 0}, {1, 1}, {84, 0}, {-16, 0}), "", 42, TextAnchor::MiddleLeft,
+                           palette::kText, ui::Wrap::AtSpaces);
   group->toggle = toggle;
   return group;
 }
@@ -449,13 +412,13 @@ DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
   engine::Runtime& runtime = engine::Runtime::Current();
   runtime.BeginBuild();  // everything wakes up once wired
 
-  RectTransform* panelRect = Span("LiveDebug", &parent, {0, 0}, {1, 1});
-  Fill(panelRect, kPanelColor);
+  RectTransform* panelRect = ui::Span(&parent, "LiveDebug", {0, 0}, {1, 1});
+  ui::Fill(panelRect, palette::kWindow, nullptr, true);
   panelRect->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = panelRect->gameObject().AddComponent<engine::ScrollRect>();
   panelRect->gameObject().AddComponent<WheelScroll>();
 
-  RectTransform* content = Node("Content", panelRect);
+  RectTransform* content = ui::Node(panelRect, "Content");
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
   content->SetSizeDelta({0, 0});
@@ -474,7 +437,7 @@ DebugPanelWindow* BuildLiveDebugPanel(RectTransform& parent) {
   scroll->vertical = true;
 
   // Templates sit under a hidden holder: they never wake up, only their copies do.
-  RectTransform* templates = Node("Templates", panelRect);
+  RectTransform* templates = ui::Node(panelRect, "Templates");
   templates->gameObject().SetActive(false);
 
   auto* panel = panelRect->gameObject().AddComponent<DebugPanelWindow>();

@@ -10,6 +10,8 @@
 #include "console/logs/LogList.h"
 #include "console/logs/LogViewer.h"
 #include "content/ConsoleContent.h"
+#include "content/ConsolePalette.h"
+#include "content/UiKit.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -30,7 +32,6 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::TextAnchor;
-using engine::Vector2;
 
 constexpr float kToolbarRow = 84;
 constexpr float kGap = 8;
@@ -39,48 +40,9 @@ constexpr float kCommandHeight = 84;
 constexpr float kRowHeight = 40;
 constexpr int kPooledRows = 64;  // a whole 1920-unit screen of rows, and some
 
-const Color kWindowColor{0.05f, 0.06f, 0.08f, 0.94f};
-const Color kListColor{0.09f, 0.1f, 0.13f, 1};
-const Color kControlColor{0.2f, 0.23f, 0.29f, 1};
-const Color kTextColor{0.92f, 0.94f, 0.96f, 1};
-
-RectTransform* Node(const std::string& name, engine::Transform* parent) {
-  GameObject* o = GameObject::CreateWith<RectTransform>(name, parent);
-  return static_cast<RectTransform*>(&o->transform());
-}
-
-// A rectangle spanning the parent between two anchor corners with pixel insets.
-RectTransform* Span(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 offsetMin, Vector2 offsetMax) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors(anchorMin, anchorMax);
-  r->SetPivot({0.5f, 0.5f});
-  r->SetOffsetMin(offsetMin);
-  r->SetOffsetMax(offsetMax);
-  return r;
-}
-
-Image* Fill(RectTransform* r, Color color) {
-  Image* i = r->gameObject().AddComponent<Image>();
-  i->color = color;
-  return i;
-}
-
-Text* Label(RectTransform* parent, const std::string& name, const std::string& text, float size, TextAnchor align,
-            Vector2 insetMin = {12, 0}, Vector2 insetMax = {-12, 0}) {
-  RectTransform* r = Span(name, parent, {0, 0}, {1, 1}, insetMin, insetMax);
-  Text* t = r->gameObject().AddComponent<Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->wrap = false;
-  t->color = kTextColor;
-  return t;
-}
-
 // A box of a toolbar row: x from the left edge and width, in units; the row's full height.
 RectTransform* Cell(const std::string& name, RectTransform* row, float x, float width) {
-  RectTransform* r = Node(name, row);
+  RectTransform* r = ui::Node(row, name);
   r->SetAnchors({0, 0}, {0, 1});
   r->SetPivot({0, 0.5f});
   r->SetOffsetMin({x, 0});
@@ -92,13 +54,15 @@ RectTransform* Cell(const std::string& name, RectTransform* row, float x, float 
 engine::Toggle* ToggleCell(const std::string& name, RectTransform* row, float x, float width,
                            const std::string& caption, Color tint, engine::Ref<Text>* count) {
   RectTransform* r = Cell(name, row, x, width);
-  Fill(r, kControlColor);
-  RectTransform* lit = Span("On", r, {0, 0}, {1, 0}, {0, 0}, {0, 8});
-  Image* mark = Fill(lit, tint);
-  Text* label = Label(r, "Label", caption, 30, TextAnchor::MiddleLeft, {12, 4}, {-8, 0});
+  ui::Fill(r, palette::kLogControl, nullptr, true);
+  RectTransform* lit = ui::Span(r, "On", {0, 0}, {1, 0}, {0, 0}, {0, 8});
+  Image* mark = ui::Fill(lit, tint, nullptr, true);
+  Text* label = ui::Label(ui::Span(r, "Label", {0, 0}, {1, 1}, {12, 4}, {-8, 0}), caption, 30, TextAnchor::MiddleLeft,
+                          palette::kText);
   label->color = tint;
   if (count) {
-    Text* number = Label(r, "Count", "0", 30, TextAnchor::MiddleRight, {12, 4}, {-12, 0});
+    Text* number = ui::Label(ui::Span(r, "Count", {0, 0}, {1, 1}, {12, 4}, {-12, 0}), "0", 30, TextAnchor::MiddleRight,
+                             palette::kText);
     *count = number;
   }
   auto* toggle = r->gameObject().AddComponent<engine::Toggle>();
@@ -108,21 +72,23 @@ engine::Toggle* ToggleCell(const std::string& name, RectTransform* row, float x,
 }
 
 engine::InputField* Field(const std::string& name, RectTransform* r, const std::string& hint, float size) {
-  Fill(r, Color{0.14f, 0.16f, 0.2f, 1});
-  Text* text = Label(r, "Text", "", size, TextAnchor::MiddleLeft, {16, 0}, {-16, 0});
-  Text* placeholder = Label(r, "Placeholder", hint, size, TextAnchor::MiddleLeft, {16, 0}, {-16, 0});
+  ui::Fill(r, Color{0.14f, 0.16f, 0.2f, 1}, nullptr, true);
+  Text* text = ui::Label(ui::Span(r, "Text", {0, 0}, {1, 1}, {16, 0}, {-16, 0}), "", size, TextAnchor::MiddleLeft,
+                         palette::kText);
+  Text* placeholder = ui::Label(ui::Span(r, "Placeholder", {0, 0}, {1, 1}, {16, 0}, {-16, 0}), hint, size,
+                                TextAnchor::MiddleLeft, palette::kText);
   placeholder->color = {0.55f, 0.58f, 0.64f, 1};
   auto* field = r->gameObject().AddComponent<engine::InputField>();
   field->name = name;
   field->textComponent = text;
   field->placeholder = placeholder;
-  field->caretColor = kTextColor;
+  field->caretColor = palette::kText;
   return field;
 }
 
 void BuildToolbar(LogViewer& viewer, RectTransform* window) {
   const float top = -kGap;
-  RectTransform* first = Span("Filters", window, {0, 1}, {1, 1}, {kGap, top - kToolbarRow}, {-kGap, top});
+  RectTransform* first = ui::Span(window, "Filters", {0, 1}, {1, 1}, {kGap, top - kToolbarRow}, {-kGap, top});
   viewer.infoToggle = ToggleCell("Info", first, 0, 230, "Info", {0.75f, 0.8f, 0.88f, 1}, &viewer.infoCount);
   viewer.warningToggle = ToggleCell("Warnings", first, 238, 260, "Warn", {1, 0.82f, 0.3f, 1}, &viewer.warningCount);
   viewer.errorToggle = ToggleCell("Errors", first, 506, 240, "Error", {1, 0.42f, 0.38f, 1}, &viewer.errorCount);
@@ -130,30 +96,32 @@ void BuildToolbar(LogViewer& viewer, RectTransform* window) {
   collapse->SetIsOnWithoutNotify(false);
   viewer.collapseToggle = collapse;
   // What is left of the row, right-aligned: clear.
-  RectTransform* clear = Node("Clear", first);
+  RectTransform* clear = ui::Node(first, "Clear");
   clear->SetAnchors({1, 0}, {1, 1});
   clear->SetPivot({1, 0.5f});
   clear->SetOffsetMin({-96, 0});
   clear->SetOffsetMax({0, 0});
-  Fill(clear, kControlColor);
-  Label(clear, "Label", "Clear", 30, TextAnchor::MiddleCenter, {4, 0}, {-4, 0});
+  ui::Fill(clear, palette::kLogControl, nullptr, true);
+  ui::Label(ui::Span(clear, "Label", {0, 0}, {1, 1}, {4, 0}, {-4, 0}), "Clear", 30, TextAnchor::MiddleCenter,
+            palette::kText);
   viewer.clearButton = clear->gameObject().AddComponent<engine::Button>();
 
   const float second = top - kToolbarRow - kGap;
-  RectTransform* row = Span("Actions", window, {0, 1}, {1, 1}, {kGap, second - kToolbarRow}, {-kGap, second});
-  RectTransform* search = Span("Search", row, {0, 0}, {1, 1}, {0, 0}, {-3 * 150 - 3 * kGap, 0});
+  RectTransform* row = ui::Span(window, "Actions", {0, 1}, {1, 1}, {kGap, second - kToolbarRow}, {-kGap, second});
+  RectTransform* search = ui::Span(row, "Search", {0, 0}, {1, 1}, {0, 0}, {-3 * 150 - 3 * kGap, 0});
   viewer.searchField = Field("Search", search, "Search the log", 32);
   for (auto [name, text, slot, ref] :
        {std::tuple{"Copy", "Copy", 2, &viewer.copyButton}, std::tuple{"Export", "Export", 1, &viewer.exportButton},
         std::tuple{"Report", "Report", 0, &viewer.reportButton}}) {
-    RectTransform* r = Node(name, row);
+    RectTransform* r = ui::Node(row, name);
     r->SetAnchors({1, 0}, {1, 1});
     r->SetPivot({1, 0.5f});
     const float right = -static_cast<float>(slot) * (150 + kGap);
     r->SetOffsetMin({right - 150, 0});
     r->SetOffsetMax({right, 0});
-    Fill(r, kControlColor);
-    Label(r, "Label", text, 30, TextAnchor::MiddleCenter, {4, 0}, {-4, 0});
+    ui::Fill(r, palette::kLogControl, nullptr, true);
+    ui::Label(ui::Span(r, "Label", {0, 0}, {1, 1}, {4, 0}, {-4, 0}), text, 30, TextAnchor::MiddleCenter,
+              palette::kText);
     *ref = r->gameObject().AddComponent<engine::Button>();
   }
 }
@@ -161,20 +129,20 @@ void BuildToolbar(LogViewer& viewer, RectTransform* window) {
 LogList* BuildList(RectTransform* window) {
   const float top = -kGap - 2 * (kToolbarRow + kGap);
   const float bottom = kGap + kCommandHeight + kGap + kDetailHeight + kGap;
-  RectTransform* r = Span("Log List", window, {0, 0}, {1, 1}, {kGap, bottom}, {-kGap, top});
-  Fill(r, kListColor);
+  RectTransform* r = ui::Span(window, "Log List", {0, 0}, {1, 1}, {kGap, bottom}, {-kGap, top});
+  ui::Fill(r, palette::kLogList, nullptr, true);
   r->gameObject().AddComponent<engine::RectMask2D>();
   auto* list = r->gameObject().AddComponent<LogList>();
   list->rowHeight = kRowHeight;
-  RectTransform* mark = Node("Selection", r);
+  RectTransform* mark = ui::Node(r, "Selection");
   mark->SetAnchors({0, 1}, {1, 1});
   mark->SetPivot({0.5f, 1});
   mark->SetSizeDelta({0, kRowHeight});
-  Image* selection = Fill(mark, Color{0.25f, 0.35f, 0.55f, 0.6f});
+  Image* selection = ui::Fill(mark, Color{0.25f, 0.35f, 0.55f, 0.6f}, nullptr, true);
   selection->raycastTarget = false;
   list->selectionMark = selection;
   for (int i = 0; i < kPooledRows; ++i) {
-    RectTransform* row = Node("Row", r);
+    RectTransform* row = ui::Node(r, "Row");
     row->SetAnchors({0, 1}, {1, 1});
     row->SetPivot({0.5f, 1});
     row->SetOffsetMin({12, -kRowHeight});
@@ -190,13 +158,13 @@ LogList* BuildList(RectTransform* window) {
 }
 
 engine::Button* SquareButton(const std::string& name, RectTransform* group, float x, const std::string& glyph) {
-  RectTransform* r = Node(name, group);
+  RectTransform* r = ui::Node(group, name);
   r->SetAnchors({0, 1}, {0, 1});
   r->SetPivot({0, 1});
   r->SetSizeDelta({96, 96});
   r->SetAnchoredPosition({x, 0});
-  Fill(r, Color{0.16f, 0.18f, 0.23f, 0.94f});
-  Label(r, "Label", glyph, 52, TextAnchor::MiddleCenter, {0, 0}, {0, 0});
+  ui::Fill(r, Color{0.16f, 0.18f, 0.23f, 0.94f}, nullptr, true);
+  ui::Label(ui::Span(r, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}), glyph, 52, TextAnchor::MiddleCenter, palette::kText);
   return r->gameObject().AddComponent<engine::Button>();
 }
 
@@ -204,18 +172,19 @@ engine::Button* SquareButton(const std::string& name, RectTransform* group, floa
 // errors (a tap opens the logs tab), the button that shows the compact list and the one that
 // dismisses both. Thumb-sized.
 void BuildPopup(LogViewer& viewer, RectTransform* root) {
-  RectTransform* group = Node("Log Popup", root);
+  RectTransform* group = ui::Node(root, "Log Popup");
   group->SetAnchors({0, 0.8f}, {0, 0.8f});
   group->SetPivot({0, 1});
   group->SetSizeDelta({600, 96});
   group->SetAnchoredPosition({24, -16});
-  RectTransform* counter = Node("Counter", group);
+  RectTransform* counter = ui::Node(group, "Counter");
   counter->SetAnchors({0, 1}, {0, 1});
   counter->SetPivot({0, 1});
   counter->SetSizeDelta({340, 96});
   counter->SetAnchoredPosition({0, 0});
-  Fill(counter, Color{0.78f, 0.16f, 0.14f, 0.94f});
-  viewer.popupText = Label(counter, "Label", "", 34, TextAnchor::MiddleCenter, {8, 0}, {-8, 0});
+  ui::Fill(counter, Color{0.78f, 0.16f, 0.14f, 0.94f}, nullptr, true);
+  viewer.popupText = ui::Label(ui::Span(counter, "Label", {0, 0}, {1, 1}, {8, 0}, {-8, 0}), "", 34,
+                               TextAnchor::MiddleCenter, palette::kText);
   viewer.popupButton = counter->gameObject().AddComponent<engine::Button>();
   viewer.resizeButton = SquareButton("Resize", group, 352, "\u2195");
   viewer.closeButton = SquareButton("Close", group, 460, "\u00d7");
@@ -246,24 +215,25 @@ LogViewer* BuildLogViewer(engine::Transform* parent) {
   RegisterConsoleCommandsOnce();
   engine::Runtime& runtime = engine::Runtime::Current();
   runtime.BeginBuild();
-  RectTransform* root = Span("Log Manager", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform* root = ui::Span(parent, "Log Manager", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* viewer = root->gameObject().AddComponent<LogViewer>();
 
-  RectTransform* window = Span("Log Window", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Fill(window, kWindowColor);
+  RectTransform* window = ui::Span(root, "Log Window", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  ui::Fill(window, palette::kLogWindow, nullptr, true);
   viewer->logWindow = window;
   BuildToolbar(*viewer, window);
   viewer->list = BuildList(window);
 
-  RectTransform* detail = Span("Detail", window, {0, 0}, {1, 0}, {kGap, kGap + kCommandHeight + kGap},
-                               {-kGap, kGap + kCommandHeight + kGap + kDetailHeight});
-  Fill(detail, Color{0.12f, 0.13f, 0.17f, 1});
-  Text* detailText = Label(detail, "Text", "", 28, TextAnchor::UpperLeft, {14, 10}, {-14, -10});
+  RectTransform* detail = ui::Span(window, "Detail", {0, 0}, {1, 0}, {kGap, kGap + kCommandHeight + kGap},
+                                   {-kGap, kGap + kCommandHeight + kGap + kDetailHeight});
+  ui::Fill(detail, Color{0.12f, 0.13f, 0.17f, 1}, nullptr, true);
+  Text* detailText = ui::Label(ui::Span(detail, "Text", {0, 0}, {1, 1}, {14, 10}, {-14, -10}), "", 28,
+                               TextAnchor::UpperLeft, palette::kText);
   detailText->wrap = true;
   detail->gameObject().AddComponent<engine::RectMask2D>();
   viewer->detailText = detailText;
 
-  RectTransform* command = Span("Command", window, {0, 0}, {1, 0}, {kGap, kGap}, {-kGap, kGap + kCommandHeight});
+  RectTransform* command = ui::Span(window, "Command", {0, 0}, {1, 0}, {kGap, kGap}, {-kGap, kGap + kCommandHeight});
   viewer->commandField = Field("Command", command, "> type a command (help, Tab completes)", 32);
 
   for (const char* part : {"Filters", "Actions", "Detail", "Command"}) {

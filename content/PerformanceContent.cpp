@@ -1,6 +1,7 @@
 #include "content/PerformanceContent.h"
 
 #include "content/ConsoleContent.h"
+#include "content/UiKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,6 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::TextAnchor;
-using engine::Vector2;
 
 namespace content {
 namespace {
@@ -48,58 +48,22 @@ constexpr float kFpsHeight = 252, kRamHeight = 196, kAudioHeight = 196;
 const Color kLabel{0.86f, 0.88f, 0.92f, 1};
 const Color kDim{0.62f, 0.66f, 0.72f, 1};
 
-RectTransform* Node(const std::string& name, engine::Transform* parent) {
-  GameObject* o = GameObject::CreateWith<RectTransform>(name, parent);
-  return static_cast<RectTransform*>(&o->transform());
-}
-
 // A fixed-size box hanging from its parent's top-left corner at (x, y) down and right.
 RectTransform* TopLeftBox(const std::string& name, engine::Transform* parent, float x, float y, float w, float h) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors({0, 1}, {0, 1});
-  r->SetPivot({0, 1});
-  r->SetSizeDelta({w, h});
-  r->SetAnchoredPosition({x, -y});
-  return r;
+  return ui::Box(parent, name, {0, 1}, {0, 1}, {0, 1}, {w, h}, {x, -y});
 }
 
-Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, float x, float y, float w,
-            float h, float size, TextAnchor align, Color color) {
-  RectTransform* r = TopLeftBox(name, parent, x, y, w, h);
-  Text* t = r->gameObject().AddComponent<Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->wrap = false;
-  t->color = color;
-  return t;
-}
-
-Image* Panel(const std::string& name, engine::Transform* parent, float w, float h) {
-  Image* i = TopLeftBox(name, parent, 0, 0, w, h)->gameObject().AddComponent<Image>();
-  i->raycastTarget = false;
-  return i;
-}
-
-Image* GraphImage(const std::string& name, engine::Transform* parent, Color tint) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({0, 0});
-  Image* i = r->gameObject().AddComponent<Image>();
-  i->color = tint;
-  i->raycastTarget = false;
-  return i;
+// A one-line text in such a box.
+Text* TextAt(const std::string& name, engine::Transform* parent, const std::string& text, float x, float y, float w,
+             float h, float size, TextAnchor align, Color color) {
+  return ui::Label(TopLeftBox(name, parent, x, y, w, h), text, size, align, color);
 }
 
 // A module panel centred at its offset from the top-right corner, so mirroring the offset into
 // another corner keeps the same margins.
 RectTransform* Module(const std::string& name, engine::Transform* parent, float top, float height) {
-  RectTransform* r = Node(name, parent);
-  r->SetAnchors({1, 1}, {1, 1});
-  r->SetPivot({0.5f, 0.5f});
-  r->SetSizeDelta({kWidth, height});
-  r->SetAnchoredPosition({-(kMargin + kWidth / 2), -(top + height / 2)});
-  return r;
+  return ui::Box(parent, name, {1, 1}, {1, 1}, {0.5f, 0.5f}, {kWidth, height},
+                 {-(kMargin + kWidth / 2), -(top + height / 2)});
 }
 
 template <class TGraph>
@@ -118,28 +82,29 @@ void BuildFpsModule(engine::Transform* root) {
   auto* text = o.AddComponent<Performance_FpsText>();
   auto* graph = AddGraph<Performance_FpsGraph>(o);
 
-  manager->m_backgroundImages = {Panel("Background Full", module, kWidth, kFpsHeight),
-                                 Panel("Background Text", module, kWidth, 118),
-                                 Panel("Background Basic", module, 190, 66)};
+  manager->m_backgroundImages = {
+      ui::Fill(TopLeftBox("Background Full", module, 0, 0, kWidth, kFpsHeight), Color::White()),
+      ui::Fill(TopLeftBox("Background Text", module, 0, 0, kWidth, 118), Color::White()),
+      ui::Fill(TopLeftBox("Background Basic", module, 0, 0, 190, 66), Color::White())};
 
-  text->m_fpsText = Label("FPS Value", module, "0", kPad, 4, 96, 60, 52, TextAnchor::MiddleRight, kLabel);
-  Label("FPS Label", module, "FPS", kPad + 102, 20, 70, 40, 26, TextAnchor::MiddleLeft, kDim);
-  text->m_msText = Label("MS Value", module, "0.0", 190, 4, 110, 60, 40, TextAnchor::MiddleRight, kLabel);
-  Text* msLabel = Label("MS Label", module, "MS", 306, 20, 64, 40, 26, TextAnchor::MiddleLeft, kDim);
+  text->m_fpsText = TextAt("FPS Value", module, "0", kPad, 4, 96, 60, 52, TextAnchor::MiddleRight, kLabel);
+  TextAt("FPS Label", module, "FPS", kPad + 102, 20, 70, 40, 26, TextAnchor::MiddleLeft, kDim);
+  text->m_msText = TextAt("MS Value", module, "0.0", 190, 4, 110, 60, 40, TextAnchor::MiddleRight, kLabel);
+  Text* msLabel = TextAt("MS Label", module, "MS", 306, 20, 64, 40, 26, TextAnchor::MiddleLeft, kDim);
 
-  Text* avgLabel = Label("AVG Label", module, "AVG", kPad, 70, 62, 40, 24, TextAnchor::MiddleLeft, kDim);
-  text->m_avgFpsText = Label("AVG Value", module, "0", kPad + 58, 70, 60, 40, 30, TextAnchor::MiddleLeft, kLabel);
-  Text* oneLabel = Label("1% Label", module, "1%", 132, 70, 40, 40, 24, TextAnchor::MiddleLeft, kDim);
-  text->m_onePercentFpsText = Label("1% Value", module, "0", 170, 70, 60, 40, 30, TextAnchor::MiddleLeft, kLabel);
-  Text* zeroLabel = Label("0.1% Label", module, "0.1%", 240, 70, 62, 40, 24, TextAnchor::MiddleLeft, kDim);
-  text->m_zero1PercentFpsText = Label("0.1% Value", module, "0", 302, 70, 70, 40, 30, TextAnchor::MiddleLeft, kLabel);
+  Text* avgLabel = TextAt("AVG Label", module, "AVG", kPad, 70, 62, 40, 24, TextAnchor::MiddleLeft, kDim);
+  text->m_avgFpsText = TextAt("AVG Value", module, "0", kPad + 58, 70, 60, 40, 30, TextAnchor::MiddleLeft, kLabel);
+  Text* oneLabel = TextAt("1% Label", module, "1%", 132, 70, 40, 40, 24, TextAnchor::MiddleLeft, kDim);
+  text->m_onePercentFpsText = TextAt("1% Value", module, "0", 170, 70, 60, 40, 30, TextAnchor::MiddleLeft, kLabel);
+  Text* zeroLabel = TextAt("0.1% Label", module, "0.1%", 240, 70, 62, 40, 24, TextAnchor::MiddleLeft, kDim);
+  text->m_zero1PercentFpsText = TextAt("0.1% Value", module, "0", 302, 70, 70, 40, 30, TextAnchor::MiddleLeft, kLabel);
   manager->m_nonBasicTextGameObjects = {&text->m_msText->gameObject(), &msLabel->gameObject(),
                                         &avgLabel->gameObject(),       &text->m_avgFpsText->gameObject(),
                                         &oneLabel->gameObject(),       &text->m_onePercentFpsText->gameObject(),
                                         &zeroLabel->gameObject(),      &text->m_zero1PercentFpsText->gameObject()};
 
   RectTransform* area = TopLeftBox("Graph", module, kPad, 122, kWidth - 2 * kPad, kFpsHeight - 122 - kPad);
-  graph->m_imageGraph = GraphImage("Graph Image", area, Color::White());
+  graph->m_imageGraph = ui::Fill(ui::Stretch(area, "Graph Image"), Color::White());
   manager->m_graphGameObject = &area->gameObject();
 }
 
@@ -151,8 +116,9 @@ void BuildRamModule(engine::Transform* root) {
   auto* text = o.AddComponent<Performance_RamText>();
   auto* graph = AddGraph<Performance_RamGraph>(o);
 
-  manager->m_backgroundImages = {Panel("Background Full", module, kWidth, kRamHeight),
-                                 Panel("Background Text", module, kWidth, 84)};
+  manager->m_backgroundImages = {
+      ui::Fill(TopLeftBox("Background Full", module, 0, 0, kWidth, kRamHeight), Color::White()),
+      ui::Fill(TopLeftBox("Background Text", module, 0, 0, kWidth, 84), Color::White())};
 
   const float column = (kWidth - 2 * kPad) / 3;
   const char* names[3] = {"Allocated", "Reserved", "Resident"};
@@ -162,15 +128,15 @@ void BuildRamModule(engine::Transform* root) {
   for (int i = 0; i < 3; ++i) {
     const float x = kPad + column * static_cast<float>(i);
     *targets[i] =
-        Label(std::string(names[i]) + " Value", module, "0", x, 4, column, 46, 34, TextAnchor::MiddleLeft, kLabel);
-    Label(std::string(names[i]) + " Label", module, captions[i], x, 48, column, 30, 16, TextAnchor::MiddleLeft, kDim);
+        TextAt(std::string(names[i]) + " Value", module, "0", x, 4, column, 46, 34, TextAnchor::MiddleLeft, kLabel);
+    TextAt(std::string(names[i]) + " Label", module, captions[i], x, 48, column, 30, 16, TextAnchor::MiddleLeft, kDim);
   }
 
   RectTransform* area = TopLeftBox("Graph", module, kPad, 88, kWidth - 2 * kPad, kRamHeight - 88 - kPad);
   // Back to front: the resident set usually tops the scale, then reserved, then allocated.
-  graph->m_imageMono = GraphImage("Resident Image", area, Color(1, 1, 1, 0.35f));
-  graph->m_imageReserved = GraphImage("Reserved Image", area, Color(1, 1, 1, 0.8f));
-  graph->m_imageAllocated = GraphImage("Allocated Image", area, Color::White());
+  graph->m_imageMono = ui::Fill(ui::Stretch(area, "Resident Image"), Color(1, 1, 1, 0.35f));
+  graph->m_imageReserved = ui::Fill(ui::Stretch(area, "Reserved Image"), Color(1, 1, 1, 0.8f));
+  graph->m_imageAllocated = ui::Fill(ui::Stretch(area, "Allocated Image"), Color::White());
   manager->m_graphGameObject = &area->gameObject();
 }
 
@@ -182,23 +148,25 @@ void BuildAudioModule(engine::Transform* root) {
   auto* text = o.AddComponent<Performance_AudioText>();
   auto* graph = AddGraph<Performance_AudioGraph>(o);
 
-  manager->m_backgroundImages = {Panel("Background Full", module, kWidth, kAudioHeight),
-                                 Panel("Background Text", module, kWidth, 64)};
-  Label("Audio Label", module, "AUDIO", kPad, 8, 150, 48, 26, TextAnchor::MiddleLeft, kDim);
+  manager->m_backgroundImages = {
+      ui::Fill(TopLeftBox("Background Full", module, 0, 0, kWidth, kAudioHeight), Color::White()),
+      ui::Fill(TopLeftBox("Background Text", module, 0, 0, kWidth, 64), Color::White())};
+  TextAt("Audio Label", module, "AUDIO", kPad, 8, 150, 48, 26, TextAnchor::MiddleLeft, kDim);
   // "--" until a listener is found and the first level is measured.
-  text->m_DBText = Label("DB Value", module, "--", 170, 4, 150, 56, 40, TextAnchor::UpperRight, kLabel);
+  text->m_DBText = TextAt("DB Value", module, "--", 170, 4, 150, 56, 40, TextAnchor::UpperRight, kLabel);
   manager->m_audioDbText = text->m_DBText;
-  Label("DB Label", module, "dB", 326, 20, 50, 40, 26, TextAnchor::MiddleLeft, kDim);
+  TextAt("DB Label", module, "dB", 326, 20, 50, 40, 26, TextAnchor::MiddleLeft, kDim);
 
   RectTransform* area = TopLeftBox("Graph", module, kPad, 68, kWidth - 2 * kPad, kAudioHeight - 68 - kPad);
-  graph->m_imageGraphHighestValues = GraphImage("Peaks Image", area, Color(1, 1, 1, 0.3f));
-  graph->m_imageGraph = GraphImage("Spectrum Image", area, Color::White());
+  graph->m_imageGraphHighestValues = ui::Fill(ui::Stretch(area, "Peaks Image"), Color(1, 1, 1, 0.3f));
+  graph->m_imageGraph = ui::Fill(ui::Stretch(area, "Spectrum Image"), Color::White());
   manager->m_graphGameObject = &area->gameObject();
 }
 
-// The HUD's top controls, the money counter and the progress bar with its end dot, reach this far
-// below the top of its safe area, in the HUD's canvas units (content/Hud.cpp).
-constexpr float kHudTopControls = 230;
+// The HUD's top controls (the money counter, the progress bar with its end dot) and the title
+// screen's level number reach this far below the top of its safe area, in the HUD's canvas units
+// (content/Hud.cpp).
+constexpr float kHudTopControls = 330;
 // A panel dark enough that the overlay's figures read over a bright city.
 const Color kReadableBackground{0.04f, 0.05f, 0.08f, 0.78f};
 
@@ -268,7 +236,7 @@ void HostPerformanceOverlay(PerformanceModule& module) {
 PerformanceManager* BuildPerformanceOverlay() {
   engine::Runtime& runtime = engine::Runtime::Current();
   runtime.BeginBuild();
-  RectTransform* root = Node("Performance Overlay", nullptr);
+  RectTransform* root = ui::Node(nullptr, "Performance Overlay");
   root->SetAnchors({0, 0}, {1, 1});
   root->SetSizeDelta({0, 0});
   auto* canvas = root->gameObject().AddComponent<engine::Canvas>();

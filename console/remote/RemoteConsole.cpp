@@ -13,6 +13,7 @@
 
 #include "console/core/DebugConsole.h"
 #include "console/core/KeyedHash.h"
+#include "console/core/ModuleLink.h"
 #include "console/core/PerformanceModule.h"
 #include "console/core/SystemInfo.h"
 #include "console/core/ToviConsole.h"
@@ -38,6 +39,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -363,6 +365,15 @@ json RemoteConsole::Answer(uint64_t page, const RemoteRequest& r, bool& deferred
       ToviConsole* console = runtime_.FindFirstObjectOfType<ToviConsole>();
       if (!console) return fail("the in-game console is not running");
       console->SetIsOpen(r.flag);
+      if (!r.tab.empty()) {
+        ToviConsoleModule* shown = nullptr;
+        for (const auto& ref : console->modules) {
+          if (ref && ref->moduleName == r.tab) shown = ref.Get();
+        }
+        ModuleLink* link = shown ? console->LinkOf(*shown) : nullptr;
+        if (!link) return fail("the console has no tab \"" + r.tab + "\"");
+        link->toggle->SetIsOn(true);
+      }
       return {{"ok", true}, {"open", ToviConsole::IsOpen()}};
     }
     case RemoteOp::Pin: {

@@ -120,6 +120,10 @@ bool RemoteProtocol::Parse(std::string_view text, RemoteRequest& out, std::strin
     }
     request.flag = flag->get<bool>();
   }
+  if (request.op == RemoteOp::Console && message.contains("tab") &&
+      !TextField(message, "tab", 64, request.tab, error)) {
+    return false;
+  }
   out = std::move(request);
   return true;
 }

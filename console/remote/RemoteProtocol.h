@@ -25,7 +25,7 @@ enum class RemoteOp {
   SystemInfo,  // the device information lines
   Screenshot,  // the next rendered frame as PNG
   BugReport,   // a bug report, as one archive
-  Console,     // opens ("open": true) or closes the in-game console
+  Console,     // opens ("open": true) or closes the in-game console, on a tab ("tab": "System Info")
   Pin,         // pins ("pin": true) the performance overlay in game
 };
 
@@ -36,6 +36,7 @@ struct RemoteRequest {
   std::string line;         // Command, Complete
   nlohmann::json value;     // Set
   bool flag = false;        // Console, Pin
+  std::string tab;          // Console: the tab to show (optional)
 };
 
 class RemoteProtocol {

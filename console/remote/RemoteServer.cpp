@@ -180,6 +180,7 @@ void RemoteServer::Send(uint64_t client, std::string message) {
     const auto it = clients_.find(client);
     if (it == clients_.end()) return;
     Client& c = *it->second;
+    if (c.queuedBytes + message.size() > kMaxQueuedBytes) return;
     c.queuedBytes += message.size();
     c.outbox.push_back(std::move(message));
   }

@@ -37,7 +37,8 @@ struct RemoteInbound {
 class RemoteServer {
  public:
   static constexpr int kMaxMessagesPerSecond = 100;
-  // A page whose unsent messages pass this is dropped: it stopped reading.
+  // A page with this much unsent gets no more until it catches up: it stopped reading, and the
+  // game must not hold an ever-growing backlog for it.
   static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
   struct Config {
@@ -61,7 +62,7 @@ class RemoteServer {
   bool HasInbound() const { return inboundCount_.load(std::memory_order_acquire) > 0; }
   // Moves every waiting item into `out` (cleared first), oldest first.
   void TakeInbound(std::vector<RemoteInbound>& out);
-  // Queues a text message for a page; nothing when the page is gone.
+  // Queues a text message for a page; nothing when the page is gone or too far behind.
   void Send(uint64_t client, std::string message);
 
   // The checks of the server threads, usable without a socket.

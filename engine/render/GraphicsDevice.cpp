@@ -621,6 +621,8 @@ void GraphicsDevice::DrawPooled(const PooledInstance* instances, int count, int 
 
 void GraphicsDevice::Present(int windowWidth, int windowHeight) {
   if (toWindow_) {
+    // The browser shows the canvas once the frame's callback returns, and WebGL may not block.
+    if constexpr (kGlEs) return;
     // Hand the frame to the rasteriser now: it draws while the next frame is worked out. At most
     // one frame waits behind the one being drawn: more would add their latency to the input and
     // their memory to the driver's, and be paid for all at once when something waits for them.

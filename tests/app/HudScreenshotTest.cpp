@@ -45,8 +45,8 @@ class HudScreenshot : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Level 12 with 10 coins, the Size upgrade at its ceiling: a MAX card beside a card too dear.
-    game_ = std::make_unique<GameOnSave>(11, 10, R"({"SizeStep":25})");
+    // Level 12 with 10 coins: cards too dear.
+    game_ = std::make_unique<GameOnSave>(11, 10, "{}");
     app::Options options;
     std::string error;
     if (!game_->Start(options, &error) || !game_->host->HasGraphics()) {
@@ -72,7 +72,14 @@ class HudScreenshot : public testing::Test {
 };
 
 TEST_F(HudScreenshot, TheTitleScreensProgressBarHasItsTrackAndTheCardsTheirLooks) {
-  Frames(60);
+  Frames(2);
+  // The Size upgrade bought up to its ceiling: a MAX card beside cards too dear.
+  const auto& cards = content::SceneRefs::Current().upgradePanel->Buttons;
+  ASSERT_GE(cards.size(), 2u);
+  IncrementalDataBase& size = *cards[0]->Incremental();
+  size.currentStep->SetValue(size.maxStep);
+  ASSERT_TRUE(cards[0]->maxPanel->activeInHierarchy());
+  Frames(58);
   const Shot shot = Screenshot("hud_title.png");
   ASSERT_TRUE(shot.rgb);
 
@@ -84,15 +91,14 @@ TEST_F(HudScreenshot, TheTitleScreensProgressBarHasItsTrackAndTheCardsTheirLooks
   }
   EXPECT_EQ(bright, 0) << "of " << samples << " pixels along the track";
 
-  // The Size card at its ceiling shows the gold MAX; the Speed card's price is grey, not green.
-  const auto& cards = content::SceneRefs::Current().upgradePanel->Buttons;
-  ASSERT_GE(cards.size(), 2u);
+  // The Size card at its ceiling shows the gold MAX pill; the Speed card's price is grey, not green
+  // (both looked at by their right ends, clear of labels and coins).
   const engine::Rect max = BoundsOf(cards[0]->maxPanel.Get());
-  const unsigned char* gold = shot.Pixel(max.min.x + 12, max.Center().y);
+  const unsigned char* gold = shot.Pixel(max.Max().x - 14, max.Center().y);
   EXPECT_TRUE(gold[0] > 200 && gold[1] > 150 && gold[2] < 90)
       << int(gold[0]) << "," << int(gold[1]) << "," << int(gold[2]);
   const engine::Rect price = BoundsOf(cards[1]->coinsPanel.Get());
-  const unsigned char* grey = shot.Pixel(price.Max().x - 12, price.Center().y);
+  const unsigned char* grey = shot.Pixel(price.Max().x - 14, price.Center().y);
   EXPECT_LT(std::abs(grey[0] - grey[1]) + std::abs(grey[1] - grey[2]), 30)
       << int(grey[0]) << "," << int(grey[1]) << "," << int(grey[2]);
 }

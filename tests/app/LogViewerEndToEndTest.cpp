@@ -249,25 +249,42 @@ TEST_F(LogViewerEndToEnd, FiltersSearchAndTheInGamePopup) {
 
 namespace {
 
-// The whole road in the running game: a triple tap opens the console, the menu shows the tabs, the
-// logs tab shows the viewer, and a command typed into its field changes the game.
-TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
-  engine::Log::SetEcho(false);
-  engine::Runtime runtime;
-  app::Options options;
-  options.headless = true;
-  std::string error;
-  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
-  ASSERT_TRUE(host) << error;
-  const auto step = [&runtime](int frames = 1) {
+// The game as the executable starts it, headless, with taps through the platform's event queue.
+class InGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    options.headless = true;
+    std::string error;
+    host = StartGame(runtime, options, &error);
+    ASSERT_TRUE(host) << error;
+  }
+  void TearDown() override {
+    engine::SceneManager::Clear();
+    engine::Log::SetEcho(true);
+  }
+  void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
-  };
-  const auto tap = [&step](engine::Vector2 at) {
+  }
+  void tap(engine::Vector2 at) {
     engine::Input::InjectPointerDown(at);
     step();
     engine::Input::InjectPointerUp(at);
     step();
-  };
+  }
+  // The activator's corner, top right.
+  engine::Vector2 Corner() const {
+    return {static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20};
+  }
+
+  engine::Runtime runtime;
+  app::Options options;
+  std::unique_ptr<app::EngineHost> host;
+};
+
+// The whole road in the running game: a triple tap opens the console, the menu shows the tabs, the
+// logs tab shows the viewer, and a command typed into its field changes the game.
+TEST_F(InGame, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   const auto center = [](engine::Component& c) {
     return static_cast<engine::RectTransform&>(c.transform()).GetWorldBounds().Center();
   };
@@ -276,11 +293,11 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   CreativeDefaultDebugs::SetTimeStop(true);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
-  for (int i = 0; i < 3; ++i) tap({static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20});
+  for (int i = 0; i < 3; ++i) tap(Corner());
   ASSERT_TRUE(ToviConsole::IsOpen());
 
   // Towards the menu button's lower right.
-  const auto menuButton = [&runtime] {
+  const auto menuButton = [this] {
     const engine::Rect r =
         static_cast<engine::RectTransform&>(runtime.FindGameObject("MenuButton")->transform()).GetWorldBounds();
     return r.min + r.size * 0.85f * engine::Vector2(1, 0) + r.size * 0.15f * engine::Vector2(0, 1);
@@ -333,8 +350,6 @@ TEST(ConsoleCommandLine, ACommandTypedInTheOpenConsoleChangesTheRunningGame) {
   EXPECT_TRUE(tool->GetGreenBackground());
   CreativeDefaultDebugs::SetTimeStop(false);
   engine::Settings::DeleteKey("LevelSeen");
-  engine::SceneManager::Clear();
-  engine::Log::SetEcho(true);
 }
 
 }  // namespace
@@ -344,25 +359,9 @@ namespace {
 // The in-game pop-up of new problems, in the running game: a player who never opened the console
 // never sees it; once the console was opened (remembered by the settings store), a tap on it opens
 // the console on the logs tab and only there.
-TEST(LogPopupInGame, ShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
-  engine::Log::SetEcho(false);
+TEST_F(InGame, ThePopupShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
   engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
-  engine::Runtime runtime;
-  app::Options options;
-  options.headless = true;
-  std::string error;
-  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
-  ASSERT_TRUE(host) << error;
-  const auto step = [&runtime](int frames = 1) {
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
-  };
-  const auto tap = [&step](engine::Vector2 at) {
-    engine::Input::InjectPointerDown(at);
-    step();
-    engine::Input::InjectPointerUp(at);
-    step();
-  };
-  const engine::Vector2 corner{static_cast<float>(options.width) - 20, static_cast<float>(options.height) - 20};
+  const engine::Vector2 corner = Corner();
   step(5);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
@@ -382,8 +381,7 @@ TEST(LogPopupInGame, ShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
   ASSERT_TRUE(viewer->popup->activeInHierarchy()) << "the console was opened on this install";
   EXPECT_EQ(viewer->popupText->GetText(), "1 new problem");
 
-  const engine::Rect counter =
-      static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
+  const engine::Rect counter = static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
   tap(counter.Center());
   ASSERT_TRUE(ToviConsole::IsOpen());
   LogsModule* logs = nullptr;
@@ -403,8 +401,6 @@ TEST(LogPopupInGame, ShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
   EXPECT_EQ(tabsOn, 1) << "one tab lit: the logs";
   EXPECT_TRUE(console->LinkOf(*logs)->toggle->IsOn());
   engine::Settings::DeleteKey(ToviConsole::kOpenedOnceKey);
-  engine::SceneManager::Clear();
-  engine::Log::SetEcho(true);
 }
 
 }  // namespace
@@ -413,17 +409,7 @@ namespace {
 
 // The object picker in the running game: with the property panel pinned in game and the picker
 // armed, a tap on the city picks what was drawn there, and the panel's items change it.
-TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
-  engine::Log::SetEcho(false);
-  engine::Runtime runtime;
-  app::Options options;
-  options.headless = true;
-  std::string error;
-  std::unique_ptr<app::EngineHost> host = StartGame(runtime, options, &error);
-  ASSERT_TRUE(host) << error;
-  const auto step = [&runtime](int frames = 1) {
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
-  };
+TEST_F(InGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
   step(10);
   auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
   ASSERT_NE(console, nullptr);
@@ -473,8 +459,6 @@ TEST(ObjectPickerInGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
   for (engine::Renderer* r : renderers) EXPECT_FALSE(r->enabled()) << picked;
   DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", true, picker);
   CreativeObjectPicker::ForgetPickForTests();
-  engine::SceneManager::Clear();
-  engine::Log::SetEcho(true);
 }
 
 }  // namespace

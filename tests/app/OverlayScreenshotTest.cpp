@@ -27,7 +27,6 @@
 #include "engine/ui/Toggle.h"
 #include "tests/engine/render/GlTestSupport.h"
 
-
 namespace {
 
 struct Rgb {
@@ -172,8 +171,8 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     EXPECT_LE(fps.Max().y, BoundsOf(runtime, hud).min.y + 0.5f) << "the overlay covers the HUD's " << hud;
   }
   // A dark panel behind the figures: between the frame-rate value and its label, no text.
-  const engine::Rect value = static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label"))
-                                 .GetWorldBounds();
+  const engine::Rect value =
+      static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label")).GetWorldBounds();
   const Rgb behind = shot.At(static_cast<int>(value.Max().x) + 2, shot.Height() - static_cast<int>(value.Center().y));
   EXPECT_LT(behind.r + behind.g + behind.b, 3 * 90) << "the figures read over a dark panel";
 

@@ -106,18 +106,21 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
   EXPECT_NEAR(Tilt(size), 0, 1e-3f) << "at rest again";
 }
 
-// At its ceiling (step 30) the Size card shows MAX and takes no tap, however rich the player.
+// At its ceiling the Size card shows MAX and takes no tap, however rich the player.
 TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
-  Launch(1000000, 30);
+  Launch(1000000, 0);
   UIIncrementalButton& size = Card(0);
-  ASSERT_TRUE(size.Incremental()->IsAtMaxStep());
+  IncrementalDataBase& record = *size.Incremental();
+  ASSERT_GT(record.maxStep, 0) << "the Size upgrade has a ceiling";
+  record.currentStep->SetValue(record.maxStep);  // bought up to it
+  ASSERT_TRUE(record.IsAtMaxStep());
   EXPECT_TRUE(size.maxPanel->activeInHierarchy());
   EXPECT_FALSE(size.coinsPanel->activeInHierarchy());
   EXPECT_FALSE(size.button->IsInteractable());
-  EXPECT_EQ(size.incrementalValue->GetText(), "1000%");
+  EXPECT_EQ(size.incrementalNextIncrease->GetText(), "");
   const int failures = engine::Haptics::PulseCount(engine::HapticPulse::Failure);
   Tap(CentreOf(size));
-  EXPECT_EQ(size.Incremental()->CurrentStep(), 30);
+  EXPECT_EQ(record.CurrentStep(), record.maxStep);
   EXPECT_EQ(Extensions::Get(Datakeys::MoneyAmount), 1000000);
   EXPECT_EQ(engine::Haptics::PulseCount(engine::HapticPulse::Failure), failures);
   EXPECT_FALSE(LevelStarted());

@@ -27,8 +27,12 @@ before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   ({ server, url } = await startServer(pageDir));
   // A new profile each run: IndexedDB starts empty.
-  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: launchArgs() });
+  // Generous waits: CI shares its cores with the sanitizer build's tests.
+  browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, args: launchArgs(), timeout: 120000, protocolTimeout: 300000,
+  });
   page = await browser.newPage();
+  page.setDefaultTimeout(120000);
   await page.setViewport({ width, height, hasTouch: true });
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(`page error: ${error.message}`));
@@ -44,9 +48,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Loads the page with a query string and waits for the game's first frames.
 async function open(query = '') {
   messages.length = 0;
-  await page.goto(url + query);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
-  await page.waitForFunction(() => Module.ccall('tidebreak_page_state', 'string') !== '', { timeout: 10000 });
+  await page.goto(url + query, { timeout: 120000 });
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 120000 });
+  await page.waitForFunction(() => Module.ccall('tidebreak_page_state', 'string') !== '', { timeout: 30000 });
   await sleep(1500);
   assert.deepEqual(messages.filter((m) => m.startsWith('page error')), []);
 }
@@ -112,6 +116,25 @@ test('a reload carries on from the saved money and level', async (t) => {
   assert.deepEqual({ money: reloaded.money, level: reloaded.level }, { money, level });
 });
 
+test('a damaged save is moved aside and the game starts afresh, as on the desktop', async (t) => {
+  if (!played) return t.skip('needs the autoplayed level');
+  await open();
+  await page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        FS.writeFile('/saves/settings.db', 'this is not a database, and never was '.repeat(200));
+        FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      }),
+  );
+  await open();
+  const fresh = await state();
+  assert.equal(fresh.level, 0, JSON.stringify(fresh));
+  assert.ok(fresh.money < played.money, JSON.stringify(fresh));
+  const files = await page.evaluate(() => FS.readdir('/saves'));
+  assert.ok(files.some((f) => f.startsWith('settings.db.corrupt-')), files.join(' '));
+  assert.ok(messages.some((m) => m.includes('moved it to')), messages.join('\n'));
+});
+
 test('a touch drag steers the wave', async () => {
   await open();
   await page.touchscreen.tap(width / 2, height / 2);  // tap to play
@@ -148,4 +171,29 @@ test('three taps on the top-right corner open the console', async () => {
   assert.equal((await state()).consoleOpen, true);
   const open_ = await shot('console.png');
   assert.ok(colourCount(open_) > 50);
+});
+
+test('a phone screen is filled in portrait; a wide window gets a portrait column', async () => {
+  const cases = [
+    { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+      css: { width: 390, height: 844 } },
+    { name: 'desktop', viewport: { width: 1200, height: 800 }, css: { width: 450, height: 800 } },
+  ];
+  try {
+    for (const c of cases) {
+      await page.setViewport(c.viewport);
+      await open();
+      const canvas = await page.evaluate(() => {
+        const box = Module.canvas.getBoundingClientRect();
+        return { left: box.left, width: box.width, height: box.height, pixels: Module.canvas.width };
+      });
+      assert.deepEqual({ width: canvas.width, height: canvas.height }, c.css, c.name);
+      assert.equal(canvas.left, (c.viewport.width - c.css.width) / 2, c.name);
+      // The drawing buffer follows the CSS size at the screen's pixel ratio.
+      assert.equal(canvas.pixels, c.css.width * (c.viewport.deviceScaleFactor || 1), c.name);
+      await shot(`layout-${c.name}.png`);
+    }
+  } finally {
+    await page.setViewport({ width, height, hasTouch: true });
+  }
 });

@@ -1,31 +1,23 @@
 // The remote console's page in a real browser (Debian's chromium, headless, driven by
 // puppeteer-core) against the game playing itself with no display. Screenshots of every tab of the
-// page, and of the game's frame the page fetched, are kept in build/web/ (or $TIDEBREAK_WEB_OUT).
+// page, and of the game's frames the page fetched, are kept in build/web-tests/remote-console/ (or
+// $TIDEBREAK_REMOTE_SHOTS).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, writeFileSync, existsSync, rmSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import { findChromium } from './browser-build-chromium.mjs';
+
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const game = process.env.TIDEBREAK_BIN || path.join(repo, 'build/asan/tidebreak');
-const out = process.env.TIDEBREAK_WEB_OUT || path.join(repo, 'build/web');
+const out = process.env.TIDEBREAK_REMOTE_SHOTS || path.join(repo, 'build/web-tests/remote-console');
 const kWait = 60000;
-
-// Users' browsers live in many places: a setting first, then chromium on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* not this one */ }
-  }
-  throw new Error('chromium is not on PATH (scripts/setup installs it; or set CHROMIUM)');
-}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -133,6 +125,16 @@ test('the frame-time graph moves', async () => {
   await page.waitForFunction(() => Number(document.getElementById('fps-avg').textContent) > 0, { timeout: kWait });
   await page.waitForFunction(() => document.getElementById('ram-resident').textContent.includes('MiB'), { timeout: kWait });
   await page.screenshot({ path: path.join(out, 'tab-performance.png') });
+
+  // Pinned from the page, the overlay shows over the game, and its presets apply as in game.
+  await page.click('#overlay-pin');
+  await page.waitForFunction(() => document.getElementById('overlay-preset').options.length > 1, { timeout: kWait });
+  await page.select('#overlay-preset', 'fps_full_ram_full_audio_full');
+  await page.waitForFunction(() => [...document.querySelectorAll('#log-list li')]
+    .some((li) => li.textContent === 'Overlay preset fps_full_ram_full_audio_full.'), { timeout: kWait });
+  await sleep(500);
+  await saveGameFrame('game-overlay-pinned.png');
+  await page.click('#overlay-pin');
 });
 
 test('an edit in the page changes the value in the game and in the in-game panel', async () => {
@@ -159,23 +161,7 @@ test('an edit in the page changes the value in the game and in the in-game panel
   assert.equal(shown, 47);
 
   // The next rendered frame, fetched by the page's screenshot button, shows the open panel.
-  await page.click('#screenshot-button');
-  await page.waitForSelector('#shot:not(.hidden)', { timeout: kWait });
-  await page.waitForFunction(() => document.getElementById('shot-image').complete &&
-    document.getElementById('shot-image').naturalWidth > 0, { timeout: kWait });
-  // The page's policy lets nothing fetch, so the test copies the shown image through a canvas.
-  const png = await page.evaluate(() => {
-    const image = document.getElementById('shot-image');
-    const canvas = document.createElement('canvas');
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    canvas.getContext('2d').drawImage(image, 0, 0);
-    return canvas.toDataURL('image/png').split(',')[1];
-  });
-  const bytes = Buffer.from(png, 'base64');
-  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
-  writeFileSync(path.join(out, 'game-frame-with-panel.png'), bytes);
-  await page.click('#shot-close');
+  await saveGameFrame('game-frame-with-panel.png');
   await page.click('#show-in-game');
 });
 
@@ -206,11 +192,59 @@ test('the log shows the level progression and runs commands', async () => {
   await page.screenshot({ path: path.join(out, 'tab-logs.png') });
 });
 
+// The game's next frame as the page's screenshot button fetches it, written to `name`.
+async function saveGameFrame(name) {
+  await page.click('#screenshot-button');
+  await page.waitForSelector('#shot:not(.hidden)', { timeout: kWait });
+  await page.waitForFunction(() => document.getElementById('shot-image').complete &&
+    document.getElementById('shot-image').naturalWidth > 0, { timeout: kWait });
+  // The page's policy lets nothing fetch, so the test copies the shown image through a canvas.
+  const png = await page.evaluate(() => {
+    const image = document.getElementById('shot-image');
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return canvas.toDataURL('image/png').split(',')[1];
+  });
+  const bytes = Buffer.from(png, 'base64');
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+  writeFileSync(path.join(out, name), bytes);
+  await page.click('#shot-close');
+  await page.waitForSelector('#shot.hidden');
+}
+
 test('the system info tab lists the device', async () => {
   await showTab('system');
   const text = await page.$eval('#system-lines', (l) => l.textContent);
   assert.match(text, /Model : /);
   await page.screenshot({ path: path.join(out, 'tab-system.png') });
+  // The in-game System Info tab shows the switch on and the address to open.
+  const opened = await ask({ op: 'console', open: true, tab: 'System Info' });
+  assert.equal(opened.ok, true, opened.error);
+  await sleep(300);
+  await saveGameFrame('game-system-info.png');
+  await ask({ op: 'console', open: false });
+});
+
+test('the bug-report button downloads the report as one archive', async () => {
+  const downloads = mkdtempSync(path.join(tmpdir(), 'tidebreak-web-downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#bugreport-button');
+  let archive = null;
+  for (let i = 0; i < 600 && !archive; i++) {
+    archive = readdirSync(downloads).find((f) => /^report-.*\.tar$/.test(f)) || null;
+    if (!archive) await sleep(100);
+  }
+  assert.ok(archive, 'a report-*.tar arrives');
+  const tar = readFileSync(path.join(downloads, archive));
+  const folder = archive.replace(/\.tar$/, '');
+  assert.equal(tar.subarray(0, folder.length + 1).toString(), folder + '/');
+  for (const file of ['log.txt', 'device.txt', 'settings.json', 'run.json', 'screenshot.png']) {
+    assert.ok(tar.includes(folder + '/' + file), file);
+  }
+  rmSync(downloads, { recursive: true, force: true });
 });
 
 test('a wrong token gets the refusal page', async () => {

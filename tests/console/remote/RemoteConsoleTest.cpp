@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "PageClient.h"
@@ -219,6 +223,49 @@ TEST_F(RemoteConsoleTest, LogLinesArriveInOrderWithNoneLostBelowTheRingsCapacity
     if (t == "line " + std::to_string(next)) ++next;
   }
   EXPECT_EQ(next, lines);
+}
+
+TEST_F(RemoteConsoleTest, ABugReportArrivesAsOneArchiveOfTheReportFolder) {
+  char pattern[] = "/tmp/tidebreak-remote-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string before = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(pattern);
+  engine::Log::Info("a line for the report");
+  auto page = Open();
+  const json reply = Ask(*page, {{"op", "bugreport"}});
+  engine::Application::SetPersistentDataPath(before);
+  ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
+  const std::string name = reply["name"];
+  EXPECT_EQ(name.rfind("report-", 0), 0u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".tar");
+  const std::string base64 = reply["data"];
+  std::string tar(base64.size(), '\0');
+  size_t length = 0;
+  ASSERT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(tar.data()), tar.size(), base64.data(), base64.size(),
+                              nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
+            0);
+  tar.resize(length);
+  const std::string folder = name.substr(0, name.size() - 4);
+  EXPECT_EQ(tar.substr(0, folder.size() + 1), folder + "/");
+  EXPECT_NE(tar.find(folder + "/log.txt"), std::string::npos);
+  EXPECT_NE(tar.find("a line for the report"), std::string::npos);
+  std::filesystem::remove_all(pattern);
+}
+
+TEST_F(RemoteConsoleTest, AServerSwitchedOffAndOnKeepsItsAddressSoPagesReconnect) {
+  const std::string address = remote.Address();
+  {
+    auto page = Open();
+    EXPECT_EQ(remote.PageCount(), 1u);
+  }
+  remote.Stop();
+  EXPECT_EQ(remote.Address(), "");
+  EXPECT_EQ(remote.PageCount(), 0u);
+  std::string error;
+  ASSERT_TRUE(remote.Start(port, "127.0.0.1", &error)) << error;
+  EXPECT_EQ(remote.Address(), address);
+  auto again = Open();
+  EXPECT_EQ(Ask(*again, {{"op", "get"}, {"group", "Gauge"}, {"item", "notches"}})["value"], 3);
 }
 
 TEST_F(RemoteConsoleTest, CommandsRunOnTheConsolesCommandLine) {

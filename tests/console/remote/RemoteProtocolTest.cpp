@@ -22,6 +22,8 @@ TEST(RemoteProtocol, ParsesOnlyWellFormedRequests) {
       {R"({"id":2,"op":"set","group":"G","item":"i","value":[1,2,3]})", true, ""},
       {R"({"id":3,"op":"command","line":"time scale 0.5"})", true, ""},
       {R"({"op":"console","open":true})", true, ""},
+      {R"({"op":"console","open":true,"tab":"System Info"})", true, ""},
+      {R"({"op":"console","open":true,"tab":5})", false, "\"tab\" must be text"},
       {"", false, "one JSON object"},
       {"[1,2]", false, "one JSON object"},
       {R"({"op":"get","group":"G"})", false, "\"item\" must be text"},

@@ -60,11 +60,11 @@ struct Save {
   int sizeSteps = 0, speedSteps = 0, coinSteps = 0;
 };
 
-// What scripts/balance-probe reaches on the content of main at aac2b19: the steps owned after
+// What scripts/balance-probe reaches on the content of main at 0913886: the steps owned after
 // levels 29 and 59, and no money left to spend.
 constexpr Save kSaveAtLevel1{};
-constexpr Save kSaveAtLevel30{30, 0, 12, 11, 8};
-constexpr Save kSaveAtLevel60{60, 0, 25, 15, 12};
+constexpr Save kSaveAtLevel30{30, 0, 12, 11, 7};
+constexpr Save kSaveAtLevel60{60, 0, 29, 22, 13};
 
 // One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
 class Game {

@@ -20,4 +20,5 @@ class CreativeDefaultDebugs {
 };
 
 DEBUGGABLE_TYPE(CreativeDefaultDebugs, DEBUGGABLE_PROPERTY(TimeStop, "General"),
-                DEBUGGABLE_ACTION_CONFIRMED(ResetAllSavedData, "Tap again to erase all", "General"), DEBUGGABLE_ACTION(ReloadFirstScene, "General"))
+                DEBUGGABLE_ACTION_CONFIRMED(ResetAllSavedData, "Tap again to erase all", "General"),
+                DEBUGGABLE_ACTION(ReloadFirstScene, "General"))

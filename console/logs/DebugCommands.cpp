@@ -48,7 +48,8 @@ bool ParseNumbers(const std::string& text, float* out, size_t count) {
     size_t start = 0;
     while (true) {
       const size_t comma = all.find(',', start);
-      parts.push_back(trimmed(all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+      parts.push_back(
+          trimmed(all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
       if (comma == std::string_view::npos) break;
       start = comma + 1;
     }
@@ -245,31 +246,31 @@ void RegisterDebug(CommandRegistry& r) {
                 const DebugValue now = meta->Get ? meta->Get(target) : value;
                 return CommandResult::Ok(CommandLine::Quote(a.Word(1)) + " = " + ValueText(now));
               }});
-  r.Register({"debug invoke", {group, item}, "runs one action (asks first when its mark says so)",
-              [&r](const CommandArgs& a) {
-                CommandResult failure;
-                const PropertyMeta* meta = FindItem(a, failure);
-                if (!meta) return failure;
-                if (!meta->Invoke) return CommandResult::Fail(CommandLine::Quote(a.Word(1)) + " is not an action.");
-                std::string error;
-                engine::Object* target = TargetOf(*meta, &error);
-                if (!error.empty()) return CommandResult::Fail(error);
-                const std::string ran = "Ran " + CommandLine::Quote(a.Word(1)) + ".";
-                if (meta->confirmation.empty()) {
-                  meta->Invoke(target);
-                  return CommandResult::Ok(ran);
-                }
-                const DebugInvoker invoke = meta->Invoke;
-                const engine::Ref<engine::Object> kept(target);
-                const bool needsTarget = !meta->isStatic;
-                r.AskConfirmation([invoke, kept, needsTarget, ran] {
-                  if (needsTarget && !kept) return CommandResult::Fail("The target is gone; nothing ran.");
-                  invoke(kept.Get());
-                  return CommandResult::Ok(ran);
-                });
-                return CommandResult::Ok(CommandLine::Quote(a.Word(1)) + ": " + meta->confirmation +
-                                         " Type yes to confirm, anything else cancels.");
-              }});
+  r.Register(
+      {"debug invoke", {group, item}, "runs one action (asks first when its mark says so)", [&r](const CommandArgs& a) {
+         CommandResult failure;
+         const PropertyMeta* meta = FindItem(a, failure);
+         if (!meta) return failure;
+         if (!meta->Invoke) return CommandResult::Fail(CommandLine::Quote(a.Word(1)) + " is not an action.");
+         std::string error;
+         engine::Object* target = TargetOf(*meta, &error);
+         if (!error.empty()) return CommandResult::Fail(error);
+         const std::string ran = "Ran " + CommandLine::Quote(a.Word(1)) + ".";
+         if (meta->confirmation.empty()) {
+           meta->Invoke(target);
+           return CommandResult::Ok(ran);
+         }
+         const DebugInvoker invoke = meta->Invoke;
+         const engine::Ref<engine::Object> kept(target);
+         const bool needsTarget = !meta->isStatic;
+         r.AskConfirmation([invoke, kept, needsTarget, ran] {
+           if (needsTarget && !kept) return CommandResult::Fail("The target is gone; nothing ran.");
+           invoke(kept.Get());
+           return CommandResult::Ok(ran);
+         });
+         return CommandResult::Ok(CommandLine::Quote(a.Word(1)) + ": " + meta->confirmation +
+                                  " Type yes to confirm, anything else cancels.");
+       }});
 }
 
 const char* const kPresetNames[PerformanceManager::kPresetCount] = {

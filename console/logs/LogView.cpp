@@ -231,8 +231,7 @@ bool LogView::ExportToFolder(const std::string& folder, std::string* path, std::
   const std::string text = ExportText();
   // A taken name (a file, or a link planted under it) moves on to the next: nothing is replaced.
   for (int n = 1; n <= 1000; ++n) {
-    const std::string name =
-        std::string("log-") + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".txt";
+    const std::string name = std::string("log-") + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".txt";
     const int failure = logs.WriteNewFile(name, text);
     if (failure == EEXIST) continue;
     if (failure != 0) {

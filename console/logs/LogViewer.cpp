@@ -301,15 +301,20 @@ void LogViewer::Submit(const std::string& line) {
 void LogViewer::RowTextRoom(float& width, float& size) const {
   const LogList* l = list.Get();
   const engine::Text* row = l && !l->rows.empty() ? l->rows.front().Get() : nullptr;
-  if (!row) return;
+  const engine::LogEntry* echo = engine::LogHistory::Newest();  // the command's own "> line"
+  if (!row || !echo) return;
   size = row->fontSize;
-  // What a row puts before the text: its time, frame and severity, at their widest for a long run.
-  static const std::string kStamp = "99999.999s #9999999  W  ";
+  // What a row puts before the text: its time, frame and severity, as the echo's row shows them
+  // (the answer is logged in the same frame), and a digit to spare for the clock.
+  std::string stamp;
+  LogList::FormatRow(LogRow{echo->sequence, echo->sequence, 1, echo->type, 0}, stamp);
+  stamp.resize(stamp.size() >= echo->text.size() ? stamp.size() - echo->text.size() : 0);
+  stamp += '9';
   const engine::Font& font = engine::Font::Default();
-  float stamp = 0;
-  for (size_t i = 0; i < kStamp.size();) stamp += font.Advance(engine::DecodeUtf8(kStamp, i), size);
+  float before = 0;
+  for (size_t i = 0; i < stamp.size();) before += font.Advance(engine::DecodeUtf8(stamp, i), size);
   const auto* rect = static_cast<const engine::RectTransform*>(&row->transform());
-  width = std::max(0.0f, rect->GetRect().size.x - stamp);
+  width = std::max(0.0f, rect->GetRect().size.x - before);
 }
 
 void LogViewer::OnCommandEndEdit(const std::string& text) {

@@ -147,10 +147,14 @@ TEST_F(ConsoleScreenshot, TheLogsTabInTheOpenConsoleOverTheGame) {
   ASSERT_NE(logs, nullptr);
   console->SetIsOpen(true);
   console->LinkOf(*logs)->toggle->SetIsOn(true);
-  Step(3);
-  Save("console_logs_tab.png");
   auto* viewer = runtime.FindFirstObjectOfType<LogViewer>();
   ASSERT_NE(viewer, nullptr);
+  // A command run twice with Collapse on: both answers are listed, long lines wrapped.
+  viewer->collapseToggle->SetIsOn(true);
+  viewer->Submit("help prefs");
+  viewer->Submit("help prefs");
+  Step(3);
+  Save("console_logs_tab.png");
   EXPECT_TRUE(viewer->IsLogWindowShown());
   EXPECT_FALSE(viewer->popup->activeSelf());
 

@@ -86,7 +86,8 @@ class ConsoleTools : public ::testing::Test {
   }
   static DebuggableActionGUI* ResetButton() {
     std::vector<DebuggableActionGUI*> all;
-    if (auto* panel = engine::FindFirstObjectOfType<DebugPanelWindow>()) panel->gameObject().GetComponentsInChildren(all);
+    if (auto* panel = engine::FindFirstObjectOfType<DebugPanelWindow>())
+      panel->gameObject().GetComponentsInChildren(all);
     for (DebuggableActionGUI* w : all) {
       if (w->propertyName == "ResetAllSavedData" && !w->gameObject().IsDestroyPending()) return w;
     }
@@ -128,6 +129,9 @@ TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheM
   Step();
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), 482) << "nothing erased yet";
   EXPECT_EQ(reset->label->GetText(), "Tap again to erase all");
+  EXPECT_LE(reset->label->PreferredWidth(),
+            static_cast<engine::RectTransform&>(reset->label->transform()).GetRect().size.x)
+      << "the question fits on its button";
   Step(static_cast<int>(DebuggableActionGUI::kConfirmSeconds * 60) + 10);
   EXPECT_EQ(reset->label->GetText(), caption);
   reset->button->Press();
@@ -147,7 +151,8 @@ TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheM
   engine::Application::NotifyQuit();
   engine::Application::ClearQuitRequest();
   std::map<std::string, int> saved;
-  ASSERT_TRUE(DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
+  ASSERT_TRUE(
+      DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
   for (const auto& [key, value] : saved) EXPECT_EQ(value, 0) << key;
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), fresh.money);
 }

@@ -381,8 +381,7 @@ TEST_F(InGame, ThePopupShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
   ASSERT_TRUE(viewer->popup->activeInHierarchy()) << "the console was opened on this install";
   EXPECT_EQ(viewer->popupText->GetText(), "1 new problem");
 
-  const engine::Rect counter =
-      static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
+  const engine::Rect counter = static_cast<engine::RectTransform&>(viewer->popupButton->transform()).GetWorldBounds();
   tap(counter.Center());
   ASSERT_TRUE(ToviConsole::IsOpen());
   LogsModule* logs = nullptr;

@@ -13,6 +13,7 @@
 #include "console/core/PerformanceModule.h"
 #include "console/core/ToviConsole.h"
 #include "console/performance/PerformanceManager.h"
+#include "console/performance/Performance_FrameClock.h"
 #include "content/Content.h"
 #include "content/PerformanceContent.h"
 #include "engine/audio/AudioClip.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/render/GlTestSupport.h"
-
 
 namespace {
 
@@ -95,7 +95,17 @@ PerformanceModule* PinOverlay() {
   return module;
 }
 
+// The test steps frames by hand, as fast as the machine allows: on the wall clock, a loaded machine
+// makes some frames many times slower than their neighbours, and the frame-rate bars, drawn against
+// the highest rate in view, shrink to slivers. The engine's fixed 60 frames a second draws every bar
+// at full height in one band colour, however busy the machine is.
+struct EngineFrameTime {
+  EngineFrameTime() { Performance_FrameClock::SetSource(Performance_FrameClock::Source::EngineTime); }
+  ~EngineFrameTime() { Performance_FrameClock::SetSource(Performance_FrameClock::Source::WallClock); }
+};
+
 TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
+  const EngineFrameTime frameTime;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Runtime runtime;
@@ -141,7 +151,7 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     return AreaOf(*area, shot);
   };
   const auto count = [&](Area a, Rgb c, int tolerance) { return shot.Count(a.left, a.top, a.width, a.height, c, tolerance); };
-  // Frame-rate bars in their band colours (which band depends on how fast this machine runs).
+  // Frame-rate bars in their band colours.
   int bars = 0;
   for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
     bars += count(graph("FPS"), colour(band), 40);
@@ -161,8 +171,8 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     EXPECT_LE(fps.Max().y, BoundsOf(runtime, hud).min.y + 0.5f) << "the overlay covers the HUD's " << hud;
   }
   // A dark panel behind the figures: between the frame-rate value and its label, no text.
-  const engine::Rect value = static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label"))
-                                 .GetWorldBounds();
+  const engine::Rect value =
+      static_cast<engine::RectTransform&>(*overlay->transform().Find("FPS")->Find("MS Label")).GetWorldBounds();
   const Rgb behind = shot.At(static_cast<int>(value.Max().x) + 2, shot.Height() - static_cast<int>(value.Center().y));
   EXPECT_LT(behind.r + behind.g + behind.b, 3 * 90) << "the figures read over a dark panel";
 

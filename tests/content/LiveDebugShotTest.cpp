@@ -24,11 +24,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/engine/ui/OffscreenGl.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/engine/ui/OffscreenGl.h"
 
 using namespace engine;
-
 
 namespace {
 constexpr int kWidth = 540, kHeight = 960;
@@ -61,7 +60,6 @@ DEBUGGABLE_TYPE(ShotCamera, DEBUGGABLE_FIELD(FieldOfView, "CreativeCamera"), DEB
                 DEBUGGABLE_PROPERTY(PickedObjectName, "CreativeCamera"), DEBUGGABLE_ACTION(Reset, "CreativeCamera"))
 
 namespace {
-
 
 struct Pixel {
   int r, g, b;

@@ -656,13 +656,13 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
 
 namespace {
 
-// The components of `object` that take the `family` of notifications (Component::ContactHooks).
+// The components of `object` that take the notification of `hookBit` (Component::ContactHooks).
 template <class F>
-void CallHooks(Runtime& runtime, GameObject& object, uint8_t family, const char* hook, F&& call) {
+void CallHooks(Runtime& runtime, GameObject& object, uint8_t hookBit, const char* hook, F&& call) {
   const Ref<GameObject> alive(&object);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
-    if (!(c->ContactHooks() & family) || !c->isActiveAndEnabled()) continue;
+    if (!(c->ContactHooks() & hookBit) || !c->isActiveAndEnabled()) continue;
     runtime.SafeCall(*c, hook, [&] { call(*c); });
     if (!alive) return;
   }
@@ -673,27 +673,27 @@ GameObject* BodyObjectOf(Collider& self) {
   return rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
 }
 
-bool TakesAny(const GameObject& object, uint8_t family) {
+bool TakesAny(const GameObject& object, uint8_t hookBit) {
   for (const auto& c : object.Components()) {
-    if ((c->ContactHooks() & family) && c->isActiveAndEnabled()) return true;
+    if ((c->ContactHooks() & hookBit) && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
 
-// Whether anything on the collider's side takes the family of notifications: when nothing does,
-// the side's notification is not even put together.
-bool SideListens(Collider& self, uint8_t family) {
-  if (TakesAny(self.gameObject(), family)) return true;
+// Whether anything on the collider's side takes the notification: when nothing does, the side's
+// notification is not even put together.
+bool SideListens(Collider& self, uint8_t hookBit) {
+  if (TakesAny(self.gameObject(), hookBit)) return true;
   const GameObject* body = BodyObjectOf(self);
-  return body && TakesAny(*body, family);
+  return body && TakesAny(*body, hookBit);
 }
 
 // Every component on the collider's object, and on its rigid body's object when that is another.
 template <class F>
-void NotifySide(Runtime& runtime, Collider& self, uint8_t family, const char* hook, F&& call) {
+void NotifySide(Runtime& runtime, Collider& self, uint8_t hookBit, const char* hook, F&& call) {
   const Ref<GameObject> bodyObject(BodyObjectOf(self));
-  CallHooks(runtime, self.gameObject(), family, hook, call);
-  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, family, hook, call);
+  CallHooks(runtime, self.gameObject(), hookBit, hook, call);
+  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, hookBit, hook, call);
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -832,10 +832,14 @@ void PhysicsWorld::FixedStep(float dt) {
       }
       if (!other) continue;
       const int index = static_cast<int>(phase);
-      const uint8_t family = p.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
-      if (!SideListens(*self, family)) continue;
+      static constexpr uint8_t kTriggerHookBits[] = {Component::kTriggerEnterHook, Component::kTriggerStayHook,
+                                                     Component::kTriggerExitHook};
+      static constexpr uint8_t kCollisionHookBits[] = {Component::kCollisionEnterHook, Component::kCollisionStayHook,
+                                                       Component::kCollisionExitHook};
+      const uint8_t hookBit = (p.trigger ? kTriggerHookBits : kCollisionHookBits)[index];
+      if (!SideListens(*self, hookBit)) continue;
       if (p.trigger) {
-        NotifySide(w.runtime, *self, family, kTriggerHookNames[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, hookBit, kTriggerHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnTriggerEnter(*other);
@@ -866,7 +870,7 @@ void PhysicsWorld::FixedStep(float dt) {
             collision.contacts[static_cast<size_t>(j)] = cp;
           }
         }
-        NotifySide(w.runtime, *self, family, kCollisionHookNames[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, hookBit, kCollisionHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnCollisionEnter(collision);

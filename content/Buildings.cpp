@@ -73,10 +73,7 @@ void PlainWalls(MeshBuilder& b, const Vector3& min, const Vector3& size, const C
 // The checkpoint's beacon: a shaft of golden light above it that the distance fog only half
 // swallows, so the next golden building shows from the far end of the view.
 constexpr const char* kBeaconVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
+#include <mesh_inputs>
 out vec4 vColor;
 out vec3 vWorldPos;
 void main() {

@@ -24,12 +24,7 @@ namespace {
 // The sea: drifting ripples and the sky's reflection towards the horizon, kept to one texture read
 // because it covers much of the screen.
 constexpr const char* kSeaVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
+#include <mesh_inputs>
 out vec3 vWorldPos;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
@@ -43,9 +38,7 @@ in vec3 vWorldPos;
 uniform sampler2D _BaseMap;
 uniform vec4 _SkyColor;
 uniform float uTime;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uCameraPosition;
+#include <lighting>
 #include <fog>
 out vec4 fragColor;
 void main() {

@@ -30,12 +30,7 @@ namespace {
 // wrapped diffuse so water never turns black, a tight highlight and a bright rim towards grazing
 // angles for the gloss. A slow ripple moves the surface so the wave looks alive while it waits.
 constexpr const char* kWaveVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
+#include <mesh_inputs>
 uniform float uTime;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -68,10 +63,7 @@ uniform vec4 _FoamColor;
 uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform int _EMISSION;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
+#include <lighting>
 #include <fog>
 out vec4 fragColor;
 void main() {

@@ -19,6 +19,8 @@ constexpr std::string_view kPreamble =
 
 std::string_view Chunk(std::string_view name) {
   if (name == "fog") return shaders::kFogChunk;
+  if (name == "lighting") return shaders::kLightingChunk;
+  if (name == "mesh_inputs") return shaders::kMeshInputsChunk;
   return {};
 }
 

@@ -18,6 +18,9 @@ namespace engine {
 //   uniforms     uViewProj, uView, uProj (mat4), uCameraPosition (vec3), uTime (float)
 //   fog          `#include <fog>` declares the fog uniforms and FOG, FogVisibility(eyeDistance) and
 //                ApplyFog(color, eyeDistance) (GlProgram.h)
+//   chunks       `#include <mesh_inputs>` declares the attributes above and uViewProj;
+//                `#include <lighting>` the light's uniforms (uLightDirection, uLightColor,
+//                uAmbient) and uCameraPosition
 //   material     each property by its own name: colours and vectors vec4, floats float, ints int,
 //                float arrays `uniform float Name[N]`, textures sampler2D plus `Name_ST` (vec4:
 //                tiling xy, offset zw); an enabled keyword K sets `uniform int K` to 1.

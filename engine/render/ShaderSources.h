@@ -21,13 +21,26 @@ vec3 ApplyFog(vec3 color, float eyeDistance) {
 }
 )";
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// <mesh_inputs>: a mesh's vertex attributes and the per-instance model matrix, at the locations the
+// renderer binds them, and the camera's view-projection.
+inline constexpr const char* kMeshInputsChunk = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
+)";
+
+// <lighting>: the scene's one directional light, its ambient term and the eye, as the renderer sets
+// them for every shader that lights the world.
+inline constexpr const char* kLightingChunk = R"(uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+)";
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+#include <mesh_inputs>
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -98,10 +111,7 @@ uniform vec4 _BaseColor;
 uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform int _EMISSION;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
+#include <lighting>
 #include <fog>
 out vec4 fragColor;
 void main() {

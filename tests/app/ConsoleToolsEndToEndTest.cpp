@@ -129,6 +129,9 @@ TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheM
   Step();
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), 482) << "nothing erased yet";
   EXPECT_EQ(reset->label->GetText(), "Tap again to erase all");
+  EXPECT_LE(reset->label->PreferredWidth(),
+            static_cast<engine::RectTransform&>(reset->label->transform()).GetRect().size.x)
+      << "the question fits on its button";
   Step(static_cast<int>(DebuggableActionGUI::kConfirmSeconds * 60) + 10);
   EXPECT_EQ(reset->label->GetText(), caption);
   reset->button->Press();

@@ -13,6 +13,7 @@
 #include "console/core/PerformanceModule.h"
 #include "console/core/ToviConsole.h"
 #include "console/performance/PerformanceManager.h"
+#include "console/performance/Performance_FrameClock.h"
 #include "content/Content.h"
 #include "content/PerformanceContent.h"
 #include "engine/audio/AudioClip.h"
@@ -94,7 +95,17 @@ PerformanceModule* PinOverlay() {
   return module;
 }
 
+// The test steps frames by hand, as fast as the machine allows: on the wall clock, a loaded machine
+// makes some frames many times slower than their neighbours, and the frame-rate bars, drawn against
+// the highest rate in view, shrink to slivers. The engine's fixed 60 frames a second draws every bar
+// at full height in one band colour, however busy the machine is.
+struct EngineFrameTime {
+  EngineFrameTime() { Performance_FrameClock::SetSource(Performance_FrameClock::Source::EngineTime); }
+  ~EngineFrameTime() { Performance_FrameClock::SetSource(Performance_FrameClock::Source::WallClock); }
+};
+
 TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
+  const EngineFrameTime frameTime;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Runtime runtime;
@@ -139,10 +150,8 @@ TEST(OverlayScreenshot, TheGameWithEveryModuleFullShowsTheThreeGraphs) {
     EXPECT_NE(area, nullptr) << module;
     return AreaOf(*area, shot);
   };
-  const auto count = [&](Area a, Rgb c, int tolerance) {
-    return shot.Count(a.left, a.top, a.width, a.height, c, tolerance);
-  };
-  // Frame-rate bars in their band colours (which band depends on how fast this machine runs).
+  const auto count = [&](Area a, Rgb c, int tolerance) { return shot.Count(a.left, a.top, a.width, a.height, c, tolerance); };
+  // Frame-rate bars in their band colours.
   int bars = 0;
   for (engine::Color band : {overlay->GoodFPSColor(), overlay->CautionFPSColor(), overlay->CriticalFPSColor()})
     bars += count(graph("FPS"), colour(band), 40);

@@ -147,11 +147,15 @@ test('a touch drag steers the wave', async () => {
     await page.touchscreen.touchMove(width / 2 + step * 18, y);
     await sleep(30);
   }
-  await sleep(200);
-  const turned = (await state()).waveHeading;
+  // The game reads the moves at its own frame rate, which a busy machine slows down: the heading
+  // is read until it turns, for as long as a loaded machine may need.
+  const change = (heading) => Math.abs(((heading - start + 540) % 360) - 180);
+  let turned = (await state()).waveHeading;
+  for (const until = Date.now() + 30000; change(turned) <= 3 && Date.now() < until; turned = (await state()).waveHeading) {
+    await sleep(100);
+  }
   await page.touchscreen.touchEnd();
-  const change = Math.abs(((turned - start + 540) % 360) - 180);
-  assert.ok(change > 3, `the heading went from ${start} to ${turned}`);
+  assert.ok(change(turned) > 3, `the heading went from ${start} to ${turned}`);
 });
 
 test('three taps on the top-right corner open the console', async () => {
@@ -161,8 +165,35 @@ test('three taps on the top-right corner open the console', async () => {
     await page.touchscreen.tap(width - 8, 8);
     await sleep(90);
   }
-  await sleep(600);
+  // The taps reach the game on its next frames.
+  await page.waitForFunction(() => JSON.parse(Module.ccall('tidebreak_page_state', 'string')).consoleOpen,
+    { timeout: 30000 }).catch(() => {});
   assert.equal((await state()).consoleOpen, true);
   const open_ = await shot('console.png');
   assert.ok(colourCount(open_) > 50);
+});
+
+test('a phone screen is filled in portrait; a wide window gets a portrait column', async () => {
+  const cases = [
+    { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+      css: { width: 390, height: 844 } },
+    { name: 'desktop', viewport: { width: 1200, height: 800 }, css: { width: 450, height: 800 } },
+  ];
+  try {
+    for (const c of cases) {
+      await page.setViewport(c.viewport);
+      await open();
+      const canvas = await page.evaluate(() => {
+        const box = Module.canvas.getBoundingClientRect();
+        return { left: box.left, width: box.width, height: box.height, pixels: Module.canvas.width };
+      });
+      assert.deepEqual({ width: canvas.width, height: canvas.height }, c.css, c.name);
+      assert.equal(canvas.left, (c.viewport.width - c.css.width) / 2, c.name);
+      // The drawing buffer follows the CSS size at the screen's pixel ratio.
+      assert.equal(canvas.pixels, c.css.width * (c.viewport.deviceScaleFactor || 1), c.name);
+      await shot(`layout-${c.name}.png`);
+    }
+  } finally {
+    await page.setViewport({ width, height, hasTouch: true });
+  }
 });

@@ -33,20 +33,36 @@ function freePort() {
 let gameProcess, gameLog = '', address, browser, page, dataDir, profileDir;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The port is free when asked for, but anything on the machine (another test run, say) may take
+// it before the game listens: a game that cannot listen gets another free port.
 async function startGame() {
-  const port = await freePort();
   dataDir = mkdtempSync(path.join(tmpdir(), 'tidebreak-web-data-'));
-  gameProcess = spawn(game, ['--autoplay', '--seconds', '100000', '--seed', '7', '--remote-console', String(port),
-    '--data-dir', dataDir], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'] });
-  gameProcess.stderr.on('data', (chunk) => { gameLog += chunk; });
-  const until = Date.now() + kWait;
-  while (Date.now() < until) {
-    const found = /remote console at (http:\/\/\S+)/.exec(gameLog);
-    if (found) return found[1];
-    if (gameProcess.exitCode !== null) break;
-    await sleep(50);
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    gameLog = '';
+    gameProcess = spawn(game, ['--autoplay', '--seconds', '100000', '--seed', '7', '--remote-console', String(port),
+      '--data-dir', dataDir], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'] });
+    gameProcess.stderr.on('data', (chunk) => { gameLog += chunk; });
+    const exited = new Promise((resolve) => gameProcess.once('exit', resolve));
+    const until = Date.now() + kWait;
+    while (Date.now() < until) {
+      const found = /remote console at (http:\/\/\S+)/.exec(gameLog);
+      if (found) return found[1];
+      if (gameProcess.exitCode !== null) break;
+      await sleep(50);
+    }
+    await exited;
+    if (attempt < 5 && /cannot listen on/.test(gameLog)) continue;
+    throw new Error('the game did not start its remote console:\n' + gameLog);
   }
-  throw new Error('the game did not start its remote console:\n' + gameLog);
+}
+
+// Waits until the game's log shows a line: it reaches this process through a pipe, a moment after
+// the game wrote it.
+async function waitForLog(pattern) {
+  const until = Date.now() + kWait;
+  while (!pattern.test(gameLog) && Date.now() < until) await sleep(50);
+  assert.match(gameLog, pattern);
 }
 
 before(async () => {
@@ -240,8 +256,7 @@ test('a wrong token gets the refusal page', async () => {
   assert.match(await other.$eval('#refused', (p) => p.textContent), /needs the remote console's token/);
   await other.screenshot({ path: path.join(out, 'refused.png') });
   await other.close();
-  await sleep(300);
-  assert.match(gameLog, /refused GET \(wrong or missing token\)/);
+  await waitForLog(/refused GET \(wrong or missing token\)/);
 });
 
 test('a page that loses the game says so', async () => {

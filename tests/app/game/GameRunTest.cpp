@@ -246,9 +246,15 @@ TEST_F(GameRun, ASecondGameOnAFolderInUseIsRefused) {
   const std::string data = Data();
   const pid_t first = Spawn({"--headless", "--autoplay", "--seconds", "600", "--data-dir", data});
   ASSERT_GT(first, 0);
-  // The lock comes before the settings file: once the file is there, the folder is held.
-  for (int i = 0; i < 500 && !fs::exists(data + "/settings.db"); ++i) {
+  // The lock comes before the settings file: once the file is there, the folder is held. A loaded
+  // machine may take many seconds to start the first game.
+  for (int i = 0; i < 6000 && !fs::exists(data + "/settings.db"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!fs::exists(data + "/settings.db")) {
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    FAIL() << "the first game did not start within two minutes";
   }
   const RunResult second = Tidebreak({"--headless", "--autoplay", "--seconds", "1", "--data-dir", data}, true);
   const RunResult reading = Tidebreak({"--print-settings", "--data-dir", data});

@@ -4,8 +4,12 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -456,10 +460,13 @@ TEST_F(DrawTest, ScreenshotIsAPngOfTheFrame) {
     box->transform().SetEulerAngles({0, 30.0f * i, 0});
   }
   runtime.Step(1.0f / 60);
-  const std::string path = "/tmp/tidebreak_render_screenshot.png";
+  // A name of this process's own: other checkouts may run the same test at the same time.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tidebreak-render-" + std::to_string(getpid()) + ".png")).string();
   std::string error;
   ASSERT_TRUE(render->SaveScreenshot(path, &error)) << error;
   auto image = Texture2D::LoadPNG(path, &error);
+  std::remove(path.c_str());
   ASSERT_NE(image, nullptr) << error;
   EXPECT_EQ(image->Width(), kWidth);
   EXPECT_EQ(image->Height(), kHeight);

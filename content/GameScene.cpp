@@ -7,7 +7,6 @@
 
 #include "content/AutoplayDriver.h"
 #include "content/Content.h"
-#include "content/Environment.h"
 #include "content/Hud.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelDifficulty.h"
@@ -239,7 +238,7 @@ class SaveStepsOnChange : public engine::Component {
 // doubles the ratio), turned any way: the volume keeps its axes while the wave turns. Never smaller
 // than the new player's.
 void FitFragmenterToWave(engine::BoxCollider& volume, const PlayerController& wave) {
-  const float biggestScale = wave.startScale.x + 2 * (2 * wave.maxSize / 100);
+  const float biggestScale = wave.startScale.x + 2 * PlayerController::ShownRatio(2 * wave.maxSize / 100);
   const engine::Vector3 biggest = WaveVisuals::kLarge * biggestScale;
   // The wave's outline runs from its full depth behind its origin to 0.8 of it ahead: the corners
   // furthest from the origin bound it at every heading.
@@ -303,8 +302,6 @@ Cameras BuildCameras(PlayerController& wave) {
   idleSetter->earlySet = true;
   auto* orbiting = idle->AddComponent<CMOrbitalIdle>();
   orbiting->_startOnAwake = true;
-  orbiting->wave = &wave;
-  orbiting->maxDistance = 0.9f * Environment::kFogStart;
 
   auto* manager = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
   manager->inGameCM = vcam;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/geometric.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/vcam/OrbitalBody.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -18,7 +16,6 @@ engine::OrbitalBody& Orbit(engine::OrbitalBody* body) {
 
 void CMOrbitalIdle::Awake() {
   if (auto* camera = GetComponent<engine::VirtualCamera>()) _orbitalCM = camera->GetBody<engine::OrbitalBody>();
-  if (_orbitalCM) authoredOffset_ = _orbitalCM->FollowOffset;
   if (_startOnAwake) StartOrbit();
 }
 
@@ -30,10 +27,13 @@ void CMOrbitalIdle::StartOrbit() {
 void CMOrbitalIdle::Update() {
   engine::OrbitalBody& orbit = Orbit(_orbitalCM);
   orbit.HorizontalAxis.InputAxisValue = kIdleInput;
-  const float authoredDistance = glm::length(authoredOffset_);
-  if (const PlayerController* framed = wave.Get(); framed && authoredDistance > 0) {
-    const float growth = framed->transform().GetLocalScale().x / framed->ScaleAt(1).x;
-    const float distance = std::min(authoredDistance * std::max(growth, 1.0f), std::max(maxDistance, authoredDistance));
-    orbit.FollowOffset = authoredOffset_ * (distance / authoredDistance);
+  if (!hasBaseOffset_) {
+    baseOffset_ = orbit.FollowOffset;
+    hasBaseOffset_ = true;
   }
+  const PlayerController* wave = PlayerController::Instance.Get();
+  if (!wave) return;
+  const float scaleAtRatioOne = wave->startScale.x + 2;
+  const float reach = scaleAtRatioOne > 0 ? wave->transform().GetLocalScale().x / scaleAtRatioOne : 1;
+  orbit.FollowOffset = baseOffset_ * std::max(1.0f, reach);
 }

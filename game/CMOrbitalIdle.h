@@ -1,25 +1,19 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
 class OrbitalBody;
 }
 
-class PlayerController;
-
-// Keeps an orbiting virtual camera (the menu and idle view) turning slowly at a constant rate.
-// With a wave to frame, the orbit's offset (authored for a wave of size 100) grows with a bigger
-// wave, so that an upgraded wave never swallows the camera, up to maxDistance (where the fog
-// would hide the wave).
+// Keeps an orbiting virtual camera (the menu and idle view) turning slowly at a constant rate, and
+// its distance in step with the wave: the follow offset it was given frames a wave of size ratio 1
+// and widens with the wave's scale beyond that, so a big wave never swallows the camera.
 class CMOrbitalIdle : public engine::Component {
  public:
   bool _startOnAwake = false;
   engine::OrbitalBody* _orbitalCM = nullptr;  // the body stage of the virtual camera on this object
-  engine::Ref<PlayerController> wave;
-  float maxDistance = 1e9f;
 
   static constexpr float kIdleInput = 0.05f;
 
@@ -29,5 +23,6 @@ class CMOrbitalIdle : public engine::Component {
   void StartOrbit();
 
  private:
-  engine::Vector3 authoredOffset_{0};
+  engine::Vector3 baseOffset_{0};
+  bool hasBaseOffset_ = false;
 };

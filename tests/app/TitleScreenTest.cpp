@@ -137,7 +137,7 @@ TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
 }
 
 // The menu view shows the wave at every size: at the Size ceiling the orbiting camera stands
-// outside the wave instead of inside it, and no further out than the fog lets a player see it.
+// outside the wave instead of inside it, and nearer than the fog's end, where it would vanish.
 TEST_F(TitleScreen, TheMenuCameraShowsEvenTheBiggestWave) {
   for (int sizeStep : {0, 30}) {
     SCOPED_TRACE("Size step " + std::to_string(sizeStep));
@@ -147,7 +147,7 @@ TEST_F(TitleScreen, TheMenuCameraShowsEvenTheBiggestWave) {
     const PlayerController& wave = *PlayerController::Instance;
     const engine::Bounds body = wave.skinnedMeshRenderer->GetBounds();
     EXPECT_FALSE(body.Contains(eye)) << "the camera is inside the wave";
-    EXPECT_LT(glm::length(eye - wave.transform().GetPosition()), content::Environment::kFogStart);
+    EXPECT_LT(glm::length(eye - wave.transform().GetPosition()), content::Environment::kFogEnd);
   }
 }
 

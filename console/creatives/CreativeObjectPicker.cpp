@@ -4,6 +4,7 @@
 
 #include "console/core/LiveDebugModule.h"
 #include "engine/core/Transform.h"
+#include "engine/fracture/FractureBase.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -45,6 +46,7 @@ void CreativeObjectPicker::Pick(engine::Vector2 screenPoint) {
     if (!IsDrawn(object)) continue;
     nearest = hit.distance;
     currentlyPicked = engine::Ref<GameObject>(&object);
+    renderersOwner = currentlyPicked;
     renderers_.clear();
     AllRenderers(object, renderers_);
     currentlyPickedRenderersCache.clear();
@@ -80,7 +82,19 @@ bool CreativeObjectPicker::IsDrawn(GameObject& object) {
   return false;
 }
 
+GameObject* CreativeObjectPicker::LivePick() {
+  if (currentlyPickedRenderersCache.empty() && !currentlyPicked.Get()) return nullptr;
+  GameObject* owner = renderersOwner.Get();
+  const engine::FractureBase* fracture = owner ? owner->GetComponent<engine::FractureBase>() : nullptr;
+  // A broken object left only its switched-off renderers behind (its pieces fly in its place);
+  // editing them would show it whole again. A deactivated one went back to a pool.
+  if (owner && owner->activeInHierarchy() && !(fracture && fracture->IsBroken())) return currentlyPicked.Get();
+  ForgetPickForTests();
+  return nullptr;
+}
+
 Renderer* CreativeObjectPicker::FirstLiveRenderer() {
+  LivePick();
   for (const engine::Ref<Renderer>& r : currentlyPickedRenderersCache) {
     if (Renderer* live = r.Get()) return live;
   }
@@ -88,7 +102,7 @@ Renderer* CreativeObjectPicker::FirstLiveRenderer() {
 }
 
 std::string CreativeObjectPicker::GetPickedObjectName() const {
-  const GameObject* picked = currentlyPicked.Get();
+  const GameObject* picked = LivePick();
   return picked ? picked->name : std::string();
 }
 
@@ -99,6 +113,7 @@ engine::Color CreativeObjectPicker::GetPickedObjectColor() const {
 }
 
 void CreativeObjectPicker::SetPickedObjectColor(engine::Color color) {
+  LivePick();
   for (const engine::Ref<Renderer>& r : currentlyPickedRenderersCache) {
     Renderer* live = r.Get();
     if (!live || !live->GetSharedMaterial()) continue;
@@ -109,12 +124,12 @@ void CreativeObjectPicker::SetPickedObjectColor(engine::Color color) {
 }
 
 engine::Vector3 CreativeObjectPicker::GetPickedObjectScale() const {
-  const GameObject* picked = currentlyPicked.Get();
+  const GameObject* picked = LivePick();
   return picked ? picked->transform().GetLocalScale() : engine::Vector3(0, 0, 0);
 }
 
 void CreativeObjectPicker::SetPickedObjectScale(engine::Vector3 scale) {
-  if (GameObject* picked = currentlyPicked.Get()) picked->transform().SetLocalScale(scale);
+  if (GameObject* picked = LivePick()) picked->transform().SetLocalScale(scale);
 }
 
 bool CreativeObjectPicker::GetPickedObjectVisible() const {
@@ -123,6 +138,7 @@ bool CreativeObjectPicker::GetPickedObjectVisible() const {
 }
 
 void CreativeObjectPicker::SetPickedObjectVisible(bool visible) {
+  LivePick();
   for (const engine::Ref<Renderer>& r : currentlyPickedRenderersCache) {
     if (Renderer* live = r.Get()) live->SetEnabled(visible);
   }
@@ -130,5 +146,6 @@ void CreativeObjectPicker::SetPickedObjectVisible(bool visible) {
 
 void CreativeObjectPicker::ForgetPickForTests() {
   currentlyPicked = engine::Ref<GameObject>();
+  renderersOwner = engine::Ref<GameObject>();
   currentlyPickedRenderersCache.clear();
 }

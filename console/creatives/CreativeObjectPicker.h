@@ -52,18 +52,23 @@ class CreativeObjectPicker : public engine::Component {
   // What a tap at a screen point does once the checks passed (benchmarks call it directly).
   void Pick(engine::Vector2 screenPoint);
 
-  static engine::GameObject* CurrentlyPicked() { return currentlyPicked.Get(); }
+  static engine::GameObject* CurrentlyPicked() { return LivePick(); }
   // Tests: forget the pick and its renderers.
   static void ForgetPickForTests();
 
   bool objectPickerActive = false;
 
  private:
+  // The picked object (null once disarmed). When the object the cached renderers belong to was
+  // destroyed, deactivated or broken, the pick is forgotten with its renderers.
+  static engine::GameObject* LivePick();
   // The first renderer of the pick that still exists, or null.
   static engine::Renderer* FirstLiveRenderer();
 
   static inline engine::Ref<engine::GameObject> currentlyPicked;
   static inline std::vector<engine::Ref<engine::Renderer>> currentlyPickedRenderersCache;
+  // The object of the cached renderers; kept when disarming forgets the pick.
+  static inline engine::Ref<engine::GameObject> renderersOwner;
 
   std::vector<engine::RaycastHit> hits_;
   std::vector<engine::Renderer*> renderers_;

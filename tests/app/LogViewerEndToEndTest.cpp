@@ -30,6 +30,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/fracture/Fracture.h"
+#include "game/Destroyable.h"
 #include "tests/app/GameStart.h"
 
 namespace {
@@ -255,10 +257,13 @@ class InGame : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     options.headless = true;
+    Configure(options);
     std::string error;
     host = StartGame(runtime, options, &error);
     ASSERT_TRUE(host) << error;
   }
+  // Headless unless a test needs the renderer's own state (then on the offscreen window).
+  virtual void Configure(app::Options&) {}
   void TearDown() override {
     engine::SceneManager::Clear();
     engine::Log::SetEcho(true);
@@ -407,39 +412,56 @@ TEST_F(InGame, ThePopupShowsOnlyOnceTheConsoleWasOpenedAndATapOpensTheLogsTab) {
 
 namespace {
 
-// The object picker in the running game: with the property panel pinned in game and the picker
-// armed, a tap on the city picks what was drawn there, and the panel's items change it.
-TEST_F(InGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
-  step(10);
-  auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
-  ASSERT_NE(console, nullptr);
-  console->SetIsOpen(true);
-  step();
-  console->modulePinToggle->SetIsOn(true);  // the live-debug tab is the first one
-  console->SetIsOpen(false);
-  step();
-  ASSERT_TRUE(LiveDebugModule::Instance() && LiveDebugModule::Instance()->IsVisible());
-
-  auto* picker = runtime.FindFirstObjectOfType<CreativeObjectPicker>();
-  ASSERT_NE(picker, nullptr);
-  DebugConsole::Set<bool>("CreativeObjectPicker", "ObjectPicker", true, picker);
-  ASSERT_TRUE(picker->GetObjectPicker());
+// The object picker in the running game: the property panel pinned in game and the picker armed.
+class InGamePicker : public InGame {
+ protected:
+  CreativeObjectPicker* Arm() {
+    step(10);
+    auto* console = runtime.FindFirstObjectOfType<ToviConsole>();
+    if (!console) return nullptr;
+    console->SetIsOpen(true);
+    step();
+    console->modulePinToggle->SetIsOn(true);  // the live-debug tab is the first one
+    console->SetIsOpen(false);
+    step();
+    if (!LiveDebugModule::Instance() || !LiveDebugModule::Instance()->IsVisible()) return nullptr;
+    auto* picker = runtime.FindFirstObjectOfType<CreativeObjectPicker>();
+    if (picker) DebugConsole::Set<bool>("CreativeObjectPicker", "ObjectPicker", true, picker);
+    return picker;
+  }
   // A place above the pinned panel (the bottom 45% of the screen) where a drawn object with a
-  // collider is: near the wave, where buildings are made ready to break.
-  engine::Vector2 at{-1, -1};
-  std::string expected;
-  const engine::Camera* camera = engine::Camera::Current();
-  ASSERT_NE(camera, nullptr);
-  for (int y = 460; y < 940 && at.x < 0; y += 20) {
-    for (int x = 20; x < 520 && at.x < 0; x += 20) {
-      const engine::Ray ray = camera->ScreenPointToRay({static_cast<float>(x), static_cast<float>(y), 0});
-      const auto hits = engine::Physics::RaycastAll(ray.origin, ray.direction, CreativeObjectPicker::kRayLength);
-      if (!hits.empty() && CreativeObjectPicker::IsDrawn(hits.front().collider->gameObject())) {
-        at = {static_cast<float>(x), static_cast<float>(y)};
-        expected = hits.front().collider->gameObject().name;
+  // collider is, nearest the wave first (the lowest rows); `name`, when given, must be its name.
+  engine::Vector2 FindPickable(std::string& found, const std::string& name = {}) {
+    const engine::Camera* camera = engine::Camera::Current();
+    if (!camera) return {-1, -1};
+    for (int y = 460; y < 940; y += 20) {
+      for (int x = 20; x < 520; x += 20) {
+        const engine::Ray ray = camera->ScreenPointToRay({static_cast<float>(x), static_cast<float>(y), 0});
+        const auto hits = engine::Physics::RaycastAll(ray.origin, ray.direction, CreativeObjectPicker::kRayLength);
+        const engine::GameObject* nearest = nullptr;
+        float distance = CreativeObjectPicker::kRayLength;
+        for (const engine::RaycastHit& hit : hits) {
+          if (hit.distance < distance && CreativeObjectPicker::IsDrawn(hit.collider->gameObject())) {
+            nearest = &hit.collider->gameObject();
+            distance = hit.distance;
+          }
+        }
+        if (!nearest || (!name.empty() && nearest->name != name)) continue;
+        found = nearest->name;
+        return {static_cast<float>(x), static_cast<float>(y)};
       }
     }
+    return {-1, -1};
   }
+};
+
+// A tap on the city picks what was drawn there, and the panel's items change it.
+TEST_F(InGamePicker, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
+  CreativeObjectPicker* picker = Arm();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->GetObjectPicker());
+  std::string expected;
+  const engine::Vector2 at = FindPickable(expected);
   ASSERT_GE(at.x, 0) << "the game shows something to pick";
   engine::GameObject* tapToPlay = runtime.FindGameObject("TapToPlay");
   ASSERT_TRUE(tapToPlay && tapToPlay->activeInHierarchy()) << "the title screen";
@@ -459,6 +481,56 @@ TEST_F(InGame, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
   for (engine::Renderer* r : renderers) EXPECT_FALSE(r->enabled()) << picked;
   DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", true, picker);
   CreativeObjectPicker::ForgetPickForTests();
+}
+
+// A picked and recoloured building breaks during play, then the scene reloads, on the offscreen
+// window so that the renderer's own state of the pick is there too: the broken building is no
+// longer the pick, and nothing of it is touched after it is gone.
+class InGamePickerDrawn : public InGamePicker {
+ protected:
+  void Configure(app::Options& o) override { o.headless = false; }
+};
+
+TEST_F(InGamePickerDrawn, APickedBuildingThatBreaksIsDroppedAndTheSceneReloadsCleanly) {
+  CreativeObjectPicker* picker = Arm();
+  ASSERT_NE(picker, nullptr);
+  DebugConsole::Set<bool>("CreativeObjectPicker", "ObjectPicker", false, picker);
+  tap({270, 700});  // tap to play
+  ASSERT_EQ(runtime.FindGameObject("TapToPlay"), nullptr) << "playing";
+  step(30);
+  DebugConsole::Set<bool>("CreativeObjectPicker", "ObjectPicker", true, picker);
+  std::string name;
+  const engine::Vector2 at = FindPickable(name, "Building");
+  ASSERT_GE(at.x, 0) << "a building in view";
+  engine::Input::InjectPointerDown(at);
+  step();
+  engine::Input::InjectPointerUp(at);
+  step(2);
+  engine::GameObject* building = CreativeObjectPicker::CurrentlyPicked();
+  ASSERT_TRUE(building && building->name == "Building");
+  const engine::Ref<engine::GameObject> picked(building);
+  auto* destroyable = building->GetComponent<Destroyable>();
+  ASSERT_NE(destroyable, nullptr);
+  // A highlight colour on the pick, as a developer would set it from the panel.
+  DebugConsole::Set<engine::Color>("CreativeObjectPicker", "PickedObjectColor", engine::Color(1, 0, 1, 1), picker);
+  // Broken as the wave's contact breaks it (the game's own wave may roll past this one).
+  auto* fracture = building->GetComponent<engine::Fracture>();
+  ASSERT_NE(fracture, nullptr);
+  fracture->Break(building->transform().GetPosition(), {0, 0, 8});
+  step();
+  EXPECT_TRUE(fracture->IsBroken());
+  EXPECT_TRUE(destroyable->IsDestroyed()) << "the wave was paid for it";
+  step(120);  // the pieces fly, fade and go back to their pool
+  // The broken building is no longer the pick: the panel's items must not show it whole again.
+  EXPECT_EQ(DebugConsole::Get<std::string>("CreativeObjectPicker", "PickedObjectName", picker), "");
+  DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", true, picker);
+  DebugConsole::Set<engine::Vector3>("CreativeObjectPicker", "PickedObjectScale", {3, 3, 3}, picker);
+  ASSERT_TRUE(picked);
+  EXPECT_FALSE(building->GetComponent<engine::Renderer>()->enabled()) << "the broken building stays hidden";
+  EXPECT_NE(building->transform().GetLocalScale().x, 3);
+  engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
+  step(5);
+  EXPECT_FALSE(picked) << "the reload destroyed the building";
 }
 
 }  // namespace

@@ -111,8 +111,21 @@ void EventSystem::SetSelected(GameObject* object) {
 }
 
 void EventSystem::Feed(const PointerState& pointer) {
+  if (releaseDeferred_) {
+    releaseDeferred_ = false;
+    last_.position = deferredReleaseAt_;
+    if (pressed_) Release();
+  }
   last_ = pointer;
   if (pointer.down) Press();
+  // A quick click (down and up within one frame) releases at the next frame's feed: what acts on
+  // presses in its own frame update (the object picker on the scene) sees the press in progress
+  // and can take it, as it does with a slower click.
+  if (pressed_ && pointer.down && pointer.up) {
+    releaseDeferred_ = true;
+    deferredReleaseAt_ = pointer.position;
+    return;
+  }
   // A release ends the gesture where it is; its own movement is not a drag step.
   if (pressed_ && pointer.up) {
     Release();

@@ -33,7 +33,8 @@ struct RaycastResult {
 // Turns the pointer into interface events: down, up, click, begin drag (past a threshold), drag
 // with its delta and end drag, sent to the topmost element under the pointer that takes hits (see
 // EventInterfaces.h); keeps the selected object that typed text goes to. The input layer calls
-// Feed once per frame; the events run at once. The last one created is current.
+// Feed once per frame; the events run at once, but for the release of a press made in the same
+// frame, which comes with the next feed. The last one created is current.
 class EventSystem {
  public:
   EventSystem();
@@ -82,6 +83,8 @@ class EventSystem {
   bool pressed_ = false;
   bool dragging_ = false;
   bool eligibleForClick_ = false;
+  bool releaseDeferred_ = false;
+  Vector2 deferredReleaseAt_{0};
   std::vector<RaycastResult> hits_;
   std::vector<Canvas*> canvases_;
 };

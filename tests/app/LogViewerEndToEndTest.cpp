@@ -465,13 +465,19 @@ TEST_F(InGamePicker, ATapOnTheCityPicksTheDrawnObjectUnderIt) {
   ASSERT_GE(at.x, 0) << "the game shows something to pick";
   engine::GameObject* tapToPlay = runtime.FindGameObject("TapToPlay");
   ASSERT_TRUE(tapToPlay && tapToPlay->activeInHierarchy()) << "the title screen";
-  engine::Input::InjectPointerDown(at);
-  step();
-  engine::Input::InjectPointerUp(at);
-  step(3);
+  // A slow click, then a quick one: its press and release reach the platform's queue together and
+  // are read in one frame.
+  for (const bool quick : {false, true}) {
+    CreativeObjectPicker::ForgetPickForTests();
+    engine::Input::InjectPointerDown(at);
+    if (!quick) step();
+    engine::Input::InjectPointerUp(at);
+    step(3);
+    EXPECT_EQ(DebugConsole::Get<std::string>("CreativeObjectPicker", "PickedObjectName", picker), expected)
+        << "the nearest drawn object under the tap; quick: " << quick;
+    ASSERT_TRUE(tapToPlay->activeInHierarchy()) << "the pick took the tap: the level did not start; quick: " << quick;
+  }
   const std::string picked = DebugConsole::Get<std::string>("CreativeObjectPicker", "PickedObjectName", picker);
-  EXPECT_EQ(picked, expected) << "the nearest drawn object under the tap";
-  EXPECT_TRUE(tapToPlay->activeInHierarchy()) << "the pick took the tap: the level did not start";
   engine::GameObject* object = CreativeObjectPicker::CurrentlyPicked();
   ASSERT_NE(object, nullptr);
   DebugConsole::Set<bool>("CreativeObjectPicker", "PickedObjectVisible", false, picker);

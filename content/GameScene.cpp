@@ -238,7 +238,7 @@ class SaveStepsOnChange : public engine::Component {
 // doubles the ratio), turned any way: the volume keeps its axes while the wave turns. Never smaller
 // than the new player's.
 void FitFragmenterToWave(engine::BoxCollider& volume, const PlayerController& wave) {
-  const float biggestScale = wave.startScale.x + 2 * (2 * wave.maxSize / 100);
+  const float biggestScale = wave.startScale.x + 2 * PlayerController::ShownRatio(2 * wave.maxSize / 100);
   const engine::Vector3 biggest = WaveVisuals::kLarge * biggestScale;
   // The wave's outline runs from its full depth behind its origin to 0.8 of it ahead: the corners
   // furthest from the origin bound it at every heading.

@@ -4,8 +4,10 @@
 #include "content/Environment.h"
 #include "content/LevelTemplates.h"
 #include "content/WaveVisuals.h"
+#include "content/ZoneParts.h"
 #include "engine/core/Runtime.h"
 #include "game/LevelManager.h"
+#include "game/PlayerController.h"
 
 namespace content {
 
@@ -29,7 +31,13 @@ engine::GameObject& World::FillLevel(const Levels& levels, int currentLevel) {
   return level;
 }
 
-PlayerController* World::BuildWave(const engine::Vector3& position) { return WaveVisuals::Build(position); }
+PlayerController* World::BuildWave(const engine::Vector3& position) {
+  PlayerController* wave = WaveVisuals::Build(position);
+  // Every zone's buildings stand within the same width: a wave steered to the side, however big,
+  // still has them under it.
+  wave->laneHalfWidth = parts::kCityHalfWidth;
+  return wave;
+}
 
 void World::AddEffects(Pool& pool) { Effects::AddTo(pool); }
 

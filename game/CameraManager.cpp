@@ -77,7 +77,7 @@ void CameraManager::LateUpdate() {
   if (!started_) return;
   const float dt = engine::Time::DeltaTime();
   if (!gameIsOver && inGameCMTransposer && inGameCM) {
-    const engine::Vector3 target = TargetOffset(playerController->GetSizeRatio());
+    const engine::Vector3 target = TargetOffset(playerController->GetShownRatio());
     inGameCMTransposer->FollowOffset =
         SlerpVector(inGameCMTransposer->FollowOffset, target, std::min(dt * kOffsetFollowRate, 1.0f));
   }

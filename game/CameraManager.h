@@ -14,7 +14,7 @@ class VirtualCamera;
 class PlayerController;
 
 // The in-game camera: leans back as the wave grows (the follow offset goes from startOffset
-// towards endOffset, and beyond, with the wave's size ratio) and shakes, briefly on impacts and
+// towards endOffset, and beyond, with the size ratio the wave shows) and shakes, briefly on impacts and
 // with a 0.2 s ramp in and out while the wave is hurt. Runs after all updates, so it sees the
 // wave of the current frame.
 class CameraManager : public Singleton<CameraManager> {

@@ -167,9 +167,17 @@ void PlayerController::Update() {
 void PlayerController::LateUpdate() {
   engine::Transform& self = transform();
   engine::Vector3 position = self.GetPosition();
-  if (std::abs(position.x) > kMaxAbsoluteX) {
-    position.x = std::clamp(position.x, -kMaxAbsoluteX, kMaxAbsoluteX);
+  const float maxX = MaxAbsoluteX();
+  if (std::abs(position.x) > maxX) {
+    position.x = std::clamp(position.x, -maxX, maxX);
     self.SetPosition(position);
+    // At the city's edge the wave runs along it: a heading still pointing out would only show
+    // the camera the empty ground beyond, and a drag back inwards takes effect at once.
+    engine::Vector3 euler = self.GetLocalEulerAngles();
+    if (laneHalfWidth > 0 && WrapAngle(euler.y) * position.x > 0) {
+      euler.y = 0;
+      self.SetLocalEulerAngles(euler);
+    }
   }
   if (engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get()) {
     if (renderer->GetSharedMaterial() != ownMaterial) renderer->SetMaterial(ownMaterial);
@@ -192,6 +200,18 @@ void PlayerController::Rotate(engine::Vector2 delta) {
 
 float PlayerController::GetSizeRatio() const { return currentSize * currentSizeMultiplierRushMode / 100; }
 
+float PlayerController::ShownRatio(float sizeRatio) {
+  if (sizeRatio <= kFullGrowthRatio) return sizeRatio;
+  return kFullGrowthRatio * std::pow(sizeRatio / kFullGrowthRatio, kLateGrowthPower);
+}
+
+float PlayerController::MaxAbsoluteX() const {
+  if (laneHalfWidth <= 0) return kMaxAbsoluteX;
+  const engine::BoxCollider* box = boxColliderTrigger.Get();
+  const float halfWidth = box ? box->GetSize().x * transform().GetLocalScale().x / 2 : 0;
+  return std::max(0.0f, laneHalfWidth - halfWidth);
+}
+
 engine::Transform* PlayerController::GetTopOfWavePosition() const { return topOfWaveTransform.Get(); }
 
 engine::BoxCollider* PlayerController::GetMeshCollider() const { return boxColliderTrigger.Get(); }
@@ -209,8 +229,8 @@ void PlayerController::UpdateWaveSize() {
   if (engine::Transform* crest = topOfWaveTransform.Get()) {
     crest->SetLocalPosition(startTopOfWavePosition + topOfWavePositionDifference * share);
   }
-  // The scale follows the unclamped ratio, so it keeps growing past size 100.
-  transform().SetLocalScale(startScale + engine::Vector3(2 * GetSizeRatio()));
+  // The scale follows the unclamped ratio, so it keeps growing past size 100 (more slowly once big).
+  transform().SetLocalScale(startScale + engine::Vector3(2 * GetShownRatio()));
 }
 
 void PlayerController::ReduceSize(float sizeReduction) {

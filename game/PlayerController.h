@@ -123,6 +123,14 @@ class PlayerController : public engine::Component {
   std::shared_ptr<engine::AudioClip> rushStartSound;
 
   static constexpr float kMaxAbsoluteX = 150;
+  // When above zero, the x its sides keep within (its centre stays half its contact width inside,
+  // so a wave of any size stays over what it can break); zero: its centre keeps within
+  // kMaxAbsoluteX.
+  float laneHalfWidth = 0;
+  // Up to this size ratio the wave's scale grows with its size; past it with the size to
+  // kLateGrowthPower, so a wave many Size steps up stays a wave in a city rather than filling it.
+  static constexpr float kFullGrowthRatio = 3;
+  static constexpr float kLateGrowthPower = 0.4f;
   static constexpr float kMaxYaw = 45;
   static constexpr float kDragPerDegree = 10;  // drag units per degree of turn
   static constexpr float kColliderRefreshPeriod = 0.1f;
@@ -148,6 +156,10 @@ class PlayerController : public engine::Component {
 
   // Effective size / 100: not clamped, so above 1 after upgrades and in rush mode.
   float GetSizeRatio() const;
+  // The size ratio the wave shows (its scale is 1 + 2 x this over its start scale): the ratio
+  // itself up to kFullGrowthRatio, growing more slowly past it.
+  static float ShownRatio(float sizeRatio);
+  float GetShownRatio() const { return ShownRatio(GetSizeRatio()); }
   engine::Transform* GetTopOfWavePosition() const;
   // The trigger box (the contact volume), not the solid mesh collider.
   engine::BoxCollider* GetMeshCollider() const;
@@ -175,6 +187,8 @@ class PlayerController : public engine::Component {
   void StopRushMode();
 
  private:
+  // The |x| the wave's centre keeps within (see laneHalfWidth).
+  float MaxAbsoluteX() const;
   engine::Coroutine CompleteOneFrameLater();
   engine::Coroutine RefreshCollider();
   void ApplySizeRecord();

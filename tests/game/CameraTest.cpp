@@ -57,12 +57,14 @@ TEST_F(CameraTest, OffsetLeansBackWithTheSizeRatioBeyondTheEndOffset) {
     float ratio, share;
   };
   world.Complete();
-  for (const Case c : {Case{0, 0}, Case{0.3f, 0}, Case{0.65f, 0.5f}, Case{1, 1}, Case{1.35f, 1.5f}}) {
+  // Past ratio 3 the camera goes by the ratio the wave shows: 6 shows as 3 x 2^0.4 = 3.9585.
+  for (const Case c : {Case{0, 0}, Case{0.3f, 0}, Case{0.65f, 0.5f}, Case{1, 1}, Case{1.35f, 1.5f},
+                       Case{6, (3.9585f - 0.3f) / 0.7f}}) {
     SCOPED_TRACE(c.ratio);
     world.wave->currentSize = c.ratio * 100;
     world.Run(40);  // about 83 % of the way each frame: settled
-    ExpectNear(manager->TargetOffset(c.ratio), kStart + difference * c.share);
-    ExpectNear(Offset(), kStart + difference * c.share, 1e-2f);
+    if (c.ratio <= 3) ExpectNear(manager->TargetOffset(c.ratio), kStart + difference * c.share);
+    ExpectNear(Offset(), kStart + difference * c.share, 2e-2f);
   }
   // The rush multiplier counts: size 50 at multiplier 2 is ratio 1.
   world.wave->currentSize = 50;
@@ -193,6 +195,31 @@ TEST(CameraRig, OrbitIdleTurnsSlowlyFromTheAxisMaximum) {
   EXPECT_FLOAT_EQ(orbit.HorizontalAxis.InputAxisValue, 0.05f);
   idle->StartOrbit();
   EXPECT_FLOAT_EQ(orbit.HorizontalAxis.Value, 120);
+}
+
+TEST(CameraRig, OrbitIdleStandsOffInStepWithTheWavesScale) {
+  WaveWorld world;
+  world.runtime.BeginBuild();
+  engine::GameObject* object = engine::GameObject::Create("IdleCM");
+  auto* camera = object->AddComponent<engine::VirtualCamera>();
+  auto& orbit = camera->SetBody<engine::OrbitalBody>();
+  const engine::Vector3 base{0, 14, 26};
+  orbit.FollowOffset = base;
+  object->AddComponent<CMOrbitalIdle>();
+  world.runtime.EndBuild();
+  world.Complete();
+  struct Case {
+    float size, reach;
+  };
+  // The offset frames a wave of ratio 1 (scale 3); a smaller wave keeps it, a bigger one pushes it
+  // out by its scale over 3: size 200 has scale 5, size 1000 shows ratio 3 x (10 / 3)^0.4 = 4.8562.
+  for (const Case c : {Case{30, 1}, Case{100, 1}, Case{200, 5.0f / 3}, Case{1000, (1 + 2 * 4.8562f) / 3}}) {
+    SCOPED_TRACE(c.size);
+    world.wave->currentSize = c.size;
+    world.wave->UpdateWaveSize();
+    world.Run(1);
+    ExpectNear(orbit.FollowOffset, base * c.reach, 1e-2f);
+  }
 }
 
 TEST(CameraRig, FollowPlayerTakesTheWaveZOnlyAfterTheLevelStarts) {

@@ -175,6 +175,31 @@ TEST(Wave, XIsClampedAfterTheFrameUpdates) {
   }
 }
 
+TEST(Wave, OnALaneItsSidesStayWithinItAndAHeadingOutTurnsAlongTheEdge) {
+  WaveWorld world;
+  world.Complete();
+  PlayerController& w = *world.wave;
+  w.laneHalfWidth = 44;
+  struct Case {
+    float size, x, yaw;
+    float expectedX, expectedYaw;
+  };
+  // The contact box is 6 wide at size 100 and up. Size 100 (scale 3, 18 wide) keeps its centre
+  // within 35; size 1000 (scale 10.714, 64.3 wide) within 11.86. A heading out of the lane
+  // straightens at the edge; one back in, or a wave inside the lane, is left as it is.
+  for (const Case c : {Case{100, 40, 30, 35, 0}, Case{100, -40, -20, -35, 0}, Case{100, 20, 30, 20, 30},
+                       Case{1000, 40, 30, 11.86f, 0}, Case{1000, -40, 30, -11.86f, 30}, Case{1000, 5, -30, 5, -30}}) {
+    SCOPED_TRACE(testing::Message() << c.size << " at " << c.x);
+    w.currentSize = c.size;
+    w.UpdateWaveSize();
+    world.waveObject->transform().SetPosition({c.x, 2, 7});
+    world.waveObject->transform().SetLocalEulerAngles({0, c.yaw, 0});
+    world.Run(1);
+    EXPECT_NEAR(world.waveObject->transform().GetPosition().x, c.expectedX, 1e-2f);
+    EXPECT_NEAR(PlayerController::WrapAngle(world.waveObject->transform().GetLocalEulerAngles().y), c.expectedYaw, 1e-3f);
+  }
+}
+
 TEST(Wave, SizeVisualsFollowTheClampedSizeAndTheScaleTheRatio) {
   WaveWorld world;
   world.Complete();
@@ -182,10 +207,13 @@ TEST(Wave, SizeVisualsFollowTheClampedSizeAndTheScaleTheRatio) {
   struct Case {
     float size, multiplier;
     float weight, share, ratio;
+    float shown;  // the ratio the scale shows
   };
-  // Effective size 150 (75 in a rush at multiplier 2), 100, 50, and below zero.
-  for (const Case c :
-       {Case{75, 2, 100, 1, 1.5f}, Case{100, 1, 100, 1, 1}, Case{50, 1, 50, 0.5f, 0.5f}, Case{-4, 1, 0, 0, -0.04f}}) {
+  // Effective size 150 (75 in a rush at multiplier 2), 100, 50, below zero, and past ratio 3, where
+  // the scale grows with the ratio to the power 0.4: 300, 600 (3 x 2^0.4) and 1200 in a rush.
+  for (const Case c : {Case{75, 2, 100, 1, 1.5f, 1.5f}, Case{300, 1, 100, 1, 3, 3}, Case{600, 1, 100, 1, 6, 3.9585f},
+                       Case{600, 2, 100, 1, 12, 5.2233f}, Case{100, 1, 100, 1, 1, 1}, Case{50, 1, 50, 0.5f, 0.5f, 0.5f},
+                       Case{-4, 1, 0, 0, -0.04f, -0.04f}}) {
     SCOPED_TRACE(c.size * c.multiplier);
     w.currentSize = c.size;
     w.currentSizeMultiplierRushMode = c.multiplier;
@@ -195,7 +223,7 @@ TEST(Wave, SizeVisualsFollowTheClampedSizeAndTheScaleTheRatio) {
                engine::Vector3(2, 1, 2) + (engine::Vector3(6, 5, 6) - engine::Vector3(2, 1, 2)) * c.share);
     ExpectNear(world.box->GetCenter(), engine::Vector3(0, 0.5f, 0) + engine::Vector3(0, 2, 1) * c.share);
     ExpectNear(world.crest->GetLocalPosition(), engine::Vector3(0, 1, 0) + engine::Vector3(0, 4, 2) * c.share);
-    ExpectNear(world.waveObject->transform().GetLocalScale(), engine::Vector3(1 + 2 * c.ratio));
+    ExpectNear(world.waveObject->transform().GetLocalScale(), engine::Vector3(1 + 2 * c.shown), 1e-3f);
     EXPECT_FLOAT_EQ(w.GetSizeRatio(), c.ratio);
     EXPECT_NEAR(w.ownMaterial->GetTextureScale(engine::Material::kBaseMap).x, c.share + 1, 1e-5f);
   }

@@ -70,10 +70,20 @@ class Component : public Object {
 
   enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
-  // Which families of physics notifications the component's class overrides, worked out when it
-  // is added like the frame hooks (everything for a component attached another way): the physics
-  // world calls only those, so the pieces of a broken building touching the floor call nothing.
-  enum ContactHookBits : uint8_t { kTriggerHooks = 1, kCollisionHooks = 2 };
+  // Which physics notifications the component's class overrides, one bit per hook, worked out when
+  // it is added like the frame hooks (everything for a component attached another way): the
+  // physics world calls only those, so the pieces of a broken building touching the floor call
+  // nothing, and a volume that acts on entry alone is not told every step that its objects stay.
+  enum ContactHookBits : uint8_t {
+    kTriggerEnterHook = 1,
+    kTriggerStayHook = 2,
+    kTriggerExitHook = 4,
+    kCollisionEnterHook = 8,
+    kCollisionStayHook = 16,
+    kCollisionExitHook = 32,
+    kTriggerHooks = kTriggerEnterHook | kTriggerStayHook | kTriggerExitHook,
+    kCollisionHooks = kCollisionEnterHook | kCollisionStayHook | kCollisionExitHook,
+  };
   uint8_t ContactHooks() const { return contactHooks_; }
 
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);

@@ -97,22 +97,18 @@ constexpr uint8_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Component::kLateUpdateHook;
   return mask;
 }
-// Which families of physics notifications a component class overrides, the same way.
+// Which physics notifications a component class overrides, the same way.
 template <class T>
 constexpr uint8_t ContactHooksOf() {
   using TriggerHook = void (Component::*)(Collider&);
   using CollisionHook = void (Component::*)(const Collision&);
   uint8_t mask = 0;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
-                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
-                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
-    mask |= Component::kTriggerHooks;
-  }
-  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
-                !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
-                !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
-    mask |= Component::kCollisionHooks;
-  }
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>) mask |= Component::kTriggerEnterHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) mask |= Component::kTriggerStayHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) mask |= Component::kTriggerExitHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>) mask |= Component::kCollisionEnterHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>) mask |= Component::kCollisionStayHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) mask |= Component::kCollisionExitHook;
   return mask;
 }
 

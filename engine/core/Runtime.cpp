@@ -175,40 +175,51 @@ void Runtime::DontDestroyOnLoad(GameObject& object) { object.transform().Root()-
 // --- instantiate -------------------------------------------------------------------------------
 
 namespace {
-void CollectTree(const GameObject& root, std::vector<const GameObject*>& out) {
-  out.push_back(&root);
-  for (Transform* child : root.transform().Children()) CollectTree(child->gameObject(), out);
+void CollectTree(const GameObject& root, int parent, std::vector<std::pair<const GameObject*, int>>& out) {
+  const int self = static_cast<int>(out.size());
+  out.emplace_back(&root, parent);
+  for (Transform* child : root.transform().Children()) CollectTree(child->gameObject(), self, out);
 }
+
+uint64_t IdKey(ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
 }  // namespace
 
 GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bool worldPositionStays) {
-  std::vector<const GameObject*> tree;
-  CollectTree(source, tree);
-
-  std::unordered_map<ObjectId, ObjectId, ObjectIdHash> map;
-  std::unordered_map<const GameObject*, GameObject*> copies;
-  for (const GameObject* o : tree) {
-    map[o->GetId()] = ObjectStore::Reserve();
-    for (const auto& c : o->components_) map[c->GetId()] = ObjectStore::Reserve();
+  // Taken out for the call: a copy made while this one is being made gets lists of its own.
+  CopyScratch scratch = std::move(copyScratch_);
+  scratch.tree.clear();
+  scratch.copies.clear();
+  scratch.ids.clear();
+  CollectTree(source, -1, scratch.tree);
+  auto& ids = scratch.ids;
+  for (const auto& [o, parentIndex] : scratch.tree) {
+    ids.emplace_back(IdKey(o->GetId()), ObjectStore::Reserve());
+    for (const auto& c : o->components_) ids.emplace_back(IdKey(c->GetId()), ObjectStore::Reserve());
   }
+  std::sort(ids.begin(), ids.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto newId = [&ids](ObjectId id) -> const ObjectId* {
+    const uint64_t key = IdKey(id);
+    auto it = std::lower_bound(ids.begin(), ids.end(), key, [](const auto& e, uint64_t k) { return e.first < k; });
+    return it != ids.end() && it->first == key ? &it->second : nullptr;
+  };
 
   BeginBuild();
   {
-    detail::CloneScope scope([&map](ObjectId id) {
-      auto it = map.find(id);
-      return it == map.end() ? id : it->second;
+    detail::CloneScope scope([&newId](ObjectId id) {
+      const ObjectId* mapped = newId(id);
+      return mapped ? *mapped : id;
     });
-    for (const GameObject* o : tree) {
+    for (const auto& [o, parentIndex] : scratch.tree) {
       auto* copy = new GameObject(*o);
       Register(copy);
-      copies[o] = copy;
+      scratch.copies.push_back(copy);
       for (size_t i = 0; i < o->components_.size(); ++i) {
         const Component& from = *o->components_[i];
         std::unique_ptr<Component> clone = from.cloneFn_ ? from.cloneFn_(from) : nullptr;
         if (!clone) {
           Log::Error(FormatText("Instantiate: {0} on '{1}' cannot be copied; skipped",
                                 TypeName(std::type_index(typeid(from))), o->name));
-          ObjectStore::Release(map[from.GetId()]);
+          ObjectStore::Release(*newId(from.GetId()));
           continue;
         }
         clone->gameObject_ = copy;
@@ -218,15 +229,16 @@ GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bo
         copy->components_.push_back(std::move(clone));
         OnComponentAttached(*raw);
       }
-      if (o != &source) {
-        Transform* parentCopy = &copies.at(&o->transform().GetParent()->gameObject())->transform();
+      if (parentIndex >= 0) {
+        Transform* parentCopy = &scratch.copies[static_cast<size_t>(parentIndex)]->transform();
         copy->transform_->parent_ = parentCopy;
         parentCopy->children_.push_back(copy->transform_);
       }
     }
   }
 
-  GameObject* root = copies.at(&source);
+  GameObject* root = scratch.copies.front();
+  copyScratch_ = std::move(scratch);
   root->name = source.name + "(Clone)";
   if (parent) {
     if (worldPositionStays) {

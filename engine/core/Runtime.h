@@ -112,6 +112,15 @@ class Runtime {
   int pendingScene_ = -1;
   double fixedAccumulator_ = 0;
   Runtime* previous_ = nullptr;
+  // Instantiate's working lists, kept between calls so that spawning during play takes no memory
+  // for them: the source tree in pre-order with each object's parent's place, the copies in the
+  // same order, and the new id of every source id (sorted by the source's id).
+  struct CopyScratch {
+    std::vector<std::pair<const GameObject*, int>> tree;
+    std::vector<GameObject*> copies;
+    std::vector<std::pair<uint64_t, ObjectId>> ids;
+  };
+  CopyScratch copyScratch_;
 };
 
 // Makes FindFirstObjectOfType(typeid(T)) match subclasses of T too (types added with AddComponent

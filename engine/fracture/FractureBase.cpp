@@ -159,9 +159,14 @@ void FractureBase::Prepare(float pieceShare) {
   } else if (usedSeed_ == 0) {
     usedSeed_ = static_cast<uint32_t>(Random::Range(1, INT_MAX));
   }
-  std::vector<GameObject*> objects;
+  // The member list of the last preparation is reused: objects are prepared one after another
+  // during play. Taken out for the call, so a preparation started from within gets its own.
+  static thread_local std::vector<GameObject*> keptObjects;
+  std::vector<GameObject*> objects = std::move(keptObjects);
+  objects.clear();
   CollectMembers(objects);
   members_.clear();
+  members_.reserve(objects.size());
   uint32_t memberSeed = usedSeed_;
   for (GameObject* object : objects) {
     const Source source = FindSource(*object, ExplicitMesh(*object));
@@ -175,6 +180,7 @@ void FractureBase::Prepare(float pieceShare) {
     }
     members_.push_back(std::move(m));
   }
+  keptObjects = std::move(objects);
   if (members_.empty()) {
     Log::Warning(FormatText("Fracture on '{0}': no mesh or collider to cut; it will not break", gameObject().name));
     return;

@@ -46,6 +46,24 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
     }
   }
 
+  *normalOnB = normal;
+  *depth = -shallowest;
+
+  // Boxes turned only by quarter turns against each other (the city's, and the volumes passing
+  // it) have parallel edges: every edge axis is degenerate or one of the face axes already passed,
+  // so the face axes have answered.
+  constexpr btScalar kParallel = btScalar(1.0e-6);
+  bool parallel = true;
+  for (int i = 0; i < 3 && parallel; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (q[i][j] > kParallel && q[i][j] < 1 - kParallel) {
+        parallel = false;
+        break;
+      }
+    }
+  }
+  if (parallel) return true;
+
   // Edge axes a_i x b_j, with the absolute rotation raised a little (as Bullet's box-box does) so
   // that nearly parallel edges, whose cross product is almost nothing, never separate by rounding.
   const btScalar fudge = btScalar(1.0e-5);
@@ -62,8 +80,6 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
       if (btFabs(distance) - reach > SIMD_EPSILON) return false;
     }
   }
-  *normalOnB = normal;
-  *depth = -shallowest;
   return true;
 }
 
@@ -100,8 +116,13 @@ void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const
   btScalar depth = 0;
   if (BoxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
                    boxB->getHalfExtentsWithMargin(), &normal, &depth)) {
+    // Straight into the manifold: the result's contact bookkeeping (local points, matching against
+    // kept points, friction and restitution) serves a solver that never sees a trigger pair.
     const btVector3 between = (a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * btScalar(0.5);
-    result->addContactPoint(normal, between, -depth);
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normal, -depth);
+    point.m_positionWorldOnA = between;
+    point.m_positionWorldOnB = between;
+    manifold_->addManifoldPoint(point);
   }
 }
 

@@ -183,6 +183,8 @@ struct PhysicsWorld::Impl {
     sync.reserve(1024);
     pairs.reserve(256);
     previous.reserve(256);
+    sorted.reserve(256);
+    order.reserve(256);
   }
 
   // A contact pair as seen after a step, from the side of `a` (the lower registration serial).
@@ -226,6 +228,10 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> dynamic;
   bool dynamicDirty = true;
   std::vector<Pair> pairs, previous;
+  // The step's pairs in key order are put together here: the keys are sorted with the pairs'
+  // places, and each record (a couple of hundred bytes) is copied once instead of at every swap.
+  std::vector<Pair> sorted;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
   uint32_t nextSerial = 0;
   PhysicsWorld* previousWorld = nullptr;
 
@@ -290,7 +296,7 @@ struct PhysicsWorld::Impl {
   }
 
   static void CollectPairs(Impl& w, btCollisionDispatcher& dispatcher);
-  static void MergeDuplicatePairs(Impl& w);
+  static void SortAndMergePairs(Impl& w);
 
   // Places the body where the collider's transform says and refreshes its size from the scale.
   // Negative scales are taken by their size only.
@@ -656,13 +662,13 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
 
 namespace {
 
-// The components of `object` that take the `family` of notifications (Component::ContactHooks).
+// The components of `object` that take the notification of `hookBit` (Component::ContactHooks).
 template <class F>
-void CallHooks(Runtime& runtime, GameObject& object, uint8_t family, const char* hook, F&& call) {
+void CallHooks(Runtime& runtime, GameObject& object, uint8_t hookBit, const char* hook, F&& call) {
   const Ref<GameObject> alive(&object);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
-    if (!(c->ContactHooks() & family) || !c->isActiveAndEnabled()) continue;
+    if (!(c->ContactHooks() & hookBit) || !c->isActiveAndEnabled()) continue;
     runtime.SafeCall(*c, hook, [&] { call(*c); });
     if (!alive) return;
   }
@@ -673,27 +679,27 @@ GameObject* BodyObjectOf(Collider& self) {
   return rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr;
 }
 
-bool TakesAny(const GameObject& object, uint8_t family) {
+bool TakesAny(const GameObject& object, uint8_t hookBit) {
   for (const auto& c : object.Components()) {
-    if ((c->ContactHooks() & family) && c->isActiveAndEnabled()) return true;
+    if ((c->ContactHooks() & hookBit) && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
 
-// Whether anything on the collider's side takes the family of notifications: when nothing does,
-// the side's notification is not even put together.
-bool SideListens(Collider& self, uint8_t family) {
-  if (TakesAny(self.gameObject(), family)) return true;
+// Whether anything on the collider's side takes the notification: when nothing does, the side's
+// notification is not even put together.
+bool SideListens(Collider& self, uint8_t hookBit) {
+  if (TakesAny(self.gameObject(), hookBit)) return true;
   const GameObject* body = BodyObjectOf(self);
-  return body && TakesAny(*body, family);
+  return body && TakesAny(*body, hookBit);
 }
 
 // Every component on the collider's object, and on its rigid body's object when that is another.
 template <class F>
-void NotifySide(Runtime& runtime, Collider& self, uint8_t family, const char* hook, F&& call) {
+void NotifySide(Runtime& runtime, Collider& self, uint8_t hookBit, const char* hook, F&& call) {
   const Ref<GameObject> bodyObject(BodyObjectOf(self));
-  CallHooks(runtime, self.gameObject(), family, hook, call);
-  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, family, hook, call);
+  CallHooks(runtime, self.gameObject(), hookBit, hook, call);
+  if (GameObject* other = bodyObject.Get()) CallHooks(runtime, *other, hookBit, hook, call);
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -740,23 +746,25 @@ void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher
   }
 }
 
-// Two manifolds of one pair (the pairs sorted by key) become one record.
-void PhysicsWorld::Impl::MergeDuplicatePairs(Impl& w) {
-  if (w.pairs.empty()) return;
-  size_t out = 0;
-  for (size_t i = 1; i < w.pairs.size(); ++i) {
-    Pair& keep = w.pairs[out];
-    const Pair& next = w.pairs[i];
-    if (next.key == keep.key) {
-      for (int j = 0; j < next.contactCount && keep.contactCount < Collision::kMaxContacts; ++j) {
-        keep.contacts[static_cast<size_t>(keep.contactCount++)] = next.contacts[static_cast<size_t>(j)];
-      }
-      keep.impulseOnA += next.impulseOnA;
-    } else {
-      w.pairs[++out] = next;
+// The pairs in key order; two manifolds of one pair become one record.
+void PhysicsWorld::Impl::SortAndMergePairs(Impl& w) {
+  w.order.clear();
+  for (size_t i = 0; i < w.pairs.size(); ++i) w.order.emplace_back(w.pairs[i].key, static_cast<uint32_t>(i));
+  std::sort(w.order.begin(), w.order.end());
+  w.sorted.clear();
+  for (const auto& [key, index] : w.order) {
+    const Pair& next = w.pairs[index];
+    if (w.sorted.empty() || w.sorted.back().key != key) {
+      w.sorted.push_back(next);
+      continue;
     }
+    Pair& keep = w.sorted.back();
+    for (int j = 0; j < next.contactCount && keep.contactCount < Collision::kMaxContacts; ++j) {
+      keep.contacts[static_cast<size_t>(keep.contactCount++)] = next.contacts[static_cast<size_t>(j)];
+    }
+    keep.impulseOnA += next.impulseOnA;
   }
-  w.pairs.resize(out + 1);
+  std::swap(w.pairs, w.sorted);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -808,8 +816,7 @@ void PhysicsWorld::FixedStep(float dt) {
   for (auto& space : w.spaces) {
     if (space) Impl::CollectPairs(w, space->dispatcher);
   }
-  std::sort(w.pairs.begin(), w.pairs.end(), [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
-  Impl::MergeDuplicatePairs(w);
+  Impl::SortAndMergePairs(w);
 
   // 5. Begin, persist and end, in key order.
   auto live = [this](const Ref<Collider>& ref, uint32_t serial) -> Collider* {
@@ -832,10 +839,14 @@ void PhysicsWorld::FixedStep(float dt) {
       }
       if (!other) continue;
       const int index = static_cast<int>(phase);
-      const uint8_t family = p.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
-      if (!SideListens(*self, family)) continue;
+      static constexpr uint8_t kTriggerHookBits[] = {Component::kTriggerEnterHook, Component::kTriggerStayHook,
+                                                     Component::kTriggerExitHook};
+      static constexpr uint8_t kCollisionHookBits[] = {Component::kCollisionEnterHook, Component::kCollisionStayHook,
+                                                       Component::kCollisionExitHook};
+      const uint8_t hookBit = (p.trigger ? kTriggerHookBits : kCollisionHookBits)[index];
+      if (!SideListens(*self, hookBit)) continue;
       if (p.trigger) {
-        NotifySide(w.runtime, *self, family, kTriggerHookNames[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, hookBit, kTriggerHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnTriggerEnter(*other);
@@ -866,7 +877,7 @@ void PhysicsWorld::FixedStep(float dt) {
             collision.contacts[static_cast<size_t>(j)] = cp;
           }
         }
-        NotifySide(w.runtime, *self, family, kCollisionHookNames[index], [&](Component& c) {
+        NotifySide(w.runtime, *self, hookBit, kCollisionHookNames[index], [&](Component& c) {
           switch (phase) {
             case Phase::Enter:
               c.OnCollisionEnter(collision);

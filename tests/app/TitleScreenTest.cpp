@@ -8,10 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "app/EngineHost.h"
+#include "content/Environment.h"
 #include "content/SceneRefs.h"
 #include "data/Extensions.h"
 #include "engine/core/Engine.h"
+#include "engine/mesh/Bounds.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +34,7 @@ class TitleScreen : public testing::Test {
  protected:
   // A saved game: level 12 to play, `money` coins, the Size upgrade at `sizeStep`.
   void Launch(int money, int sizeStep) {
+    game_.reset();  // one game at a time: a new save takes over the data folder
     game_ = std::make_unique<GameOnSave>(11, money, R"({"SizeStep":)" + std::to_string(sizeStep) + "}");
     app::Options options;
     options.headless = true;
@@ -127,6 +134,21 @@ TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
   // The speed card beside it still buys.
   Tap(CentreOf(Card(1)));
   EXPECT_EQ(Card(1).Incremental()->CurrentStep(), 1);
+}
+
+// The menu view shows the wave at every size: at the Size ceiling the orbiting camera stands
+// outside the wave instead of inside it, and nearer than the fog's end, where it would vanish.
+TEST_F(TitleScreen, TheMenuCameraShowsEvenTheBiggestWave) {
+  for (int sizeStep : {0, 30}) {
+    SCOPED_TRACE("Size step " + std::to_string(sizeStep));
+    Launch(0, sizeStep);
+    Frames(90);
+    const engine::Vector3 eye = engine::FindFirstObjectOfType<engine::Camera>()->transform().GetPosition();
+    const PlayerController& wave = *PlayerController::Instance;
+    const engine::Bounds body = wave.skinnedMeshRenderer->GetBounds();
+    EXPECT_FALSE(body.Contains(eye)) << "the camera is inside the wave";
+    EXPECT_LT(glm::length(eye - wave.transform().GetPosition()), content::Environment::kFogEnd);
+  }
 }
 
 }  // namespace

@@ -294,8 +294,8 @@ TEST(PhysicsContacts, CollisionCarriesContactsNormalAndRelativeVelocity) {
 
 }  // namespace
 
-// Components take only the families of notifications their class overrides, through a base class
-// too, and an instantiated copy takes the same; the others are never called.
+// Components take only the notifications their class overrides, through a base class too, and an
+// instantiated copy takes the same; the others are never called.
 class TriggerStayOnly : public Component {
  public:
   int stays = 0;
@@ -308,11 +308,11 @@ class CollisionExitOnly : public Component {
   void OnCollisionExit(const Collision&) override { ++exits; }
 };
 
-TEST(PhysicsContacts, OnlyTheNotificationFamiliesAClassOverridesAreCalled) {
+TEST(PhysicsContacts, OnlyTheNotificationsAClassOverridesAreCalled) {
   static_assert(detail::ContactHooksOf<Component>() == 0);
-  static_assert(detail::ContactHooksOf<TriggerStayOnly>() == Component::kTriggerHooks);
-  static_assert(detail::ContactHooksOf<InheritsTriggerStay>() == Component::kTriggerHooks);
-  static_assert(detail::ContactHooksOf<CollisionExitOnly>() == Component::kCollisionHooks);
+  static_assert(detail::ContactHooksOf<TriggerStayOnly>() == Component::kTriggerStayHook);
+  static_assert(detail::ContactHooksOf<InheritsTriggerStay>() == Component::kTriggerStayHook);
+  static_assert(detail::ContactHooksOf<CollisionExitOnly>() == Component::kCollisionExitHook);
 
   Runtime runtime;
   PhysicsWorld physics;
@@ -333,8 +333,8 @@ TEST(PhysicsContacts, OnlyTheNotificationFamiliesAClassOverridesAreCalled) {
   volume("by the copy", false, {0, 0, 10});
   for (int i = 0; i < 3; ++i) runtime.Step(0.02f);
   EXPECT_EQ(inherited->stays, 4);  // the block and the wall, on the second and third steps
-  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->stays, 2) << "the copy keeps its class's families";
-  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->ContactHooks(), Component::kTriggerHooks);
+  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->stays, 2) << "the copy keeps its class's hooks";
+  EXPECT_EQ(copy->GetComponent<InheritsTriggerStay>()->ContactHooks(), Component::kTriggerStayHook);
   wall->transform().SetPosition({0, 50, 0});
   runtime.Step(0.02f);
   EXPECT_EQ(solidExits->exits, 1) << "the block and the wall parted";

@@ -16,10 +16,22 @@ Display* g_display = nullptr;
 unsigned long g_windowXid = 0;
 bool g_lost = false;
 XErrorHandler g_previous = nullptr;
+// GLX's own errors are numbered from the extension's first error code; which one a destroyed
+// window brings depends on the request that meets it first: a core request gets BadDrawable or
+// BadWindow, the frame's glXSwapBuffers GLXBadDrawable (2 in the GLX protocol), GLXBadCurrentDrawable
+// (11) or GLXBadWindow (12).
+int g_glxFirstError = -1;
+constexpr int kGlxBadDrawable = 2, kGlxBadCurrentDrawable = 11, kGlxBadWindow = 12;
+
+bool IsGoneWindowError(int code) {
+  if (code == BadDrawable || code == BadWindow) return true;
+  if (g_glxFirstError < 0) return false;
+  const int glx = code - g_glxFirstError;
+  return glx == kGlxBadDrawable || glx == kGlxBadCurrentDrawable || glx == kGlxBadWindow;
+}
 
 int OnXError(Display* display, XErrorEvent* error) {
-  if (g_windowXid != 0 && error->resourceid == g_windowXid &&
-      (error->error_code == BadDrawable || error->error_code == BadWindow)) {
+  if (g_windowXid != 0 && error->resourceid == g_windowXid && IsGoneWindowError(error->error_code)) {
     g_lost = true;
     return 0;
   }
@@ -34,6 +46,8 @@ void WindowLossWatch::Watch(SDL_Window* window) {
   g_display = info.info.x11.display;
   g_windowXid = info.info.x11.window;
   g_lost = false;
+  int opcode = 0, firstEvent = 0;
+  if (!XQueryExtension(g_display, "GLX", &opcode, &firstEvent, &g_glxFirstError)) g_glxFirstError = -1;
   XErrorHandler previous = XSetErrorHandler(OnXError);
   if (previous != OnXError) g_previous = previous;
 }

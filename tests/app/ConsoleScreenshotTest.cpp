@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/EngineHost.h"
 #include "console/core/LogsModule.h"
@@ -47,10 +49,24 @@ class ConsoleScreenshot : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 60);
   }
-  static engine::Color Pixel(int x, int y) {
-    engine::Color c;
-    EXPECT_TRUE(engine::RenderSystem::Current()->ReadPixel(x, y, c));
-    return c;
+  // The frame on screen, read once: a read of one pixel reads the whole frame, and the checks
+  // below look at tens of thousands of pixels.
+  struct Frame {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    engine::Color At(int x, int y) const {  // from the bottom left, as the frame is read
+      if (x < 0 || y < 0 || x >= width || y >= height) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " outside the " << width << "x" << height << " frame";
+        return {};
+      }
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+  };
+  static Frame ReadFrame() {
+    Frame frame;
+    EXPECT_TRUE(engine::RenderSystem::Current()->ReadPixels(frame.rgba, frame.width, frame.height));
+    return frame;
   }
   void Save(const std::string& name) {
     std::string error;
@@ -83,9 +99,10 @@ TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
   tool->pitch.value = 0;
   Step(2);
   Save("creative_green_screen.png");
+  const Frame keyedFrame = ReadFrame();
   // The sky is gone: the top corners show the plain green.
   for (const int x : {2, 537}) {
-    const engine::Color c = Pixel(x, 957);
+    const engine::Color c = keyedFrame.At(x, 957);
     EXPECT_LT(c.r, 0.05f);
     EXPECT_GT(c.g, 0.95f);
     EXPECT_LT(c.b, 0.05f);
@@ -95,7 +112,7 @@ TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
   int foggy = 0, keyed = 0;
   for (int y = 260; y < 960; y += 4) {
     for (int x = 0; x < 540; x += 4) {
-      const engine::Color c = Pixel(x, y);
+      const engine::Color c = keyedFrame.At(x, y);
       foggy += std::abs(c.r - fog.r) < 0.06f && std::abs(c.g - fog.g) < 0.06f && std::abs(c.b - fog.b) < 0.06f;
       keyed += c.r < 0.05f && c.g > 0.95f && c.b < 0.05f;
     }
@@ -106,7 +123,7 @@ TEST_F(ConsoleScreenshot, TheCreativeCameraFliesOverTheGameWithAGreenScreen) {
   tool->SetGreenBackground(false);
   Step(1);
   EXPECT_EQ(engine::RenderSettings::Get().fogColor, fog) << "the scene's fog comes back";
-  const engine::Color sky = Pixel(2, 957);
+  const engine::Color sky = ReadFrame().At(2, 957);
   EXPECT_FALSE(sky.r < 0.05f && sky.g > 0.95f && sky.b < 0.05f) << "switching off brings the sky back";
 }
 

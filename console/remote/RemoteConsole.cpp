@@ -106,7 +106,7 @@ json ValueOf(const PropertyMeta& meta, TargetCache& targets) {
 }
 
 // What the in-game panel's widget for an item shows, or null when the panel shows no widget for
-// it (not built yet, or closed).
+// it (the panel is closed, or has not made that widget).
 template <class T>
 bool Displayed(DebuggableItemBaseGUI& widget, json& out) {
   auto* field = dynamic_cast<DebuggableFieldBaseGUI<T>*>(&widget);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/HudComboPlacement.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
 #include "data/Datakeys.h"
@@ -199,6 +200,7 @@ Hud BuildHud(const HudInputs& in) {
   hud.inGamePanel = &inGame->gameObject();
   RectTransform* combo = Box(inGame, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 260}, {0, 420});
   combo->SetLocalScale({0, 0, 1});
+  combo->gameObject().AddComponent<HudComboPlacement>();
   hud.comboHolder = combo;
   // A dark rim keeps the bright letters crisp over a pale sky, a golden tower or the rainbow wave.
   hud.comboText = Label(Stretch(combo, "ComboText"), "", 110, TextAnchor::MiddleCenter, Color(1, 0.95f, 0.4f, 1));

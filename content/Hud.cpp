@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/HudComboPlacement.h"
+#include "content/KeepClearOfPinnedPanels.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
 #include "data/Datakeys.h"
@@ -248,6 +249,7 @@ Hud BuildHud(const HudInputs& in) {
   Fill(end, Color(0.05f, 0.08f, 0.18f, 0.45f));
   RectTransform* card2 = Box(end, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 820}, {0, 60});
   RoundPanel(card2, kPanel, 64);
+  card2->gameObject().AddComponent<KeepClearOfPinnedPanels>();
   engine::Text* endLevel = Label(Box(card2, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -36}), "", 96,
                                  TextAnchor::MiddleCenter, kInk);
   // Filled at the scene's start, from the always active canvas: the end screen wakes only after

@@ -26,6 +26,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -108,6 +109,18 @@ class PinnedPanelClearOfHud : public engine::Component {
   Anchors home_{{0, 0}, {1, 1}};
   engine::Rect placed_{};
   std::vector<engine::Rect> areas_;
+};
+
+// On a tab of the menu: a tap on it also slides the menu back in, so the chosen page shows whole
+// (with the menu out, the window's right edge, its Pin and its close button, is off screen).
+class TabClosesMenu : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  engine::Ref<ToviConsole> console;
+
+  void OnPointerClick(engine::PointerEventData&) override {
+    if (ToviConsole* c = console.Get()) c->SetIsMenuOpen(false);
+  }
+  bool WantsFrameHooks() const override { return false; }
 };
 
 std::vector<ConsoleBuildStep>& Steps() {
@@ -217,6 +230,7 @@ ToviConsole* BuildConsole() {
                             engine::TextAnchor::MiddleCenter, palette::kDim, ui::Wrap::AtSpaces);
   console->versionFooter = engine::Ref<engine::Text>(version);
   console->moduleLinkTemplate = engine::Ref<ModuleLink>(BuildTabTemplate(templates));
+  console->moduleLinkTemplate->gameObject().AddComponent<TabClosesMenu>()->console = engine::Ref<ToviConsole>(console);
 
   RectTransform* header = ui::Span(window, "Header", {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
   ui::Fill(header, palette::kBar, nullptr, true);

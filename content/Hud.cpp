@@ -232,6 +232,8 @@ Hud BuildHud(const HudInputs& in) {
   UIIncrementalButton* card = UpgradeCard(&templates->transform(), in.money, in.onBought);
 
   RectTransform* panelRect = Box(start, "UpgradePanel", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1020, 400}, {0, 110});
+  // The row takes the taps that miss a card: a near miss must not start the level.
+  Fill(panelRect, Color::Clear())->raycastTarget = true;
   auto* row = panelRect->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;

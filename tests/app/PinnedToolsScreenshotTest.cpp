@@ -16,6 +16,7 @@
 #include "content/PerformanceContent.h"
 #include "content/SceneRefs.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -91,6 +92,7 @@ class PinnedTools : public testing::TestWithParam<Screen> {
   void StartLevel() {
     game_->Tap(BoundsOf(*content::SceneRefs::Current().startButton).Center());
     Frames(10);
+    EXPECT_FALSE(content::SceneRefs::Current().startButton->gameObject().activeInHierarchy()) << "no level started";
   }
 
   std::unique_ptr<GameOnSave> game_;
@@ -132,6 +134,35 @@ TEST_P(PinnedTools, ThePinnedOverlayLeavesTheComboClear) {
     EXPECT_FALSE(Overlap(BoundsOf(o->transform()), letters)) << "the combo covers the " << control;
   }
   EXPECT_LE(letters.Max().y, static_cast<float>(GetParam().height)) << "the combo runs off the top";
+}
+
+// The end screen with the property panel pinned: the whole card shows and a finger's tap on
+// CONTINUE (through the platform's event queue) goes on to the next level.
+TEST_P(PinnedTools, ThePinnedPanelLeavesTheEndScreenAndItsContinueClear) {
+  LiveDebugModule* panel = Pin<LiveDebugModule>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->gameObject().activeInHierarchy());
+  StartLevel();
+  PlayerController::Instance->ReduceSize(1e6f);  // the level ends
+  Frames(90);                                    // the card has popped in
+  Screenshot("end_with_panel");
+  engine::Button* cont = content::SceneRefs::Current().continueButton.Get();
+  ASSERT_NE(cont, nullptr);
+  ASSERT_TRUE(cont->gameObject().activeInHierarchy());
+  const engine::Rect card = BoundsOf(*cont->transform().GetParent());
+  const engine::Rect shown = BoundsOf(*panel);
+  EXPECT_FALSE(Overlap(shown, card)) << "the panel (" << Describe(shown) << ") covers the end screen's card ("
+                                     << Describe(card) << ")";
+  EXPECT_GT(shown.size.x * shown.size.y, 0.12f * GetParam().width * GetParam().height)
+      << "the panel is still of use: " << Describe(shown);
+  game_->Tap(BoundsOf(*cont).Center());
+  Frames(3);
+  // CONTINUE reloads the scene: the next level waits on its title screen.
+  const content::SceneRefs& next = content::SceneRefs::Current();
+  ASSERT_TRUE(next.startButton && next.continueButton) << "the tap on CONTINUE did not reach it";
+  EXPECT_TRUE(next.startButton->gameObject().activeInHierarchy()) << "the tap on CONTINUE did not reach it";
+  EXPECT_FALSE(next.continueButton->gameObject().activeInHierarchy());
+  EXPECT_TRUE(panel->gameObject().activeInHierarchy()) << "the panel stays pinned over the next level";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, PinnedTools,

@@ -739,10 +739,17 @@ void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher
     const bool swap = c0->serial_ > c1->serial_;
     Collider* a = swap ? c1 : c0;
     Collider* b = swap ? c0 : c1;
+    const bool trigger = a->isTrigger_ || b->isTrigger_;
     Impl::Pair p;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kContactOffset) continue;
+      // A trigger is told whom it touches, never where, how hard or how fast: one touching point
+      // decides, and its points and the bodies' velocities are not read.
+      if (trigger) {
+        p.contactCount = 1;
+        break;
+      }
       // Bullet's normal points from body 1 towards body 0.
       const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       if (p.contactCount < Collision::kMaxContacts) {
@@ -754,14 +761,16 @@ void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher
       p.impulseOnA += FromBt(n * pt.getAppliedImpulse());
     }
     if (p.contactCount == 0) continue;
-    p.trigger = a->isTrigger_ || b->isTrigger_;
+    p.trigger = trigger;
     p.serialA = a->serial_;
     p.serialB = b->serial_;
     p.key = (uint64_t(p.serialA) << 33) | (uint64_t(p.serialB) << 1) | (p.trigger ? 1u : 0u);
     p.a = a;
     p.b = b;
-    p.velocityA = FromBt(a->body_->getLinearVelocity());
-    p.velocityB = FromBt(b->body_->getLinearVelocity());
+    if (!trigger) {
+      p.velocityA = FromBt(a->body_->getLinearVelocity());
+      p.velocityB = FromBt(b->body_->getLinearVelocity());
+    }
     w.pairs.push_back(p);
   }
 }

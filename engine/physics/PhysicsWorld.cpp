@@ -103,21 +103,37 @@ class SpaceBroadphase : public btDbvtBroadphase {
   };
 };
 
-// A space's dynamics world. Bullet looks for the kinematic bodies whose motion it must remember
-// among all its collision objects, the city's thousands of still bodies included, at every step;
-// the kinematic ones are among the non-static bodies it keeps apart (a body's mode is set before
-// it joins a world, and a change of mode builds a new body), and the walk over those finds the
-// same bodies (each remembers its own motion, so their order does not matter).
+// A space's dynamics world, with two of Bullet's per-step walks cut to what they find here.
 class SpaceWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  // Bullet looks for the kinematic bodies whose motion it must remember among all its collision
+  // objects, the city's thousands of still bodies included; the kinematic ones are among the
+  // non-static bodies it keeps apart (a body's mode is set before it joins a world, and a change of
+  // mode builds a new body), and each remembers its own motion, so the walk over those finds the
+  // same bodies to the same effect.
   void saveKinematicState(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
     }
+  }
+
+  // Predictive contacts are made for bodies swept for continuous collision, which no body here
+  // asks for: Bullet's pass then only resets each body's hit fraction after integrating every
+  // moving body's motion once more to measure it (a tenth of a step with many pieces flying). A
+  // body with a sweep threshold gets Bullet's own pass.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
 };
 

@@ -483,11 +483,16 @@ class CutWorker {
       free_.push_back(all_.back().get());
     }
     while (freeSlots_.size() < cells) ReserveTypical(freeSlots_.emplace_back());
+    StartThread();
+  }
+
+  void StartThread() {
+    if (kCutInBackground && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
 
   void Submit(FractureCut& cut) {
     if (!kCutInBackground) return;  // stays queued: Finish cuts it
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    StartThread();
     if (head_ == queue_.size()) {
       queue_.clear();
       head_ = 0;
@@ -510,6 +515,12 @@ class CutWorker {
 
  private:
   void Run() {
+    {
+      // A first small cut makes the thread's own working arrays (its voro++ cell among them), so
+      // that the first cut of a level does not.
+      std::vector<FractureCellGeometry> warm;
+      CutFractureCells(Bounds(Vector3(0), Vector3(1)), 2, 1, nullptr, warm);
+    }
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || head_ < queue_.size(); });

@@ -167,9 +167,14 @@ void FracturePiece::Reserve(size_t count) {
   while (PooledCount() + Active().size() < count) {
     FracturePiece* piece = Create();
     if (!LaunchHookSlot()) {
-      // What the built-in drawing adds at the first launch.
+      // What the built-in drawing adds at the first launch, and the material copy its first fade
+      // refills.
       piece->filter_ = piece->gameObject().AddComponent<MeshFilter>();
-      piece->renderer_ = piece->gameObject().AddComponent<MeshRenderer>();
+      MeshRenderer* renderer = piece->gameObject().AddComponent<MeshRenderer>();
+      piece->renderer_ = renderer;
+      renderer->SetSharedMaterial(Material::Create("Lit"));
+      renderer->GetMaterial();
+      renderer->SetSharedMaterial(nullptr);
     }
     Pool().emplace_back(piece);
   }

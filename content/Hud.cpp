@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/HudComboPlacement.h"
+#include "content/KeepClearOfPinnedPanels.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
 #include "data/Datakeys.h"
@@ -199,6 +201,7 @@ Hud BuildHud(const HudInputs& in) {
   hud.inGamePanel = &inGame->gameObject();
   RectTransform* combo = Box(inGame, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 260}, {0, 420});
   combo->SetLocalScale({0, 0, 1});
+  combo->gameObject().AddComponent<HudComboPlacement>();
   hud.comboHolder = combo;
   // A dark rim keeps the bright letters crisp over a pale sky, a golden tower or the rainbow wave.
   hud.comboText = Label(Stretch(combo, "ComboText"), "", 110, TextAnchor::MiddleCenter, Color(1, 0.95f, 0.4f, 1));
@@ -229,6 +232,8 @@ Hud BuildHud(const HudInputs& in) {
   UIIncrementalButton* card = UpgradeCard(&templates->transform(), in.money, in.onBought);
 
   RectTransform* panelRect = Box(start, "UpgradePanel", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1020, 400}, {0, 110});
+  // The row takes the taps that miss a card: a near miss must not start the level.
+  Fill(panelRect, Color::Clear())->raycastTarget = true;
   auto* row = panelRect->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;
@@ -246,6 +251,7 @@ Hud BuildHud(const HudInputs& in) {
   Fill(end, Color(0.05f, 0.08f, 0.18f, 0.45f));
   RectTransform* card2 = Box(end, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 820}, {0, 60});
   RoundPanel(card2, kPanel, 64);
+  card2->gameObject().AddComponent<KeepClearOfPinnedPanels>();
   engine::Text* endLevel = Label(Box(card2, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -36}), "", 96,
                                  TextAnchor::MiddleCenter, kInk);
   // Filled at the scene's start, from the always active canvas: the end screen wakes only after

@@ -1,6 +1,7 @@
 #include "content/PerformanceContent.h"
 
 #include "content/ConsoleContent.h"
+#include "content/Hud.h"
 #include "content/UiKit.h"
 
 #include <algorithm>
@@ -163,10 +164,6 @@ void BuildAudioModule(engine::Transform* root) {
   manager->m_graphGameObject = &area->gameObject();
 }
 
-// The HUD's top controls (the money counter, the progress bar with its end dot) and the title
-// screen's level number reach this far below the top of its safe area, in the HUD's canvas units
-// (content/Hud.cpp).
-constexpr float kHudTopControls = 330;
 // A panel dark enough that the overlay's figures read over a bright city.
 const Color kReadableBackground{0.04f, 0.05f, 0.08f, 0.78f};
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/Extensions.h"
+#include "data/GroupedNumber.h"
 #include "engine/core/Runtime.h"
 #include "game/Coin.h"
 #include "game/GameManager.h"
@@ -132,10 +133,7 @@ void UIManager::DisplayInGameUI() {
 
 void UIManager::FillVictoryData() {
   const int coins = Extensions::Get(Datakeys::CoinsInLevel);
-  NumberText won;
-  if (coins > 0) won.Append("+");
-  won.Append(coins);
-  coinsWonText->SetText(won.View());
+  coinsWonText->SetText(GroupedNumber(coins, true).View());
 
   // Truncated toward zero, so a wave just behind the start reads 0.
   const double z = std::trunc(static_cast<double>(PlayerController::Instance->transform().GetPosition().z));
@@ -151,16 +149,13 @@ void UIManager::AnimateEndGameUI() {
 }
 
 void UIManager::SetPlayerCoins(int coins) {
-  NumberText text;
-  text.Append(coins);
+  const GroupedNumber text(coins);
   for (const auto& display : playerCoinsTexts) display->SetText(text.View());
 }
 
 void UIManager::SetPlayerCoinsMainMenu(int coins) {
   if (playerCoinsTexts.empty()) return;
-  NumberText text;
-  text.Append(coins);
-  playerCoinsTexts.front()->SetText(text.View());
+  playerCoinsTexts.front()->SetText(GroupedNumber(coins).View());
 }
 
 void UIManager::RemoveCoinPositionUsed(int position) {

@@ -46,7 +46,10 @@ class RemoteConsole : public engine::System {
   // Starts the server on bind:port (port 0: any free one) and says where on stderr. False with
   // `error` when it cannot listen.
   bool Start(int port, const std::string& bind, std::string* error);
+  // Off at once; the server's sockets close and its threads end behind the frame.
   void Stop();
+  // Waits for the end of the last stop (tests, and the next Start, which needs the port).
+  void FinishStop() { server_.FinishStop(); }
   bool IsRunning() const { return server_.IsRunning(); }
   int Port() const { return server_.Port(); }
   // The address to open, token included; empty while stopped.

@@ -226,6 +226,7 @@ GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bo
         clone->cloneFn_ = from.cloneFn_;
         Component* raw = clone.get();
         if (i == 0) copy->transform_ = static_cast<Transform*>(raw);
+        copy->contactHooks_ |= raw->contactHooks_;
         copy->components_.push_back(std::move(clone));
         OnComponentAttached(*raw);
       }

@@ -103,6 +103,24 @@ class SpaceBroadphase : public btDbvtBroadphase {
   };
 };
 
+// A space's dynamics world. Bullet looks for the kinematic bodies whose motion it must remember
+// among all its collision objects, the city's thousands of still bodies included, at every step;
+// the kinematic ones are among the non-static bodies it keeps apart (a body's mode is set before
+// it joins a world, and a change of mode builds a new body), and the walk over those finds the
+// same bodies (each remembers its own motion, so their order does not matter).
+class SpaceWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+    }
+  }
+};
+
 // Collects every hit of a ray, filtered by layer.
 struct AllHitsCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* hits = nullptr;
@@ -172,7 +190,7 @@ struct PhysicsWorld::Impl {
     }
     btCollisionDispatcher dispatcher;
     SpaceBroadphase broadphase;
-    btDiscreteDynamicsWorld world;
+    SpaceWorld world;
     std::array<int, 32> movingOnLayer{};  // bodies that are not static, by layer
   };
 
@@ -665,6 +683,7 @@ namespace {
 // The components of `object` that take the notification of `hookBit` (Component::ContactHooks).
 template <class F>
 void CallHooks(Runtime& runtime, GameObject& object, uint8_t hookBit, const char* hook, F&& call) {
+  if (!(object.ContactHooks() & hookBit)) return;
   const Ref<GameObject> alive(&object);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
@@ -680,6 +699,7 @@ GameObject* BodyObjectOf(Collider& self) {
 }
 
 bool TakesAny(const GameObject& object, uint8_t hookBit) {
+  if (!(object.ContactHooks() & hookBit)) return false;
   for (const auto& c : object.Components()) {
     if ((c->ContactHooks() & hookBit) && c->isActiveAndEnabled()) return true;
   }

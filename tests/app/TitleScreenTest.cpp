@@ -113,6 +113,19 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
   EXPECT_NEAR(Tilt(size), 0, 1e-3f) << "at rest again";
 }
 
+// A tap that just misses a card, in the gap between two of them, is not a tap on the city: it
+// must not start the level (which would take the upgrade away until the next title screen).
+TEST_F(TitleScreen, ATapBetweenTwoCardsDoesNotStartTheLevel) {
+  Launch(10, 0);
+  const engine::Rect left = static_cast<engine::RectTransform&>(Card(0).transform()).GetWorldBounds();
+  const engine::Rect right = static_cast<engine::RectTransform&>(Card(1).transform()).GetWorldBounds();
+  ASSERT_LT(left.Max().x, right.min.x) << "the cards stand apart";
+  Tap({(left.Max().x + right.min.x) / 2, left.Center().y});
+  EXPECT_FALSE(LevelStarted());
+  Tap({left.Center().x, left.min.y - 4});  // just below a card
+  EXPECT_FALSE(LevelStarted());
+}
+
 // At its ceiling the Size card shows MAX and takes no tap, however rich the player.
 TEST_F(TitleScreen, AtTheCeilingTheCardShowsMaxAndATapDoesNothing) {
   Launch(1000000, 0);

@@ -29,7 +29,20 @@ void Level::Awake() {
   StartCoroutine(CheckVisibility());
 }
 
-void Level::Start() { StartCoroutine(CachePlayerOneFrameLater()); }
+void Level::Start() {
+  MakeSpareZones();
+  StartCoroutine(CachePlayerOneFrameLater());
+}
+
+void Level::MakeSpareZones() {
+  spareZones.resize(zones.size());
+  for (size_t i = 0; i < zones.size(); ++i) {
+    engine::Transform* source = zones[i].Get();
+    if (!source || spareZones[i]) continue;
+    // The templates are inactive, so their copies are too: nothing in them wakes until spawned.
+    spareZones[i] = &engine::Instantiate(source->gameObject())->transform();
+  }
+}
 
 engine::Coroutine Level::CachePlayerOneFrameLater() {
   co_await engine::NextFrame();
@@ -70,11 +83,14 @@ float Level::GetNextBuildingTransformZ() {
 
 void Level::AddNewZoneElement(engine::Transform& zone) {
   mainBuildingsTransform.emplace_back(ZoneOf(zone).GetGoldenBuilding());
-  std::vector<engine::Ref<engine::Transform>> objects = GetAllChild(zone);
-  // Stable, so objects at the same z keep their child order.
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](const auto& a, const auto& b) { return a->GetPosition().z < b->GetPosition().z; });
-  allObjectsTransform.insert(allObjectsTransform.end(), objects.begin(), objects.end());
+  zoneObjects_.clear();
+  CollectChildren(zone, zoneObjects_);
+  // By z, and objects at the same z in child order (a stable sort, without the buffer
+  // std::stable_sort takes).
+  zoneOrder_.clear();
+  for (size_t i = 0; i < zoneObjects_.size(); ++i) zoneOrder_.emplace_back(zoneObjects_[i]->GetPosition().z, i);
+  std::sort(zoneOrder_.begin(), zoneOrder_.end());
+  for (const auto& [z, i] : zoneOrder_) allObjectsTransform.push_back(zoneObjects_[i]);
 }
 
 void Level::SpawnNewZone() {
@@ -86,7 +102,12 @@ void Level::SpawnNewZone() {
   const int index = engine::Random::Range(0, static_cast<int>(zones.size()));
   engine::Transform& source = *zones[static_cast<size_t>(index)];
   engine::Transform& last = *currentInGameZones.back();
-  engine::GameObject* copy = engine::Instantiate(source.gameObject());
+  engine::GameObject* copy = nullptr;
+  if (static_cast<size_t>(index) < spareZones.size() && spareZones[static_cast<size_t>(index)]) {
+    copy = &std::exchange(spareZones[static_cast<size_t>(index)], nullptr)->gameObject();
+  } else {
+    copy = engine::Instantiate(source.gameObject());
+  }
   engine::Transform& placed = copy->transform();
   placed.SetPosition(last.GetPosition() + engine::Vector3(0, 0, kZoneSpacing));
   // Hidden and queued before the copy wakes, so its objects never show at once.

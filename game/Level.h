@@ -12,13 +12,16 @@
 // the objects of every further zone are hidden when the zone is added and shown, in z order, once
 // the wave comes within 175 units of them. A new zone, 150 units beyond the last one, is spawned
 // each time the progress bar asks for the next checkpoint past the zones in play. Nothing is
-// destroyed during a run.
+// destroyed during a run. When the level starts it copies each zone template once, hidden: the
+// first spawn of a template takes that copy, so spawning builds nothing during play until a
+// template comes round again.
 class Level : public Singleton<Level> {
  public:
   std::vector<engine::Ref<engine::Transform>> zones;                   // templates to spawn from
   std::vector<engine::Ref<engine::Transform>> currentInGameZones;      // in order along +z
   std::deque<engine::Ref<engine::Transform>> allObjectsTransform;      // hidden, waiting to be shown
   std::vector<engine::Ref<engine::Transform>> mainBuildingsTransform;  // golden buildings, zone order
+  std::vector<engine::Ref<engine::Transform>> spareZones;  // per template: its copy made at the start, until spawned
   engine::Ref<engine::Transform> playerControllerTransform;
   int currentZone = 0;  // next golden building to hand out
   bool gameIsOver = false;
@@ -41,6 +44,9 @@ class Level : public Singleton<Level> {
   void AddNewZoneElement(engine::Transform& zone);
   // A copy of a random zone template 150 units beyond the last zone.
   void SpawnNewZone();
+  // The copies of the zone templates that spawns take first (made in Start; again only for a
+  // template whose copy is gone).
+  void MakeSpareZones();
   // The direct children of `parentTransform` in child order, each deactivated; a child on the
   // grouping layer 0 is followed by everything under it (likewise collected and deactivated),
   // a child on any other layer is one unit with what it carries.
@@ -51,6 +57,9 @@ class Level : public Singleton<Level> {
 
  private:
   void CollectChildren(engine::Transform& parent, std::vector<engine::Ref<engine::Transform>>& out);
+  // AddNewZoneElement's working lists, kept from one spawn to the next.
+  std::vector<engine::Ref<engine::Transform>> zoneObjects_;
+  std::vector<std::pair<float, size_t>> zoneOrder_;
   engine::Coroutine CachePlayerOneFrameLater();
   engine::Coroutine CheckVisibility();
 };

@@ -179,6 +179,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
   frameUs.reserve(60 * 60 * 15);
   mainCpuUs.reserve(60 * 60 * 15);
   for (auto _ : state) {
+    const uint64_t allocationsAtLoad = bench::AllocationCount();
     Game game(true, save);
     if (!game.Error().empty()) {
       state.SkipWithError(game.Error().c_str());
@@ -191,15 +192,21 @@ void BM_HeadlessLevel(benchmark::State& state) {
       return !(start && start->gameObject().activeInHierarchy());
     };
     for (int i = 0; i < 600 && !playing(); ++i) game.Frame();  // the waiting screen until the tap
+    // What the scene load, the level's build and the waiting screen took: where the work that would
+    // otherwise fall in play is done.
+    state.counters["allocs_before_play"] = static_cast<double>(bench::AllocationCount() - allocationsAtLoad);
     frameUs.clear();
     double total = 0, pieces = 0;
     size_t mostPieces = 0;
-    // Allocations of every frame (every thread: the fracture worker's cuts too), and the main
-    // thread's in the frames in which nothing broke (a break builds its pieces' meshes and hulls
-    // on the heap).
+    // Allocations of every played frame, from the first after the tap to the level's end: on every
+    // thread (the fracture worker's cuts too), on the main thread alone, the main thread's in the
+    // frames in which nothing broke, those after the first second (the level's start behind), and
+    // how many frames allocated at all.
     int breaks = 0;
     const int listener = engine::FractureBase::OnObjectBroken.AddListener([&](engine::GameObject&) { ++breaks; });
-    uint64_t allocations = 0, quietAllocations = 0, quietFrames = 0;
+    uint64_t allocations = 0, mainAllocations = 0, quietAllocations = 0, quietFrames = 0, laterAllocations = 0;
+    uint64_t allocatingFrames = 0;
+    constexpr size_t kFirstSecond = 60;
     // The main thread's own CPU time per frame beside the wall time: where the two part, the frame
     // waited (for a cut, for the machine); the process's CPU less the main thread's is what the
     // other threads (the cut worker) spent beside it.
@@ -217,9 +224,13 @@ void BM_HeadlessLevel(benchmark::State& state) {
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       mainCpuUs.push_back(CpuUs(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
       const uint64_t allocated = bench::AllocationCount() - allocationsBefore;
+      const uint64_t own = bench::ThreadAllocationCount() - ownBefore;
       allocations += allocated;
+      mainAllocations += own;
+      if (allocated > 0) ++allocatingFrames;
+      if (frameUs.size() >= kFirstSecond) laterAllocations += allocated;
       if (breaks == breaksBefore) {
-        quietAllocations += bench::ThreadAllocationCount() - ownBefore;
+        quietAllocations += own;
         ++quietFrames;
       }
       frameUs.push_back(us);
@@ -237,8 +248,14 @@ void BM_HeadlessLevel(benchmark::State& state) {
     state.counters["pieces_most"] = static_cast<double>(mostPieces);
     engine::FractureBase::OnObjectBroken.RemoveListener(listener);
     state.counters["breaks"] = breaks;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    const double played = static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["allocs_in_play"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / played;
+    state.counters["main_thread_allocs_per_frame"] = static_cast<double>(mainAllocations) / played;
+    state.counters["allocs_per_frame_after_first_second"] =
+        static_cast<double>(laterAllocations) /
+        static_cast<double>(std::max<size_t>(frameUs.size(), kFirstSecond + 1) - kFirstSecond);
+    state.counters["frames_allocating_share"] = static_cast<double>(allocatingFrames) / played;
     state.counters["main_thread_allocs_per_frame_without_break"] =
         static_cast<double>(quietAllocations) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
     state.SetIterationTime(total * 1e-6);

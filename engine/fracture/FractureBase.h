@@ -108,7 +108,7 @@ class FractureBase : public Component {
  private:
   struct Member {
     Ref<GameObject> object;
-    std::shared_ptr<FractureCut> cut;  // until it is finished into cells
+    FractureCut::Handle cut;  // until it is finished into cells
     std::vector<FractureCell> cells;
     float totalVolume = 0;
   };
@@ -117,6 +117,9 @@ class FractureBase : public Component {
   void ReleaseCells();
   void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint, const Vector3& impactVelocity,
                    uint32_t& rng);
+
+  // Member lists given back by released preparations, kept with their capacity for the next.
+  static std::vector<std::vector<Member>>& SpareMemberLists();
 
   mutable std::vector<Member> members_;  // cuts are finished on first use, from const reads too
   uint32_t usedSeed_ = 0;

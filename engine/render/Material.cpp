@@ -56,6 +56,21 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
   return std::make_shared<Material>(Shader::Find(shaderName));
 }
 
+void Material::CopyFrom(const Material& other) {
+  if (&other == this) return;
+  globalIlluminationFlags = other.globalIlluminationFlags;
+  renderQueue = other.renderQueue;
+  depthTest = other.depthTest;
+  shader_ = other.shader_;
+  vectors_ = other.vectors_;
+  floats_ = other.floats_;
+  ints_ = other.ints_;
+  floatArrays_ = other.floatArrays_;
+  textures_ = other.textures_;
+  keywords_ = other.keywords_;
+  name.assign(other.name).append(" (Instance)");
+}
+
 Material::Material(const Material& other)
     : Object(other),
       globalIlluminationFlags(other.globalIlluminationFlags),

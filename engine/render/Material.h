@@ -26,6 +26,10 @@ class Material : public Object {
   static std::shared_ptr<Material> Create(std::string_view shaderName);  // "Lit" when unknown
   Material(const Material& other);  // a copy with its own properties, named "<name> (Instance)"
   Material& operator=(const Material&) = delete;
+  // Takes `other`'s shader, settings and properties as the copy constructor does, into this
+  // material's own arrays (so a material refilled from one like it takes no memory); keeps its
+  // identity.
+  void CopyFrom(const Material& other);
 
   const std::shared_ptr<Shader>& GetShader() const { return shader_; }
   void SetShader(std::shared_ptr<Shader> shader);

@@ -219,6 +219,32 @@ TEST_F(LevelTest, CheckpointsWalkTheZonesAndEachCallPastThemSpawnsOneZoneOneHund
   EXPECT_EQ(level.mainBuildingsTransform.size(), 3u);
 }
 
+TEST_F(LevelTest, EachTemplateIsCopiedWhenTheLevelStartsAndItsFirstSpawnTakesThatCopy) {
+  Zone& templ = MakeZone("Z", nullptr, 0, 70);
+  Child("Z.house", templ.transform(), 20);
+  Level& level = Build(MakeLevelTemplate("L", {40}, {&templ.transform()}));
+  world.Run(1);  // the level's Start
+  ASSERT_EQ(level.spareZones.size(), 1u);
+  ASSERT_TRUE(level.spareZones[0]);
+  engine::Transform& spare = *level.spareZones[0];
+  EXPECT_FALSE(spare.gameObject().activeSelf()) << "nothing in the copy wakes before it is spawned";
+  EXPECT_EQ(spare.ChildCount(), 2);
+
+  const size_t objects = world.runtime.ObjectCount();
+  level.GetNextBuildingTransformZ();
+  ASSERT_EQ(level.currentInGameZones.size(), 2u);
+  EXPECT_EQ(level.currentInGameZones[1].Get(), &spare) << "the first spawn takes the copy";
+  EXPECT_EQ(world.runtime.ObjectCount(), objects) << "and builds nothing";
+  EXPECT_TRUE(spare.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(spare.GetPosition().z, 190);
+  EXPECT_FALSE(level.spareZones[0]);
+
+  level.GetNextBuildingTransformZ();  // the template again: copied now
+  ASSERT_EQ(level.currentInGameZones.size(), 3u);
+  EXPECT_EQ(world.runtime.ObjectCount(), objects + 3) << "zone root, golden building and house";
+  EXPECT_FLOAT_EQ(level.currentInGameZones[2]->GetPosition().z, 340);
+}
+
 TEST_F(LevelTest, SpawningDrawsFromEveryZoneTemplate) {
   engine::Random::InitState(7);
   Zone& a = MakeZone("A", nullptr, 0);

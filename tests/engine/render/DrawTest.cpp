@@ -160,6 +160,68 @@ void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPos
   }
 }
 
+// Past the fog's end the built-in shaders draw the fog colour itself, so an opaque object wholly
+// that far away may be left out: but only where what shows in its place is the fog colour too.
+TEST_F(DrawTest, ObjectsInFullFogAreLeftOutOnlyWhereThePictureStaysTheSame) {
+  const Color fog(0.2f, 0.4f, 0.6f, 1);
+  RenderSettings& rs = RenderSettings::Get();
+  rs.fog = true;
+  rs.fogColor = fog;
+  rs.fogStartDistance = 5;
+  rs.fogEndDistance = 10;
+  camera->clearFlags = CameraClearFlags::Skybox;
+  rs.skyTopColor = Color(0, 0, 1, 1);
+  auto lit = Material::Create("Lit");
+  lit->SetColor("_BaseColor", Color(1, 0.8f, 0.4f, 1));
+  const char* unfogged = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
+)";
+  auto custom = std::make_shared<Material>(Shader::Create("Test/Unfogged", shaders::kMeshVertex, unfogged));
+  MeshRenderer* box = Add(Primitives::Box({4, 2, 2}), lit, {0, 0, 0});
+  // A spark straight behind the box, which no fog dims: the box keeps it covered.
+  GameObject* sparks = GameObject::Create("Sparks");
+  sparks->SetActive(false);
+  sparks->transform().SetPosition({0, -4.5f, 30});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->shapeRadius = 0;
+  ps->startSize = 1;
+  ps->startColor = Color(1, 0, 0, 1);
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 1}};
+
+  struct Case {
+    const char* what;
+    Vector3 position;
+    bool sparkBehind = false, groundUnlikeFog = false, customShader = false;
+    bool hidden = false;
+  };
+  const Case cases[] = {
+      {"far away below the eye", {0, -3, 20}, false, false, false, true},
+      {"nearer than the fog's end", {0, -3, 8}},
+      {"above the eye, in front of the sky's blue", {0, 3, 20}},
+      {"below the eye, but the sky's ground is not the fog", {0, -3, 20}, false, true},
+      {"a spark lies behind it", {0, -3, 20}, true},
+      {"its own shader, which may not fog", {0, -3, 20}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    box->transform().SetPosition(c.position);
+    box->SetSharedMaterial(c.customShader ? custom : lit);
+    rs.skyHorizonColor = fog;
+    rs.skyGroundColor = c.groundUnlikeFog ? Color(0.3f, 0.3f, 0.3f, 1) : fog;
+    sparks->SetActive(c.sparkBehind);
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(render->Stats().renderersFogHidden, c.hidden ? 1 : 0);
+    EXPECT_TRUE(box->isVisible()) << "in the view, whether drawn or not";
+    if (c.position.z > rs.fogEndDistance) {
+      ExpectColor(PixelAt(c.position), fog, 1.5f / 255, "what the box covers is the fog's colour");
+    }
+    sparks->SetActive(false);
+  }
+}
+
 TEST_F(DrawTest, CheckerTilingAndOffset) {
   // 2x2 checker: dark at (0,0) and (1,1).
   auto checker = std::make_shared<Texture2D>(2, 2);

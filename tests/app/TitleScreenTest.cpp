@@ -129,7 +129,7 @@ TEST_F(TitleScreen, ATapBetweenTwoCardsDoesNotStartTheLevel) {
 }
 
 // A rich player's money and a big level's coins stay inside their boxes (the money pill, the end
-// screen's coins won), in the grouped form every money display uses.
+// screen's coins won).
 TEST_F(TitleScreen, BigAmountsOfMoneyFitTheirBoxes) {
   Launch(1234567, 0);
   auto* hud = engine::FindFirstObjectOfType<UIManager>();
@@ -138,7 +138,7 @@ TEST_F(TitleScreen, BigAmountsOfMoneyFitTheirBoxes) {
     const float room = static_cast<const engine::RectTransform&>(text.transform()).GetRect().size.x;
     EXPECT_LE(text.PreferredWidth(), room + 0.5f) << text.GetText() << " runs out of its box";
   };
-  ASSERT_EQ(hud->playerCoinsTexts.at(0)->GetText(), "1,234,567");
+  ASSERT_EQ(hud->playerCoinsTexts.at(0)->GetText(), "1234567");
   expectFits(*hud->playerCoinsTexts.at(0));
   // A level that paid millions, then its end screen.
   Tap(CentreOf(*content::SceneRefs::Current().startButton));
@@ -146,7 +146,7 @@ TEST_F(TitleScreen, BigAmountsOfMoneyFitTheirBoxes) {
   Extensions::Set(Datakeys::CoinsInLevel, 2345678);
   PlayerController::Instance->ReduceSize(1e6f);
   Frames(90);
-  ASSERT_EQ(hud->coinsWonText->GetText(), "+2,345,678");
+  ASSERT_EQ(hud->coinsWonText->GetText(), "+2345678");
   expectFits(*hud->coinsWonText);
   expectFits(*hud->playerCoinsTexts.at(0));
 }

@@ -6,7 +6,6 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -170,10 +168,7 @@ void BuildAudioModule(engine::Transform* root) {
 const Color kReadableBackground{0.04f, 0.05f, 0.08f, 0.78f};
 
 // Keeps the pinned overlay clear of the HUD: its in-game root starts below the HUD's top controls
-// and, on a screen wider than the authored shape (landscape), takes the HUD's smaller scale, so the
-// overlay keeps the size it has next to the HUD in portrait instead of filling the screen's height.
-// The console's canvas matches the screen's width, the HUD's blends width and height evenly, so
-// one HUD unit is sqrt((h / w) / (1920 / 1080)) console units.
+// (the console's canvas scales like the HUD's, so their units agree on every screen).
 // While a rectangle the player must see shows under it (KeepClearOfPinnedPanels: the end screen's
 // card), the overlay starts below that rectangle instead, smaller if it must be to fit the screen.
 class OverlayClearOfHud : public engine::Component {
@@ -181,13 +176,11 @@ class OverlayClearOfHud : public engine::Component {
   static constexpr float kGap = 12;  // screen pixels between the overlay and the card
 
   void LateUpdate() override {
-    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     auto* rect = static_cast<RectTransform*>(&transform());
     auto* parent = static_cast<RectTransform*>(rect->GetParent());
-    if (w <= 0 || h <= 0 || !parent) return;
-    const float hudUnit = std::sqrt((h / w) / (1920.0f / 1080.0f));
-    float top = kHudTopControls * hudUnit;  // console units below the parent's top
-    float scale = std::min(1.0f, hudUnit);
+    if (!parent) return;
+    float top = kHudTopControls;  // console units below the parent's top
+    float scale = 1;
 
     const engine::Rect room = parent->GetWorldBounds();
     const float pixelsPerUnit = parent->GetRect().size.x > 0 ? room.size.x / parent->GetRect().size.x : 0;

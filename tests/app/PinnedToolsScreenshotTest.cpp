@@ -189,6 +189,19 @@ TEST_P(PinnedTools, ThePinnedPanelLeavesTheEndScreenAndItsContinueClear) {
   EXPECT_TRUE(panel->gameObject().activeInHierarchy()) << "the panel stays pinned over the next level";
 }
 
+// The open console is as big on a screen wider than tall as in portrait: its header keeps its
+// height in pixels (140 canvas units at the HUD's scale of the 540-pixel side), so the page below
+// it shows more than one widget.
+TEST_P(PinnedTools, TheOpenConsoleKeepsItsSizeInEitherOrientation) {
+  console_->SetIsOpen(true);
+  Frames(3);
+  Screenshot("console_open");
+  engine::GameObject* header = game_->runtime.FindGameObject("Header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_NEAR(BoundsOf(header->transform()).size.y, 70, 1);
+  console_->SetIsOpen(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, PinnedTools,
                          testing::Values(Screen{540, 960, "portrait"}, Screen{960, 540, "landscape"}),
                          [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });

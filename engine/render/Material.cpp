@@ -86,6 +86,20 @@ Material::Material(const Material& other)
   name = other.name + " (Instance)";
 }
 
+bool Material::DrawsLike(const Material& other) const {
+  if (this == &other) return true;
+  if (shader_ != other.shader_ || renderQueue != other.renderQueue || depthTest != other.depthTest ||
+      vectors_ != other.vectors_ || floats_ != other.floats_ || ints_ != other.ints_ ||
+      floatArrays_ != other.floatArrays_ || keywords_ != other.keywords_ || textures_.size() != other.textures_.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < textures_.size(); ++i) {
+    const TextureSlot &a = textures_[i], &b = other.textures_[i];
+    if (a.id != b.id || a.texture != b.texture || a.scale != b.scale || a.offset != b.offset) return false;
+  }
+  return true;
+}
+
 void Material::SetShader(std::shared_ptr<Shader> shader) {
   if (!shader) return;
   shader_ = std::move(shader);

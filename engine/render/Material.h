@@ -81,6 +81,10 @@ class Material : public Object {
   Vector2 GetTextureOffset(int id) const;
   Vector2 GetTextureOffset(std::string_view name) const { return GetTextureOffset(Shader::PropertyToID(name)); }
 
+  // Same shader, queue, depth test, property values and textures: drawn with this material or the
+  // other, a mesh comes out the same (so the two may share a draw).
+  bool DrawsLike(const Material& other) const;
+
   bool HasProperty(int id) const;
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
 

@@ -399,16 +399,32 @@ void RenderSystem::DrawTransparent(const Camera& camera) {
     return a.distance > b.distance;
   });
   d.SetTransparentState(true);
-  for (const DrawItem& item : transparent_) {
-    if (item.renderer) {
-      const auto* material = static_cast<const Material*>(item.material);
-      if (!d.UseMaterial(*material)) continue;
+  const bool pooling = d.SupportsPooling();
+  for (size_t at = 0; at < transparent_.size();) {
+    const DrawItem& item = transparent_[at];
+    if (!item.renderer) {
+      DrawParticles(*static_cast<const ParticleSystem*>(item.mesh), camera);
+      ++at;
+      continue;
+    }
+    const auto* material = static_cast<const Material*>(item.material);
+    // Neighbours in the back-to-front order whose materials draw alike (the pieces of one break,
+    // fading together) share one pooled draw, which keeps their order.
+    size_t end = at + 1;
+    if (pooling && material->GetShader()->GetKind() != Shader::Kind::Custom) {
+      while (end < transparent_.size() && transparent_[end].renderer &&
+             material->DrawsLike(*static_cast<const Material*>(transparent_[end].material))) {
+        ++end;
+      }
+    }
+    if (end - at > 1) {
+      DrawPooledBatch(*material, &transparent_[at], end - at);
+    } else if (d.UseMaterial(*material)) {
       const Matrix4 model = item.renderer->transform().LocalToWorldMatrix();
       d.DrawMesh(*static_cast<const Mesh*>(item.mesh), &model, 1);
       ++stats_.batches;
-    } else {
-      DrawParticles(*static_cast<const ParticleSystem*>(item.mesh), camera);
     }
+    at = end;
   }
   d.SetTransparentState(false);
 }

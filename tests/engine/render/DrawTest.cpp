@@ -315,6 +315,33 @@ TEST_F(DrawTest, VertexAlphaBlendsInTheTransparentPassBackToFront) {
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(1, 1, 1), 0.02f, "opaque in front");
 }
 
+// Copies of one material that still draw alike (the pieces of one break, fading together) share
+// one draw and blend in the same back-to-front order; a copy that changed draws on its own.
+TEST_F(DrawTest, TransparentNeighboursThatDrawAlikeShareADrawInTheirOrder) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto base = Material::Create("Unlit");
+  base->renderQueue = Shader::kTransparentQueue;
+  std::vector<std::shared_ptr<Material>> copies;
+  const std::pair<Color, float> quads[] = {
+      {Color(0, 0, 1, 0.5f), 8}, {Color(1, 1, 1, 0.5f), 5}, {Color(1, 0, 0, 0.5f), 3}};
+  for (const auto& [color, z] : quads) {
+    auto mesh = Primitives::Quad(4, 4);
+    mesh->SetColors(std::vector<Color>(4, color));
+    copies.push_back(std::make_shared<Material>(*base));
+    Add(mesh, copies.back(), {0, 0, z});
+  }
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().batches, 1);
+  // blue over black: (0,0,.5); white over it: (.5,.5,.75); red over that: (.75,.25,.375).
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.75f, 0.25f, 0.375f), 0.03f, "sorted blend in one draw");
+
+  copies[1]->SetMainColor(Color(1, 1, 1, 0.5f));  // the white quad fades: alpha 0.25
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().batches, 3);
+  // blue: (0,0,.5); white at .25: (.25,.25,.625); red at .5: (.625,.125,.3125).
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.625f, 0.125f, 0.3125f), 0.03f, "the faded one apart");
+}
+
 TEST_F(DrawTest, OpaqueQueuesDrawInAscendingOrder) {
   // Two opaque quads at the same depth: the later queue is drawn last and wins the tie, whichever
   // material holds it.

@@ -21,7 +21,7 @@ namespace {
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
 constexpr size_t kSlotsPerCut = 12;  // the cells of a building cut whole
-constexpr size_t kTypicalCorners = 64;  // face corners of a typical cell of a box cut in a few
+constexpr size_t kTypicalCorners = 64;  // face corners a slot has room for: most cells of a building fit
 
 // The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
 int SideOf(const Vector3& n) {
@@ -130,8 +130,6 @@ struct Neighbour {
   double dx, dy, dz, rsq;
   int id;
 };
-// What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
-// of arrays when it is made, more than the rest of a small cut together.
 // Room for a typical cell, so that a slot seldom grows again when a later cut reuses it.
 void ReserveTypical(FractureCellGeometry& slot) {
   slot.positions.reserve(kTypicalCorners);
@@ -141,6 +139,8 @@ void ReserveTypical(FractureCellGeometry& slot) {
   slot.hullPoints.reserve(kTypicalCorners / 2);
 }
 
+// What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
+// of arrays when it is made, more than the rest of a small cut together.
 struct CutScratch {
   voro::voronoicell cell;
   std::vector<double> vertices, normals;

@@ -21,7 +21,7 @@ namespace {
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
 constexpr size_t kSlotsPerCut = 12;  // the cells of a building cut whole
-constexpr size_t kTypicalCorners = 64;  // face corners of a typical cell of a box cut in a few
+constexpr size_t kTypicalCorners = 64;  // face corners a slot has room for: most cells of a building fit
 
 // The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
 int SideOf(const Vector3& n) {
@@ -130,8 +130,6 @@ struct Neighbour {
   double dx, dy, dz, rsq;
   int id;
 };
-// What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
-// of arrays when it is made, more than the rest of a small cut together.
 // Room for a typical cell, so that a slot seldom grows again when a later cut reuses it.
 void ReserveTypical(FractureCellGeometry& slot) {
   slot.positions.reserve(kTypicalCorners);
@@ -141,6 +139,8 @@ void ReserveTypical(FractureCellGeometry& slot) {
   slot.hullPoints.reserve(kTypicalCorners / 2);
 }
 
+// What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
+// of arrays when it is made, more than the rest of a small cut together.
 struct CutScratch {
   voro::voronoicell cell;
   std::vector<double> vertices, normals;
@@ -438,6 +438,13 @@ constexpr bool kCutInBackground = false;
 constexpr bool kCutInBackground = true;
 #endif
 
+// A first small cut makes the calling thread's own working arrays (its voro++ cell among them), so
+// that the first cut of a level does not.
+void WarmThisThread() {
+  std::vector<FractureCellGeometry> warm;
+  CutFractureCells(Bounds(Vector3(0), Vector3(1)), 2, 1, nullptr, warm);
+}
+
 // One thread that cuts what FractureCut::Start hands it, oldest first, and the pool of cuts. A cut
 // let go before it started goes back to the pool and is skipped; the queue may then hold it twice
 // once it is handed out again, and only the entry that finds it queued cuts it.
@@ -515,12 +522,7 @@ class CutWorker {
 
  private:
   void Run() {
-    {
-      // A first small cut makes the thread's own working arrays (its voro++ cell among them), so
-      // that the first cut of a level does not.
-      std::vector<FractureCellGeometry> warm;
-      CutFractureCells(Bounds(Vector3(0), Vector3(1)), 2, 1, nullptr, warm);
-    }
+    WarmThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || head_ < queue_.size(); });
@@ -604,9 +606,12 @@ void FractureCut::Finish(std::vector<FractureCell>& out) {
 }
 
 void FractureCut::Reserve(size_t cuts, size_t cells) {
-  CutWorker& worker = CutWorker::Get();
-  std::lock_guard lock(worker.Mutex());
-  worker.Reserve(cuts, cells);
+  {
+    CutWorker& worker = CutWorker::Get();
+    std::lock_guard lock(worker.Mutex());
+    worker.Reserve(cuts, cells);
+  }
+  WarmThisThread();  // a break may cut on this thread a cut the worker has not started
 }
 
 std::vector<FractureCell> FractureCut::Finish() {

@@ -67,6 +67,21 @@ class DrawTest : public ::testing::Test {
     r->SetSharedMaterial(std::move(material));
     return r;
   }
+  // One still particle of the given size and colour, from a burst at the start; its object is left
+  // inactive until the caller turns it on.
+  ParticleSystem* AddSpark(const Vector3& position, float size, const Color& color) {
+    GameObject* o = GameObject::Create("Sparks");
+    o->SetActive(false);
+    o->transform().SetPosition(position);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->startSize = size;
+    ps->startColor = color;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 1}};
+    return ps;
+  }
   // A light shining straight along +z, so faces looking at the camera get the full light.
   void AddLight(float intensity) {
     GameObject* o = GameObject::Create("Sun");
@@ -180,16 +195,7 @@ void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
   auto custom = std::make_shared<Material>(Shader::Create("Test/Unfogged", shaders::kMeshVertex, unfogged));
   MeshRenderer* box = Add(Primitives::Box({4, 2, 2}), lit, {0, 0, 0});
   // A spark straight behind the box, which no fog dims: the box keeps it covered.
-  GameObject* sparks = GameObject::Create("Sparks");
-  sparks->SetActive(false);
-  sparks->transform().SetPosition({0, -4.5f, 30});
-  auto* ps = sparks->AddComponent<ParticleSystem>();
-  ps->startSpeed = 0;
-  ps->shapeRadius = 0;
-  ps->startSize = 1;
-  ps->startColor = Color(1, 0, 0, 1);
-  ps->rateOverTime = 0;
-  ps->bursts = {{0, 1}};
+  GameObject* sparks = &AddSpark({0, -4.5f, 30}, 1, Color(1, 0, 0, 1))->gameObject();
 
   struct Case {
     const char* what;
@@ -467,17 +473,7 @@ TEST_F(DrawTest, SkyClearAndParticles) {
 
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color(0, 0, 0, 1);
-  GameObject* o = GameObject::Create("Sparks");
-  o->SetActive(false);
-  o->transform().SetPosition({0, 0, 5});
-  auto* ps = o->AddComponent<ParticleSystem>();
-  ps->startSpeed = 0;
-  ps->shapeRadius = 0;
-  ps->startSize = 3;
-  ps->startColor = Color(1, 0.5f, 0, 1);
-  ps->rateOverTime = 0;
-  ps->bursts = {{0, 1}};
-  o->SetActive(true);
+  AddSpark({0, 0, 5}, 3, Color(1, 0.5f, 0, 1))->gameObject().SetActive(true);
   runtime.Step(1.0f / 60);
   EXPECT_EQ(render->Stats().particles, 1);
   const Color spot = Pixel(kWidth / 2, kHeight / 2);

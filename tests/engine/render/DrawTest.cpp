@@ -301,6 +301,33 @@ TEST_F(DrawTest, OpaqueQueuesDrawInAscendingOrder) {
   }
 }
 
+// One material's objects draw nearest first, so each pixel of the overlap is shaded once: the
+// fragments that pass the depth test are exactly the pixels covered.
+TEST_F(DrawTest, OneMaterialsObjectsDrawNearestFirst) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto material = Material::Create("Unlit");
+  // Made (and listed) far to near, several deep, all over the middle of the view.
+  for (int i = 0; i < 6; ++i) {
+    material->SetColor("_BaseColor", Color(1, 1, 1, 1));
+    Add(Primitives::Quad(3, 3), material, {0.1f * static_cast<float>(i), 0, 12.0f - static_cast<float>(i)});
+  }
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  runtime.Step(1.0f / 60);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint shaded = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
+  glDeleteQueries(1, &query);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+  GLuint covered = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) covered += rgba[i] > 128 ? 1 : 0;
+  EXPECT_GT(covered, 0u);
+  EXPECT_EQ(shaded, covered);
+}
+
 TEST_F(DrawTest, SharedMeshAndMaterialDrawAsOneBatch) {
   AddLight(1);
   auto material = Material::Create("Lit");

@@ -104,7 +104,9 @@ class Component : public Object {
   uint8_t hookMask_ = 0;
   uint8_t contactHooks_ = kTriggerHooks | kCollisionHooks;
   int32_t listIndex_[3] = {-1, -1, -1};  // position in the runtime's fixed/update/late lists
-  std::vector<uint32_t> coroutines_;  // scheduler slots this component owns
+  // The newest of the scheduler slots this component owns, 0 for none; the slots link the rest, so
+  // starting a coroutine takes no memory of the component's.
+  uint32_t newestCoroutine_ = 0;
 };
 
 }  // namespace engine

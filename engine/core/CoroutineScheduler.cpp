@@ -50,7 +50,8 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine coroutine)
   s.inUse = true;
   s.stopRequested = false;
   handle.promise().slot = index;
-  owner.coroutines_.push_back(index);
+  s.olderOfOwner = owner.newestCoroutine_;
+  owner.newestCoroutine_ = index;
   ++running_;
   const CoroutineHandle result{index, s.generation};
   Resume(index);  // runs up to its first wait
@@ -101,11 +102,7 @@ void CoroutineScheduler::Finish(uint32_t index) {
   const CoroutineHandle finished{index, s.generation};
   s.handle.destroy();
   s.handle = {};
-  if (s.owner) {
-    auto& owned = s.owner->coroutines_;
-    owned.erase(std::remove(owned.begin(), owned.end(), index), owned.end());
-  }
-  s.owner = nullptr;
+  Unlink(index);
   s.inUse = false;
   s.wait = WaitKind::None;
   ++s.generation;
@@ -140,17 +137,27 @@ void CoroutineScheduler::Stop(CoroutineHandle h) {
 }
 
 void CoroutineScheduler::StopAll(Component& owner) {
-  // Copy: Finish edits the owner's list.
-  while (!owner.coroutines_.empty()) {
-    const uint32_t index = owner.coroutines_.back();
+  // Newest first; Finish takes each out of the owner's list.
+  while (owner.newestCoroutine_ != 0) {
+    const uint32_t index = owner.newestCoroutine_;
     if (slots_[index].running) {
       slots_[index].stopRequested = true;
-      owner.coroutines_.pop_back();
-      slots_[index].owner = nullptr;
+      Unlink(index);
       continue;
     }
     Finish(index);
   }
+}
+
+void CoroutineScheduler::Unlink(uint32_t index) {
+  Slot& s = slots_[index];
+  if (s.owner) {
+    uint32_t* link = &s.owner->newestCoroutine_;
+    while (*link != 0 && *link != index) link = &slots_[*link].olderOfOwner;
+    if (*link == index) *link = s.olderOfOwner;
+  }
+  s.owner = nullptr;
+  s.olderOfOwner = 0;
 }
 
 void CoroutineScheduler::ReportFailure(uint32_t slot, const char* what) {

@@ -42,6 +42,7 @@ class CoroutineScheduler {
   struct Slot {
     std::coroutine_handle<Coroutine::promise_type> handle;
     Component* owner = nullptr;
+    uint32_t olderOfOwner = 0;  // the owner's next slot, oldest last; 0 ends its list
     uint32_t generation = 1;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
@@ -54,6 +55,7 @@ class CoroutineScheduler {
 
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
+  void Unlink(uint32_t slot);  // takes the slot out of its owner's list
   void WakeWaitersOf(CoroutineHandle finished);
   bool IsWaiting(CoroutineHandle entry, WaitKind kind) const;
   void DrainList(std::vector<CoroutineHandle>& list, std::vector<CoroutineHandle>& swap, WaitKind kind);

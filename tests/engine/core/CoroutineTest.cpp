@@ -163,4 +163,42 @@ TEST_F(CoroutineTest, ASequenceMayDeactivateItsOwnObject) {
   EXPECT_EQ(runtime.Scheduler().RunningCount(), 0u);
 }
 
+// A component's sequences are tracked one by one: those that end on their own, in any order, leave
+// the others running, StopAllCoroutines stops exactly the owner's remaining ones (another
+// component's go on), and one that stops all from inside itself ends at its wait.
+TEST_F(CoroutineTest, StopAllEndsTheOwnersRemainingSequencesWhicheverEndedBefore) {
+  Host* other = GameObject::Create("other")->AddComponent<Host>();
+  const auto runFor = [](Host& h, std::string name, int frames) -> Coroutine {
+    for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
+    h.trace.push_back(name);
+  };
+  host->StartCoroutine(runFor(*host, "oldest", 1000));
+  host->StartCoroutine(runFor(*host, "middle", 1));
+  host->StartCoroutine(runFor(*host, "newest", 1000));
+  host->StartCoroutine(runFor(*host, "second", 2));
+  other->StartCoroutine(runFor(*other, "other", 3));
+  for (int i = 0; i < 2; ++i) runtime.Step(kFrame);
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"middle", "second"}));
+  EXPECT_EQ(runtime.Scheduler().RunningCount(), 3u);
+  host->StopAllCoroutines();
+  EXPECT_EQ(runtime.Scheduler().RunningCount(), 1u);
+  for (int i = 0; i < 3; ++i) runtime.Step(kFrame);
+  EXPECT_EQ(host->trace.size(), 2u) << "nothing of the host's ran after";
+  EXPECT_EQ(other->trace, (std::vector<std::string>{"other"}));
+
+  host->StartCoroutine(runFor(*host, "after", 1));
+  host->StartCoroutine([](Host& h) -> Coroutine {
+    h.StopAllCoroutines();
+    h.trace.push_back("stopped all");
+    co_await engine::NextFrame();
+    h.trace.push_back("never");
+  }(*host));
+  runtime.Step(kFrame);
+  EXPECT_EQ(host->trace.back(), "stopped all");
+  EXPECT_EQ(runtime.Scheduler().RunningCount(), 0u);
+  host->StartCoroutine(runFor(*host, "again", 1));
+  runtime.Step(kFrame);
+  EXPECT_EQ(host->trace.back(), "again") << "the owner starts afresh";
+}
+
 }  // namespace

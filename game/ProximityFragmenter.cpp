@@ -1,8 +1,12 @@
 #include "game/ProximityFragmenter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/fracture/Fracture.h"
 #include "engine/fracture/FractureGroup.h"
+#include "engine/fracture/FracturePiece.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/PlayerController.h"
@@ -33,12 +37,19 @@ void ProximityFragmenter::Update() {
   engine::Transform* player = playerTransform.Get();
   if (!player) return;
   transform().SetPosition(player->GetPosition() - engine::kForward * kDistanceBehindWave);
+  engine::FracturePiece::SetMostFlying(MostFlyingPieces());
 }
 
 float ProximityFragmenter::PieceShare() {
   const PlayerController* wave = PlayerController::Instance.Get();
   if (!wave || wave->maxSize <= kNewWaveSize) return 1;
   return kNewWaveSize / wave->maxSize;
+}
+
+size_t ProximityFragmenter::MostFlyingPieces() {
+  const auto most = static_cast<float>(engine::FracturePiece::kMostFlying);
+  const auto limit = static_cast<size_t>(std::lround(most * std::sqrt(PieceShare())));
+  return std::clamp(limit, kFewestFlying, engine::FracturePiece::kMostFlying);
 }
 
 void ProximityFragmenter::OnTriggerEnter(engine::Collider& other) {

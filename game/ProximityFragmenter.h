@@ -10,7 +10,8 @@
 // the wave is near. The volume's shape is set in the scene; it carries a kinematic body (added at
 // creation when the scene gave none) so that it meets the static world. A wave grown by upgrades
 // gets fewer pieces from each object, as many as its size takes from the new player's wave: to
-// it they would be specks, and every piece is a body to simulate.
+// it they would be specks, and every piece is a body to simulate. For the same reason fewer pieces
+// fly at once beside a grown wave (the fragmenter sets the limit as it follows the wave).
 class ProximityFragmenter : public engine::Component {
  public:
   engine::Ref<engine::Transform> playerTransform;  // the wave's, one frame after creation
@@ -23,6 +24,13 @@ class ProximityFragmenter : public engine::Component {
   static constexpr float kNewWaveSize = 100;  // PlayerController::maxSize without upgrades
   // The share of each object's pieces that the current wave's size gives (1 for a new player's wave).
   static float PieceShare();
+  // How many pieces may fly at once beside the current wave: FracturePiece::kMostFlying for a new
+  // player's wave, falling with the square root of the piece share (a wave ten times the size keeps
+  // about a third as many, 13 of the 40), never below kFewestFlying. A wave grown that far breaks
+  // a building or more a frame, so the limit decides how long pieces fly: the oldest go first, and
+  // they are the ones the wave has left behind.
+  static size_t MostFlyingPieces();
+  static constexpr size_t kFewestFlying = 8;
 
  private:
   engine::Coroutine FindPlayerOneFrameLater();

@@ -3,6 +3,7 @@
 
 #include "ContactScene.h"
 #include "engine/fracture/FractureGroup.h"
+#include "engine/fracture/FracturePiece.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
@@ -265,4 +266,25 @@ TEST_F(WorldObjects, TheFragmenterPreparesWorldObjectsComingNearBehindTheWave) {
   for (auto& [c, fracture] : singles) EXPECT_EQ(fracture->IsPrepared(), c.prepared) << c.layer;
   EXPECT_TRUE(groupFracture->IsPrepared());
   ExpectVec(f->transform().GetPosition(), wave->transform().GetPosition() - Vector3(0, 0, 3), 1e-3f);
+}
+
+// The fragmenter lowers the bound on flying pieces as the wave grows, from the new player's 40.
+TEST_F(WorldObjects, FewerPiecesFlyBesideAGrownWave) {
+  Load();
+  GameObject* f = GameObject::Create("ProximityFragmenter");
+  f->AddComponent<BoxCollider>()->SetTrigger(true);
+  f->AddComponent<ProximityFragmenter>();
+  Steps(3);  // one frame to find the wave, one to follow it
+  struct Case {
+    float maxSize;
+    size_t mostFlying;
+  };
+  for (const Case c : {Case{100, 40}, {80, 40}, {400, 20}, {970, 13}, {100000, ProximityFragmenter::kFewestFlying}}) {
+    wave->maxSize = c.maxSize;
+    Steps(1);
+    EXPECT_EQ(FracturePiece::MostFlying(), c.mostFlying) << c.maxSize;
+  }
+  wave->maxSize = 100;
+  Steps(1);
+  EXPECT_EQ(FracturePiece::MostFlying(), FracturePiece::kMostFlying);
 }

@@ -4,6 +4,11 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+class BoxCollider;
+}
 
 // Travels 3 units behind the wave and prepares fragmentation for the destroyables, obstacles and
 // land (WorldLayers::IsWorldObject) that enter its trigger volume, so no object pays its preparation before
@@ -18,8 +23,19 @@ class ProximityFragmenter : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
+
+  // Makes the volume a box of `size` around `center` (in the object's space): the object's own
+  // BoxCollider takes that shape for one physics step, for what the box holds when it is set. As
+  // it follows the wave, objects come into it only through its front and its sides (nothing in
+  // the city outruns the wave), so from then on slabs of kSlabDepth along those faces look for
+  // them, and what the box has swallowed costs no pair each step while it passes through.
+  void SetVolume(const engine::Vector3& size, const engine::Vector3& center);
+  // Deeper than the volume moves in a physics step, so an object reached between two steps is
+  // touched by a slab at the step the whole box would touch it.
+  static constexpr float kSlabDepth = 6;
 
   static constexpr float kNewWaveSize = 100;  // PlayerController::maxSize without upgrades
   // The share of each object's pieces that the current wave's size gives (1 for a new player's wave).
@@ -34,4 +50,8 @@ class ProximityFragmenter : public engine::Component {
 
  private:
   engine::Coroutine FindPlayerOneFrameLater();
+
+  engine::Ref<engine::BoxCollider> whole_;
+  engine::Ref<engine::BoxCollider> front_, left_, right_;
+  int wholeSteps_ = 0;  // physics steps the whole box still looks
 };

@@ -45,6 +45,7 @@ using engine::Vector2;
 // The console draws above the HUD and above the performance overlay's canvas (kPerformanceCanvasSortOrder).
 constexpr int kConsoleSortOrder = kPerformanceCanvasSortOrder + 100;
 constexpr float kHeaderHeight = 140;
+constexpr float kConsoleCanvasMatch = 0.5f;
 constexpr float kActivatorSize = 100;
 
 // A pinned panel's place: its authored rectangle at the bottom of the screen, unless that would
@@ -189,6 +190,9 @@ ToviConsole* BuildConsole() {
   RectTransform* canvasRect = ui::Node(nullptr, "Tovi Console");
   parts.canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
   parts.canvas->sortOrder = kConsoleSortOrder;
+  // Scaled like the HUD (width and height blended): on a screen wider than tall the console keeps
+  // the size it has in portrait instead of growing with the width until one widget fills the height.
+  parts.canvas->matchWidthOrHeight = kConsoleCanvasMatch;
   ToviConsole* console = canvasRect->gameObject().AddComponent<ToviConsole>();
   parts.console = console;
 

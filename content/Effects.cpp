@@ -33,11 +33,7 @@ const std::shared_ptr<engine::Material>& TexturedParticles(int which) {
       m->name = "Coin";
       m->SetTexture(engine::Material::kBaseMap, ProceduralTextures::CoinFace());
     } else {
-      m->name = "Confetti";  // plain white squares, tinted per system
-      auto chip = std::make_shared<engine::Texture2D>(4, 4);
-      chip->Fill(Color(1, 1, 1, 1));
-      chip->Apply();
-      m->SetTexture(engine::Material::kBaseMap, chip);
+      m->name = "Confetti";  // plain white squares, tinted per system: no map to read
     }
   }
   return m;

@@ -171,8 +171,9 @@ Hud BuildHud(const HudInputs& in) {
   RectTransform* moneyBox = Box(root, "Money", {1, 1}, {1, 1}, {1, 1}, {380, 100}, {-30, -30});
   RoundPanel(moneyBox, Color(0, 0, 0, 0.28f), 50);
   Fill(Box(moneyBox, "Coin", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {76, 76}, {14, 0}), Color::White(), sprites::Coin());
-  hud.moneyText = Label(Box(moneyBox, "Amount", {0, 0}, {1, 1}, {1, 0.5f}, {-110, 0}, {-24, 0}), "0", 60,
-                        TextAnchor::MiddleRight);
+  hud.moneyText = FitWidth(Label(Box(moneyBox, "Amount", {0, 0}, {1, 1}, {1, 0.5f}, {-110, 0}, {-24, 0}), "0", 60,
+                                 TextAnchor::MiddleRight),
+                           24);
   engine::TweenAnimation* moneyPulse = Pulse(moneyBox->gameObject(), 1.12f, 0.12f, 2);
   engine::TweenAnimation* moneyShake = Pulse(moneyBox->gameObject(), 1.06f, 0.08f, -1);
 
@@ -261,8 +262,9 @@ Hud BuildHud(const HudInputs& in) {
         TextAnchor::MiddleCenter, kAccent);
   Fill(Box(card2, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130}, {-170, 110}), Color::White(),
        sprites::Coin());
-  hud.coinsWonText = Label(Box(card2, "CoinsWon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {420, 140}, {-80, 110}),
-                           "+0", 110, TextAnchor::MiddleLeft, Color(0.9f, 0.62f, 0.05f, 1));
+  hud.coinsWonText = FitWidth(Label(Box(card2, "CoinsWon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {420, 140}, {-80, 110}),
+                                    "+0", 110, TextAnchor::MiddleLeft, Color(0.9f, 0.62f, 0.05f, 1)),
+                              40);
   hud.distanceText = Label(Box(card2, "Distance", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, -40}),
                            "", 60, TextAnchor::MiddleCenter, kInk);
   RectTransform* cont = Box(card2, "Continue", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 160}, {0, 60});

@@ -1,9 +1,9 @@
 #include "game/Coin.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
-#include "data/GroupedNumber.h"
 #include "data/Singleton.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -86,6 +86,8 @@ engine::Coroutine Coin::Hide(bool shown) {
 void Coin::WriteLabel() {
   // In 64 bits: a large pop at a high coin value must not show a negative amount.
   const int64_t worth = int64_t{currentAmountCoins} * Singleton<GameManager>::Instance()->GetCoinValue();
-  // Grouped like all money, in place: the label changes with every payment and must not touch the heap.
-  valueText->SetText(GroupedNumber(worth, true).View());
+  // Written in place: the label changes with every payment and must not touch the heap.
+  char label[24] = {'+'};
+  const char* end = std::to_chars(label + 1, label + sizeof(label), worth).ptr;
+  valueText->SetText(std::string_view(label, static_cast<size_t>(end - label)));
 }

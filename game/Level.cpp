@@ -30,17 +30,25 @@ void Level::Awake() {
 }
 
 void Level::Start() {
-  MakeSpareZones();
+  MakeSpareZones(SpareCopiesFor(Extensions::Get(Datakeys::CurrentLevel)));
   StartCoroutine(CachePlayerOneFrameLater());
 }
 
-void Level::MakeSpareZones() {
-  spareZones.resize(zones.size());
-  for (size_t i = 0; i < zones.size(); ++i) {
-    engine::Transform* source = zones[i].Get();
-    if (!source || spareZones[i]) continue;
+int Level::SpareCopiesFor(int currentLevel) {
+  // Seen with autoplay from the balance probe's saves: no spawn on level 1, 9 on level 30 and 18 on
+  // level 60, drawn from six templates, at most two and four of one. One copy of a zone takes about
+  // 0.4 ms and 450 KB; those never spawned stay until the level's scene is unloaded.
+  return std::clamp(1 + currentLevel / 15, 1, kMostSpareCopies);
+}
+
+void Level::MakeSpareZones(int copies) {
+  if (!spareZones.empty()) return;
+  spareCopies = copies;
+  spareZones.resize(zones.size() * static_cast<size_t>(copies));
+  for (size_t i = 0; i < spareZones.size(); ++i) {
+    engine::Transform* source = zones[i / static_cast<size_t>(copies)].Get();
     // The templates are inactive, so their copies are too: nothing in them wakes until spawned.
-    spareZones[i] = &engine::Instantiate(source->gameObject())->transform();
+    if (source) spareZones[i] = &engine::Instantiate(source->gameObject())->transform();
   }
 }
 
@@ -103,11 +111,11 @@ void Level::SpawnNewZone() {
   engine::Transform& source = *zones[static_cast<size_t>(index)];
   engine::Transform& last = *currentInGameZones.back();
   engine::GameObject* copy = nullptr;
-  if (static_cast<size_t>(index) < spareZones.size() && spareZones[static_cast<size_t>(index)]) {
-    copy = &std::exchange(spareZones[static_cast<size_t>(index)], nullptr)->gameObject();
-  } else {
-    copy = engine::Instantiate(source.gameObject());
+  const size_t first = static_cast<size_t>(index) * static_cast<size_t>(spareCopies);
+  for (size_t i = first; i < first + static_cast<size_t>(spareCopies) && i < spareZones.size() && !copy; ++i) {
+    if (spareZones[i]) copy = &std::exchange(spareZones[i], nullptr)->gameObject();
   }
+  if (!copy) copy = engine::Instantiate(source.gameObject());
   engine::Transform& placed = copy->transform();
   placed.SetPosition(last.GetPosition() + engine::Vector3(0, 0, kZoneSpacing));
   // Hidden and queued before the copy wakes, so its objects never show at once.

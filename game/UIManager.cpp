@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "data/Extensions.h"
-#include "data/GroupedNumber.h"
 #include "engine/core/Runtime.h"
 #include "game/Coin.h"
 #include "game/GameManager.h"
@@ -133,7 +132,10 @@ void UIManager::DisplayInGameUI() {
 
 void UIManager::FillVictoryData() {
   const int coins = Extensions::Get(Datakeys::CoinsInLevel);
-  coinsWonText->SetText(GroupedNumber(coins, true).View());
+  NumberText won;
+  if (coins > 0) won.Append("+");
+  won.Append(coins);
+  coinsWonText->SetText(won.View());
 
   // Truncated toward zero, so a wave just behind the start reads 0.
   const double z = std::trunc(static_cast<double>(PlayerController::Instance->transform().GetPosition().z));
@@ -149,13 +151,16 @@ void UIManager::AnimateEndGameUI() {
 }
 
 void UIManager::SetPlayerCoins(int coins) {
-  const GroupedNumber text(coins);
+  NumberText text;
+  text.Append(coins);
   for (const auto& display : playerCoinsTexts) display->SetText(text.View());
 }
 
 void UIManager::SetPlayerCoinsMainMenu(int coins) {
   if (playerCoinsTexts.empty()) return;
-  playerCoinsTexts.front()->SetText(GroupedNumber(coins).View());
+  NumberText text;
+  text.Append(coins);
+  playerCoinsTexts.front()->SetText(text.View());
 }
 
 void UIManager::RemoveCoinPositionUsed(int position) {

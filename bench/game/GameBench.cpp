@@ -34,6 +34,7 @@
 #include "engine/fracture/FractureBase.h"
 #include "engine/fracture/FracturePiece.h"
 #include "engine/physics/PhysicsAllocator.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -196,7 +197,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
     // otherwise fall in play is done.
     state.counters["allocs_before_play"] = static_cast<double>(bench::AllocationCount() - allocationsAtLoad);
     frameUs.clear();
-    double total = 0, pieces = 0;
+    double total = 0, pieces = 0, colliders = 0, contactPairs = 0;
     size_t mostPieces = 0;
     // Allocations of every played frame, from the first after the tap to the level's end: on every
     // thread (the fracture worker's cuts too), on the main thread alone, the main thread's in the
@@ -238,6 +239,11 @@ void BM_HeadlessLevel(benchmark::State& state) {
       const size_t flying = engine::FracturePiece::ActivePieces().size();
       pieces += static_cast<double>(flying);
       mostPieces = std::max(mostPieces, flying);
+      // What every physics step walks (the colliders) and what it reports (the touching pairs).
+      if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
+        colliders += static_cast<double>(world->ColliderCount());
+        contactPairs += static_cast<double>(world->ContactPairCount());
+      }
     }
     TIDEBREAK_PROFILE_DUMP("played frames");
     const double mainCpu = CpuUs(CLOCK_THREAD_CPUTIME_ID) - mainCpuBefore;
@@ -246,6 +252,8 @@ void BM_HeadlessLevel(benchmark::State& state) {
         otherCpu / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     state.counters["pieces_mean"] = pieces / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     state.counters["pieces_most"] = static_cast<double>(mostPieces);
+    state.counters["colliders_mean"] = colliders / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["contact_pairs_mean"] = contactPairs / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     engine::FractureBase::OnObjectBroken.RemoveListener(listener);
     state.counters["breaks"] = breaks;
     const double played = static_cast<double>(std::max<size_t>(frameUs.size(), 1));

@@ -142,9 +142,9 @@ void RemoteCost(benchmark::State& state, bool headless) {
   std::filesystem::remove_all(dir);
 }
 
-// The frame in which a developer switches the server off (the System Info toggle): the main
-// thread's time in Stop(), with a page connected, and the Start that follows (it may wait for the
-// last stop's end: the port must be free again). Nothing else runs meanwhile.
+// The frames in which a developer switches the server off and on again (the System Info toggle):
+// the main thread's time in Stop(), with a page connected, and in the StartSoon that follows at
+// once (the start itself comes on a later frame, once the port is free). Nothing else runs meanwhile.
 void BM_RemoteConsoleStop(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Runtime runtime;
@@ -153,12 +153,15 @@ void BM_RemoteConsoleStop(benchmark::State& state) {
   int port = 0;
   double stopSeconds = 0, startSeconds = 0, worstStop = 0;
   for (auto _ : state) {
+    // Switched on again as the System Info toggle does it: no wait for the last stop's end.
+    remote.SetRequested(port, "127.0.0.1");
     const auto beginStart = Clock::now();
-    if (!remote.Start(port, "127.0.0.1", &error)) {
+    if (!remote.StartSoon(&error)) {
       state.SkipWithError(error.c_str());
       return;
     }
     startSeconds += std::chrono::duration<double>(Clock::now() - beginStart).count();
+    while (!remote.IsRunning()) runtime.Step(kFrame);
     port = remote.Port();
     PageClient page(remote.Port(), remote.Token());
     while (remote.PageCount() < 1) runtime.Step(kFrame);

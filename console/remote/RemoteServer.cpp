@@ -167,6 +167,7 @@ void RemoteServer::Stop() {
     inbound_.clear();
     inboundCount_.store(0, std::memory_order_release);
   }
+  stopperRunning_.store(true, std::memory_order_release);
   stopper_ = std::thread([this, context] {
     mg_stop(context);  // closes every socket (their close handlers run) and joins the workers
     {
@@ -175,8 +176,11 @@ void RemoteServer::Stop() {
     }
     sendWake_.notify_all();
     if (sender_.joinable()) sender_.join();
-    std::lock_guard<std::mutex> lock(clientsMutex_);
-    clients_.clear();
+    {
+      std::lock_guard<std::mutex> lock(clientsMutex_);
+      clients_.clear();
+    }
+    stopperRunning_.store(false, std::memory_order_release);
   });
 }
 

@@ -60,6 +60,8 @@ class RemoteServer {
   void Stop();
   // Waits until a stop has closed every socket and joined every thread of the server.
   void FinishStop();
+  // Whether a stop is still winding down (a Start now would wait for it).
+  bool IsStopping() const { return stopperRunning_.load(std::memory_order_acquire); }
   bool IsRunning() const { return context_ != nullptr; }
   int Port() const { return port_; }
 
@@ -107,4 +109,5 @@ class RemoteServer {
   bool stopping_ = false;
   std::thread sender_;
   std::thread stopper_;  // runs a stop to its end
+  std::atomic<bool> stopperRunning_{false};
 };

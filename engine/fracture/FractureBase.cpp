@@ -133,6 +133,15 @@ float NextUnit(uint32_t& state) {
 
 }  // namespace
 
+void FractureBase::ReservePools() {
+  // Peaks seen in whole levels (bench_game HeadlessLevel 1, 30, 60): 77 to 189 cuts holding up to
+  // 983 cells, 44 to 56 piece meshes.
+  constexpr size_t kCuts = 192, kCellSlots = 1024, kPieceCells = 64;
+  FractureCut::Reserve(kCuts, kCellSlots);
+  ReserveFractureCells(kPieceCells);
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+}
+
 void FractureBase::SetMeshLookup(MeshLookup lookup) { LookupHook() = std::move(lookup); }
 void FractureBase::SetRendererSwitch(RendererSwitch hide) { RendererHook() = std::move(hide); }
 

@@ -87,6 +87,11 @@ class FractureBase : public Component {
   // Every object as it breaks (the Fracture's or the FractureGroup's own object).
   static BrokenObjectEvent OnObjectBroken;
 
+  // Grows the pools breaking draws on (cuts and their cell slots, piece meshes and hulls, pieces)
+  // to what the busiest levels were seen to take, so that a level's start takes that memory
+  // rather than its play. The pools still grow past it when a level needs more.
+  static void ReservePools();
+
   // How an object's mesh is found: installed by whoever owns mesh filters. Without it (or when it
   // returns null) a MeshCollider's mesh, then a BoxCollider's or SphereCollider's box serves.
   using MeshLookup = std::function<std::shared_ptr<const Mesh>(const GameObject&)>;

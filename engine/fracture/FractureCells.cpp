@@ -20,7 +20,8 @@ namespace {
 
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
-constexpr size_t kTypicalCorners = 48;  // face corners of a typical cell of a box cut in a few
+constexpr size_t kSlotsPerCut = 12;  // the cells of a building cut whole
+constexpr size_t kTypicalCorners = 64;  // face corners a slot has room for: most cells of a building fit
 
 // The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
 int SideOf(const Vector3& n) {
@@ -129,6 +130,15 @@ struct Neighbour {
   double dx, dy, dz, rsq;
   int id;
 };
+// Room for a typical cell, so that a slot seldom grows again when a later cut reuses it.
+void ReserveTypical(FractureCellGeometry& slot) {
+  slot.positions.reserve(kTypicalCorners);
+  slot.normals.reserve(kTypicalCorners);
+  slot.uvs.reserve(kTypicalCorners);
+  slot.triangles.reserve(2 * kTypicalCorners);
+  slot.hullPoints.reserve(kTypicalCorners / 2);
+}
+
 // What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
 // of arrays when it is made, more than the rest of a small cut together.
 struct CutScratch {
@@ -188,16 +198,7 @@ size_t CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
     cell.centroid(cx, cy, cz);
     const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
 
-    if (cut == cells.size()) {
-      // A new slot starts with room for a typical cell (a few dozen corners), so that it seldom
-      // grows again when a later cut reuses it.
-      FractureCellGeometry& slot = cells.emplace_back();
-      slot.positions.reserve(kTypicalCorners);
-      slot.normals.reserve(kTypicalCorners);
-      slot.uvs.reserve(kTypicalCorners);
-      slot.triangles.reserve(2 * kTypicalCorners);
-      slot.hullPoints.reserve(kTypicalCorners / 2);
-    }
+    if (cut == cells.size()) ReserveTypical(cells.emplace_back());
     FractureCellGeometry& out = cells[cut];
     out.positions.clear();
     out.normals.clear();
@@ -347,6 +348,7 @@ class SharedPool {
     return nullptr;
   }
   void Add(const std::shared_ptr<T>& item) { items_.push_back(item); }
+  size_t Size() const { return items_.size(); }
 
  private:
   std::vector<std::shared_ptr<T>> items_;
@@ -365,6 +367,22 @@ SharedPool<PooledHull>& CellHulls() {
 }
 
 }  // namespace
+
+void ReserveFractureCells(size_t count) {
+  while (CellMeshes().Size() < count) {
+    auto mesh = std::make_shared<Mesh>("Fracture cell");
+    mesh->EditVertices().reserve(kTypicalCorners);
+    mesh->EditNormals().reserve(kTypicalCorners);
+    mesh->EditUV().reserve(kTypicalCorners);
+    mesh->EditColors().reserve(kTypicalCorners);
+    mesh->EditTriangles().reserve(2 * kTypicalCorners);
+    CellMeshes().Add(mesh);
+  }
+  const std::vector<btVector3> points(kTypicalCorners / 2, btVector3(0, 0, 0));
+  while (CellHulls().Size() < count) {
+    CellHulls().Add(std::make_shared<PooledHull>(points.data(), static_cast<int>(points.size())));
+  }
+}
 
 std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> geometry, const Color& color) {
   std::vector<FractureCell> cells;
@@ -420,6 +438,13 @@ constexpr bool kCutInBackground = false;
 constexpr bool kCutInBackground = true;
 #endif
 
+// A first small cut makes the calling thread's own working arrays (its voro++ cell among them), so
+// that the first cut of a level does not.
+void WarmThisThread() {
+  std::vector<FractureCellGeometry> warm;
+  CutFractureCells(Bounds(Vector3(0), Vector3(1)), 2, 1, nullptr, warm);
+}
+
 // One thread that cuts what FractureCut::Start hands it, oldest first, and the pool of cuts. A cut
 // let go before it started goes back to the pool and is skipped; the queue may then hold it twice
 // once it is handed out again, and only the entry that finds it queued cuts it.
@@ -434,6 +459,7 @@ class CutWorker {
   FractureCut* Take() {
     if (free_.empty()) {
       all_.push_back(std::unique_ptr<FractureCut>(new FractureCut()));
+      all_.back()->geometry_.reserve(kSlotsPerCut);
       return all_.back().get();
     }
     FractureCut* cut = free_.back();
@@ -444,12 +470,36 @@ class CutWorker {
   void Free(FractureCut& cut) {
     cut.state_ = FractureCut::State::Free;
     cut.released_ = false;
+    for (FractureCellGeometry& slot : cut.geometry_) freeSlots_.push_back(std::move(slot));
+    cut.geometry_.clear();
     free_.push_back(&cut);
+  }
+  // Slots for the cells of a cut about to be made, from those free cuts gave back, under the lock.
+  // A cut that needs more grows its own.
+  void LendSlots(FractureCut& cut) {
+    const size_t wanted = static_cast<size_t>(std::clamp(cut.cellCount_, 1, kMaxCells));
+    while (cut.geometry_.size() < wanted && !freeSlots_.empty()) {
+      cut.geometry_.push_back(std::move(freeSlots_.back()));
+      freeSlots_.pop_back();
+    }
+  }
+  void Reserve(size_t cuts, size_t cells) {
+    while (all_.size() < cuts) {
+      all_.push_back(std::unique_ptr<FractureCut>(new FractureCut()));
+      all_.back()->geometry_.reserve(kSlotsPerCut);
+      free_.push_back(all_.back().get());
+    }
+    while (freeSlots_.size() < cells) ReserveTypical(freeSlots_.emplace_back());
+    StartThread();
+  }
+
+  void StartThread() {
+    if (kCutInBackground && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
 
   void Submit(FractureCut& cut) {
     if (!kCutInBackground) return;  // stays queued: Finish cuts it
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    StartThread();
     if (head_ == queue_.size()) {
       queue_.clear();
       head_ = 0;
@@ -472,6 +522,7 @@ class CutWorker {
 
  private:
   void Run() {
+    WarmThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || head_ < queue_.size(); });
@@ -479,6 +530,7 @@ class CutWorker {
       FractureCut* cut = queue_[head_++];
       if (cut->state_ != FractureCut::State::Queued) continue;
       cut->state_ = FractureCut::State::Cutting;
+      LendSlots(*cut);
       lock.unlock();
       cut->Cut();
       lock.lock();
@@ -497,6 +549,9 @@ class CutWorker {
   size_t head_ = 0;
   std::vector<std::unique_ptr<FractureCut>> all_;
   std::vector<FractureCut*> free_;
+  // Cell slots no cut holds: a cut borrows them while it holds cells and gives them back when it is
+  // freed, so the slots (and their arrays) number the cells outstanding at the busiest moment.
+  std::vector<FractureCellGeometry> freeSlots_;
   std::thread thread_;
   bool stop_ = false;
 };
@@ -537,6 +592,7 @@ void FractureCut::Finish(std::vector<FractureCell>& out) {
   if (state_ == State::Queued) {
     // Not started yet: cut here rather than wait behind the cuts queued before it.
     state_ = State::Cutting;
+    worker.LendSlots(*this);
     lock.unlock();
     Cut();
     lock.lock();
@@ -547,6 +603,15 @@ void FractureCut::Finish(std::vector<FractureCell>& out) {
   lock.unlock();
   // The worker leaves a finished cut alone: its geometry is read without the lock.
   BuildFractureCells(geometry_.data(), cutCells_, color_, out);
+}
+
+void FractureCut::Reserve(size_t cuts, size_t cells) {
+  {
+    CutWorker& worker = CutWorker::Get();
+    std::lock_guard lock(worker.Mutex());
+    worker.Reserve(cuts, cells);
+  }
+  WarmThisThread();  // a break may cut on this thread a cut the worker has not started
 }
 
 std::vector<FractureCell> FractureCut::Finish() {

@@ -71,6 +71,8 @@ std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> g
 // that nothing but the pool holds any more (its pieces were put away) is rewritten in place.
 void BuildFractureCells(const FractureCellGeometry* geometry, size_t count, const Color& color,
                         std::vector<FractureCell>& out);
+// Grows the pool of piece meshes and hulls to `count`, each with room for a typical cell.
+void ReserveFractureCells(size_t count);
 // Both at once.
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                const Color& color = Color::White(),
@@ -93,6 +95,9 @@ class FractureCut {
   // Once per cut, on the thread that owns the engine's objects: the pieces appended to `out`.
   void Finish(std::vector<FractureCell>& out);
   std::vector<FractureCell> Finish();
+  // Grows the pool of cuts to `cuts` and the free cell slots they share to `cells`, each with room
+  // for a typical cell: a level's start takes the memory its busiest moments would take in play.
+  static void Reserve(size_t cuts, size_t cells);
 
  private:
   friend class CutWorker;

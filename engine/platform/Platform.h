@@ -40,9 +40,9 @@ struct GraphicsInfo {
 // window exists without a display (Mesa still gives a real context); headless starts SDL's event
 // queue only, so synthetic events travel the same path.
 //
-// Frame order numbers (Runtime::AddSystem): the pump runs in PollEvents at kEventOrder; the render
-// module draws the 3D view at 100 and presents at 900; canvases draw at 200; the swap is at
-// kSwapOrder.
+// Frame order numbers (Runtime::AddSystem): the pump runs in PollEvents at kEventOrder, and the
+// window's check in Render at the same order, before anything draws; the render module draws the
+// 3D view at 100 and presents at 900; canvases draw at 200; the swap is at kSwapOrder.
 class Platform : public System {
  public:
   static constexpr int kEventOrder = 0;

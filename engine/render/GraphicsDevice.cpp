@@ -260,20 +260,28 @@ void GraphicsDevice::SetTransparentState(bool transparent) {
 
 GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bool pooled) {
   const Shader& shader = *material.GetShader();
-  // Built-in fragment stages come in variants, with emission and fog fixed when they are built.
+  // Built-in fragment stages come in variants, with emission and fog fixed when they are built,
+  // and without the texture reads of maps the material leaves unset (white: they change nothing).
   const bool builtIn = shader.GetKind() != Shader::Kind::Custom;
   size_t variant = 0;
   if (builtIn) {
     const auto& keywords = material.EnabledKeywords();
     if (std::find(keywords.begin(), keywords.end(), Material::kEmissionKeyword) != keywords.end()) variant |= 1;
     if (frame_.fog) variant |= 2;
+    for (const Material::TextureSlot& slot : material.Textures()) {
+      if (slot.texture && slot.id == Material::kBaseMap) variant |= 4;
+      if (slot.texture && slot.id == Material::kEmissionMap) variant |= 8;
+    }
   }
   auto& slot = (pooled ? pooledPrograms_ : programs_)[&shader][variant];
   if (slot) return slot.get();
   auto program = std::make_unique<Program>();
   std::string log;
-  const std::string defines = builtIn ? std::string("#define EMISSION ") + (variant & 1 ? "true" : "false") +
-                                            "\n#define FOG " + (variant & 2 ? "true" : "false") + "\n"
+  const auto define = [&](const char* name, size_t bit) {
+    return std::string("#define ") + name + (variant & bit ? " true\n" : " false\n");
+  };
+  const std::string defines = builtIn ? define("EMISSION", 1) + define("FOG", 2) + define("BASE_MAP", 4) +
+                                            define("EMISSION_MAP", 8)
                                       : std::string();
   program->id = BuildGlProgram(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(),
                                shader.FragmentSource().c_str(), &log, defines);

@@ -128,8 +128,10 @@ class GraphicsDevice {
   // matrix attributes at them; returns the records' byte offset in the buffer.
   size_t BindInstances(const void* records, size_t stride, int count);
 
-  // Per shader, its programs by variant (custom shaders have only the first).
-  std::unordered_map<const Shader*, std::array<std::unique_ptr<Program>, 4>> programs_, pooledPrograms_;
+  // Per shader, its programs by variant (custom shaders have only the first): bits for emission,
+  // fog, a base map and an emission map.
+  static constexpr size_t kVariants = 16;
+  std::unordered_map<const Shader*, std::array<std::unique_ptr<Program>, kVariants>> programs_, pooledPrograms_;
   std::unordered_map<const Mesh*, PoolEntry> pool_;
   unsigned vertexPool_ = 0, indexPool_ = 0, vertexPoolTexture_ = 0, indexPoolTexture_ = 0, pooledVao_ = 0;
   size_t vertexPoolBytes_ = 0, indexPoolBytes_ = 0;

@@ -327,11 +327,14 @@ void RenderSystem::SortOpaque() {
       item.group = 0;
     }
   }
+  // Within a draw, nearest first: what a nearer object covers then fails the depth test before it
+  // is shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material != b.material) return a.material < b.material;
     if (a.group != b.group) return a.group < b.group;
-    return a.group == 0 && a.mesh < b.mesh;
+    if (a.group == 0 && a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.distance < b.distance;
   });
 }
 

@@ -94,12 +94,19 @@ void main() {
 }
 )";
 
-// The device builds the built-in fragment stages once per choice of EMISSION and FOG, defined as
-// true or false after the version line, so a pixel runs no branch and no texture read it does
-// not need. Left undefined, the uniforms decide.
+// The device builds the built-in fragment stages once per choice of EMISSION, FOG, BASE_MAP and
+// EMISSION_MAP, defined as true or false after the version line, so a pixel runs no branch and no
+// texture read it does not need (a map left unset is white). Left undefined, the uniforms decide
+// and both maps are read.
 inline constexpr const char* kLitFragment = R"(#version 330 core
 #ifndef EMISSION
 #define EMISSION (_EMISSION != 0)
+#endif
+#ifndef BASE_MAP
+#define BASE_MAP true
+#endif
+#ifndef EMISSION_MAP
+#define EMISSION_MAP true
 #endif
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -116,19 +123,22 @@ uniform int _EMISSION;
 out vec4 fragColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
-  vec4 base = texture(_BaseMap, uv) * _BaseColor * vColor;
+  vec4 base = (BASE_MAP ? texture(_BaseMap, uv) * _BaseColor : _BaseColor) * vColor;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
   // The emission map follows the base map's tiling and offset.
-  if (EMISSION) color += texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
+  if (EMISSION) color += EMISSION_MAP ? texture(_EmissionMap, uv).rgb * _EmissionColor.rgb : _EmissionColor.rgb;
   color = ApplyFog(color, distance(vWorldPos, uCameraPosition));
   fragColor = vec4(color, base.a);
 }
 )";
 
 inline constexpr const char* kUnlitFragment = R"(#version 330 core
+#ifndef BASE_MAP
+#define BASE_MAP true
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -140,12 +150,15 @@ uniform vec3 uCameraPosition;
 #include <fog>
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
+  vec4 base = (BASE_MAP ? texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor : _BaseColor) * vColor;
   fragColor = vec4(ApplyFog(base.rgb, distance(vWorldPos, uCameraPosition)), base.a);
 }
 )";
 
 inline constexpr const char* kParticleFragment = R"(#version 330 core
+#ifndef BASE_MAP
+#define BASE_MAP true
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -155,7 +168,7 @@ uniform vec4 _BaseMap_ST;
 uniform vec4 _BaseColor;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor * vColor;
+  fragColor = (BASE_MAP ? texture(_BaseMap, vUV * _BaseMap_ST.xy + _BaseMap_ST.zw) * _BaseColor : _BaseColor) * vColor;
 }
 )";
 

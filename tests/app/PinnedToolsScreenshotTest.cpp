@@ -136,6 +136,30 @@ TEST_P(PinnedTools, ThePinnedOverlayLeavesTheComboClear) {
   EXPECT_LE(letters.Max().y, static_cast<float>(GetParam().height)) << "the combo runs off the top";
 }
 
+// The end screen with the whole overlay pinned: the card (the level, the coins won, CONTINUE)
+// shows whole beside or above the overlay.
+TEST_P(PinnedTools, ThePinnedOverlayLeavesTheEndScreensCardClear) {
+  ASSERT_NE(Pin<PerformanceModule>(), nullptr);
+  PerformanceManager* overlay = content::PerformanceOverlay();
+  ASSERT_NE(overlay, nullptr);
+  overlay->SetPreset(PerformanceManager::ModulePreset::FPS_FULL_RAM_FULL_AUDIO_FULL);
+  StartLevel();
+  PlayerController::Instance->ReduceSize(1e6f);  // the level ends
+  Frames(90);
+  Screenshot("end_with_overlay");
+  engine::Button* cont = content::SceneRefs::Current().continueButton.Get();
+  ASSERT_NE(cont, nullptr);
+  const engine::Rect card = BoundsOf(*cont->transform().GetParent());
+  for (const char* module : {"FPS", "RAM", "Audio"}) {
+    engine::Transform* m = overlay->transform().Find(module);
+    ASSERT_NE(m, nullptr) << module;
+    const engine::Rect r = BoundsOf(*m);
+    EXPECT_FALSE(Overlap(r, card)) << "the overlay's " << module << " (" << Describe(r) << ") covers the card ("
+                                   << Describe(card) << ")";
+    EXPECT_GE(r.min.y, -0.5f) << module << " runs off the screen";
+  }
+}
+
 // The end screen with the property panel pinned: the whole card shows and a finger's tap on
 // CONTINUE (through the platform's event queue) goes on to the next level.
 TEST_P(PinnedTools, ThePinnedPanelLeavesTheEndScreenAndItsContinueClear) {
@@ -163,6 +187,19 @@ TEST_P(PinnedTools, ThePinnedPanelLeavesTheEndScreenAndItsContinueClear) {
   EXPECT_TRUE(next.startButton->gameObject().activeInHierarchy()) << "the tap on CONTINUE did not reach it";
   EXPECT_FALSE(next.continueButton->gameObject().activeInHierarchy());
   EXPECT_TRUE(panel->gameObject().activeInHierarchy()) << "the panel stays pinned over the next level";
+}
+
+// The open console is as big on a screen wider than tall as in portrait: its header keeps its
+// height in pixels (140 canvas units at the HUD's scale of the 540-pixel side), so the page below
+// it shows more than one widget.
+TEST_P(PinnedTools, TheOpenConsoleKeepsItsSizeInEitherOrientation) {
+  console_->SetIsOpen(true);
+  Frames(3);
+  Screenshot("console_open");
+  engine::GameObject* header = game_->runtime.FindGameObject("Header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_NEAR(BoundsOf(header->transform()).size.y, 70, 1);
+  console_->SetIsOpen(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, PinnedTools,

@@ -21,9 +21,11 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/CameraManager.h"
 #include "game/Destroyable.h"
 #include "game/PlayerController.h"
+#include "game/UIManager.h"
 #include "meta/UIIncrementalButton.h"
 #include "tests/app/GameStart.h"
 #include "ui/VibrationButton.h"
@@ -124,6 +126,29 @@ TEST_F(TitleScreen, ATapBetweenTwoCardsDoesNotStartTheLevel) {
   EXPECT_FALSE(LevelStarted());
   Tap({left.Center().x, left.min.y - 4});  // just below a card
   EXPECT_FALSE(LevelStarted());
+}
+
+// A rich player's money and a big level's coins stay inside their boxes (the money pill, the end
+// screen's coins won).
+TEST_F(TitleScreen, BigAmountsOfMoneyFitTheirBoxes) {
+  Launch(1234567, 0);
+  auto* hud = engine::FindFirstObjectOfType<UIManager>();
+  ASSERT_NE(hud, nullptr);
+  const auto expectFits = [](const engine::Text& text) {
+    const float room = static_cast<const engine::RectTransform&>(text.transform()).GetRect().size.x;
+    EXPECT_LE(text.PreferredWidth(), room + 0.5f) << text.GetText() << " runs out of its box";
+  };
+  ASSERT_EQ(hud->playerCoinsTexts.at(0)->GetText(), "1234567");
+  expectFits(*hud->playerCoinsTexts.at(0));
+  // A level that paid millions, then its end screen.
+  Tap(CentreOf(*content::SceneRefs::Current().startButton));
+  ASSERT_TRUE(LevelStarted());
+  Extensions::Set(Datakeys::CoinsInLevel, 2345678);
+  PlayerController::Instance->ReduceSize(1e6f);
+  Frames(90);
+  ASSERT_EQ(hud->coinsWonText->GetText(), "+2345678");
+  expectFits(*hud->coinsWonText);
+  expectFits(*hud->playerCoinsTexts.at(0));
 }
 
 // At its ceiling the Size card shows MAX and takes no tap, however rich the player.

@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/app/GameStart.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 // Last: Xlib's macros (None, Bool...) must not meet the engine's headers.
 #include <X11/Xlib.h>

@@ -136,6 +136,7 @@ TEST(FractureCells, PooledCellsAreReusedOnlyWhenFreeAndComeOutAsNew) {
       c.shape->setLocalScaling(btVector3(2, 3, 2));
     }
   }
+  FractureCut::Reserve(4, 64);  // free slots for the cuts below to borrow
   for (uint32_t seed = 100; seed < 120; ++seed) FractureCut::Start(bounds, 30, seed, Color::White(), std::nullopt);
   const std::vector<FractureCell> again = FractureCut::Start(bounds, 12, 42, Color::White(), std::nullopt)->Finish();
   ASSERT_EQ(again.size(), held.size());
@@ -426,6 +427,29 @@ TEST(Fracture, PiecesAreDrawnWithTheBrokenObjectsMaterialAndFadeOnTheirOwnCopy) 
     EXPECT_TRUE(own->IsTransparent());
   }
   EXPECT_EQ(material->GetMainColor().a, 1.0f) << "the building's material is left alone";
+}
+
+TEST(Fracture, PiecesMadeAheadAreTheOnesABreakLaunchesAndAreDrawnTheSame) {
+  Scene scene;
+  GameObject* building = scene.Building({0, 0, 0});
+  auto* fracture = building->AddComponent<Fracture>();
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+  EXPECT_EQ(FracturePiece::PooledCount(), FracturePiece::kMostFlying);
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+  EXPECT_EQ(FracturePiece::PooledCount(), FracturePiece::kMostFlying) << "only up to the count";
+  const size_t objects = scene.runtime.ObjectCount();
+  fracture->Prepare();
+  fracture->Break({-1, 1, 0}, {5, 0, 0});
+  EXPECT_EQ(scene.runtime.ObjectCount(), objects) << "no piece is made at the break";
+  ASSERT_EQ(FracturePiece::ActivePieces().size(), 12u);
+  for (FracturePiece* p : FracturePiece::ActivePieces()) {
+    auto* renderer = p->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->isActiveAndEnabled());
+    EXPECT_EQ(renderer->GetSharedMaterial(), building->GetComponent<MeshRenderer>()->GetSharedMaterial());
+    EXPECT_EQ(p->GetComponent<MeshFilter>()->GetSharedMesh(), p->GetMesh());
+    EXPECT_NE(p->GetMesh(), nullptr);
+  }
 }
 
 TEST(FractureGroup, TouchingAnyMemberBreaksTheWholeGroupAndReportsItsObject) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -303,6 +304,36 @@ TEST_F(DrawTest, EmissionFollowsItsKeyword) {
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 0), 0.02f, "emission off again");
 }
 
+// Materials without a map draw with programs that skip its read: setting one later, or taking it
+// away, must switch the program the next frame.
+TEST_F(DrawTest, ABaseMapSetOrTakenAwayIsReadOnlyWhileSet) {
+  RenderSettings::Get().ambientLight = Color(1, 1, 1, 1);  // lit colour = base colour
+  AddLight(0);
+  auto tint = std::make_shared<Texture2D>(1, 1);
+  tint->Fill(Color(0.5f, 0.25f, 1, 1));
+  tint->Apply();
+  const Color base(1, 0.8f, 0.6f, 1), tinted(0.5f, 0.2f, 0.6f, 1);
+  struct Drawn {
+    std::shared_ptr<Material> material;
+    Vector3 at;
+  };
+  std::vector<Drawn> drawn;
+  for (const char* shader : {"Lit", "Unlit"}) {
+    auto material = Material::Create(shader);
+    material->SetColor("_BaseColor", base);
+    const Vector3 at(drawn.empty() ? -1.2f : 1.2f, 0, 6);
+    Add(Primitives::Box({2, 2, 2}), material, at);
+    drawn.push_back({material, at - Vector3(0, 0, 1)});
+  }
+  for (const std::shared_ptr<Texture2D>& map : {std::shared_ptr<Texture2D>(), tint, std::shared_ptr<Texture2D>()}) {
+    for (const Drawn& d : drawn) d.material->SetTexture("_BaseMap", map);
+    runtime.Step(1.0f / 60);
+    for (const Drawn& d : drawn) {
+      ExpectColor(PixelAt(d.at), map ? tinted : base, 0.02f, map ? "with the map" : "without a map");
+    }
+  }
+}
+
 TEST_F(DrawTest, VertexAlphaBlendsInTheTransparentPassBackToFront) {
   camera->backgroundColor = Color(0, 0, 0, 1);
   auto quad = Primitives::Quad(4, 4);
@@ -373,6 +404,33 @@ TEST_F(DrawTest, OpaqueQueuesDrawInAscendingOrder) {
     runtime.Step(1.0f / 60);
     ExpectColor(Pixel(kWidth / 2, kHeight / 2), expected, 0.02f, "the later queue on top");
   }
+}
+
+// One material's objects draw nearest first, so each pixel of the overlap is shaded once: the
+// fragments that pass the depth test are exactly the pixels covered.
+TEST_F(DrawTest, OneMaterialsObjectsDrawNearestFirst) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto material = Material::Create("Unlit");
+  // Made (and listed) far to near, several deep, all over the middle of the view.
+  for (int i = 0; i < 6; ++i) {
+    material->SetColor("_BaseColor", Color(1, 1, 1, 1));
+    Add(Primitives::Quad(3, 3), material, {0.1f * static_cast<float>(i), 0, 12.0f - static_cast<float>(i)});
+  }
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  runtime.Step(1.0f / 60);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint shaded = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
+  glDeleteQueries(1, &query);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+  GLuint covered = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) covered += rgba[i] > 128 ? 1 : 0;
+  EXPECT_GT(covered, 0u);
+  EXPECT_EQ(shaded, covered);
 }
 
 TEST_F(DrawTest, SharedMeshAndMaterialDrawAsOneBatch) {

@@ -215,6 +215,8 @@ void GraphicsDevice::Clear(const Color& c, bool clearColor, bool clearDepth) {
   if (bits) glClear(bits);
 }
 
+bool GraphicsDevice::DrawsSky() const { return skyProgram_ && skyProgram_->id != 0; }
+
 void GraphicsDevice::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon,
                              const Color& ground) {
   if (!skyProgram_->id) return;

@@ -49,6 +49,7 @@ class GraphicsDevice {
   int TargetHeight() const { return toWindow_ ? windowHeight_ : targetHeight_; }
   void Clear(const Color& color, bool clearColor, bool clearDepth);
   // Fills what the frame left at the far plane (call after the opaque objects, depth intact).
+  bool DrawsSky() const;
   void DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon, const Color& ground);
 
   void SetFrameUniforms(const FrameUniforms& uniforms);

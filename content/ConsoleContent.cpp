@@ -1,5 +1,6 @@
 #include "content/ConsoleContent.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,14 @@
 #include "console/core/ToviConsoleTemplate.h"
 #include "content/ConsolePalette.h"
 #include "content/CreativeContent.h"
+#include "content/KeepClearOfPinnedPanels.h"
 #include "content/PerformanceContent.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +45,84 @@ using engine::Vector2;
 // The console draws above the HUD and above the performance overlay's canvas (kPerformanceCanvasSortOrder).
 constexpr int kConsoleSortOrder = kPerformanceCanvasSortOrder + 100;
 constexpr float kHeaderHeight = 140;
+constexpr float kConsoleCanvasMatch = 0.5f;
 constexpr float kActivatorSize = 100;
+
+// A pinned panel's place: its authored rectangle at the bottom of the screen, unless that would
+// hide something the player must see and press (KeepClearOfPinnedPanels: the end screen's card
+// with CONTINUE). Then it takes a band of the screen beside those: the taller of the bands below
+// and above them (no taller than its authored height), which keeps the panel's full-width layout,
+// unless neither is an eighth of the screen tall; then the wider of the bands right and left of
+// them, full height. It moves rather than letting taps through: a button under a panel cannot be
+// seen, and taps through the panel would be lost to the panel's own controls. The developer keeps
+// the panel (it scrolls), the player keeps the whole card.
+class PinnedPanelClearOfHud : public engine::Component {
+ public:
+  static constexpr float kGap = 12;          // screen pixels between the panel and what it keeps clear of
+  static constexpr float kLeastBand = 0.125f;  // of the screen's height, for a full-width band
+
+  void Awake() override {
+    auto* own = static_cast<RectTransform*>(&transform());
+    home_ = {own->GetAnchorMin(), own->GetAnchorMax()};
+  }
+
+  void LateUpdate() override {
+    auto* own = static_cast<RectTransform*>(&transform());
+    auto* parent = static_cast<RectTransform*>(own->GetParent());
+    if (!parent) return;
+    KeepClearOfPinnedPanels::ShownAreas(areas_);
+    const engine::Rect room = parent->GetWorldBounds();
+    const engine::Rect home{room.min + room.size * home_.min, room.size * (home_.max - home_.min)};
+    engine::Rect place = home;
+    bool covers = false;
+    engine::Vector2 lo = room.Max(), hi = room.min;
+    for (const engine::Rect& a : areas_) {
+      covers |= a.min.x < home.Max().x && home.min.x < a.Max().x && a.min.y < home.Max().y && home.min.y < a.Max().y;
+      lo = glm::min(lo, a.min - engine::Vector2(kGap));
+      hi = glm::max(hi, a.Max() + engine::Vector2(kGap));
+    }
+    if (covers) {
+      const float height = home.size.y;
+      const float below = std::min(height, lo.y - room.min.y), above = std::min(height, room.Max().y - hi.y);
+      const float left = lo.x - room.min.x, right = room.Max().x - hi.x;
+      if (std::max(below, above) >= room.size.y * kLeastBand) {
+        // Full width keeps the panel's own layout: the taller of the bands below and above.
+        place = below >= above ? engine::Rect{room.min, {room.size.x, below}}
+                               : engine::Rect{{room.min.x, hi.y}, {room.size.x, above}};
+      } else {
+        place = right >= left ? engine::Rect{{hi.x, room.min.y}, {std::max(right, 0.0f), room.size.y}}
+                              : engine::Rect{room.min, {std::max(left, 0.0f), room.size.y}};
+      }
+    }
+    if (place == placed_) return;
+    placed_ = place;
+    // As anchors of the parent, so the panel follows a resized screen until the next change.
+    const engine::Vector2 size = glm::max(room.size, engine::Vector2(1));
+    own->SetAnchors((place.min - room.min) / size, (place.Max() - room.min) / size);
+    own->SetOffsetMin({0, 0});
+    own->SetOffsetMax({0, 0});
+  }
+
+ private:
+  struct Anchors {
+    Vector2 min, max;
+  };
+  Anchors home_{{0, 0}, {1, 1}};
+  engine::Rect placed_{};
+  std::vector<engine::Rect> areas_;
+};
+
+// On a tab of the menu: a tap on it also slides the menu back in, so the chosen page shows whole
+// (with the menu out, the window's right edge, its Pin and its close button, is off screen).
+class TabClosesMenu : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  engine::Ref<ToviConsole> console;
+
+  void OnPointerClick(engine::PointerEventData&) override {
+    if (ToviConsole* c = console.Get()) c->SetIsMenuOpen(false);
+  }
+  bool WantsFrameHooks() const override { return false; }
+};
 
 std::vector<ConsoleBuildStep>& Steps() {
   static std::vector<ConsoleBuildStep> steps;
@@ -110,6 +190,9 @@ ToviConsole* BuildConsole() {
   RectTransform* canvasRect = ui::Node(nullptr, "Tovi Console");
   parts.canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
   parts.canvas->sortOrder = kConsoleSortOrder;
+  // Scaled like the HUD (width and height blended): on a screen wider than tall the console keeps
+  // the size it has in portrait instead of growing with the width until one widget fills the height.
+  parts.canvas->matchWidthOrHeight = kConsoleCanvasMatch;
   ToviConsole* console = canvasRect->gameObject().AddComponent<ToviConsole>();
   parts.console = console;
 
@@ -120,6 +203,7 @@ ToviConsole* BuildConsole() {
   // Pinned modules sit here while the console is closed; empty rectangles take no taps.
   RectTransform* inGame = ui::Stretch(safe, "InGame");
   parts.liveDebugInGame = ui::Span(inGame, "LiveDebugInGame", {0, 0}, {1, 0.45f});
+  parts.liveDebugInGame->gameObject().AddComponent<PinnedPanelClearOfHud>();
   parts.performanceInGame = ui::Stretch(inGame, "PerformanceInGame");
   parts.logsInGame = ui::Stretch(inGame, "LogsInGame");
 
@@ -150,6 +234,7 @@ ToviConsole* BuildConsole() {
                             engine::TextAnchor::MiddleCenter, palette::kDim, ui::Wrap::AtSpaces);
   console->versionFooter = engine::Ref<engine::Text>(version);
   console->moduleLinkTemplate = engine::Ref<ModuleLink>(BuildTabTemplate(templates));
+  console->moduleLinkTemplate->gameObject().AddComponent<TabClosesMenu>()->console = engine::Ref<ToviConsole>(console);
 
   RectTransform* header = ui::Span(window, "Header", {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
   ui::Fill(header, palette::kBar, nullptr, true);

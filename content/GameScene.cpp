@@ -398,6 +398,7 @@ void BuildGameScene() {
            engine::Color::White(), sprites::Coin());
   engine::Text* coinText = ui::Label(ui::Box(&coinPop->transform(), "Value", {0, 0}, {1, 1}, {0, 0.5f}, {-80, 0}, {80, 0}),
                                      "+1", 64, engine::TextAnchor::MiddleLeft, engine::Color(1, 0.88f, 0.25f, 1));
+  ui::FitWidth(coinText, 28);
   coinText->outlineWidth = 4;  // gold on a pale sky needs a rim, like the combo
   coinText->outlineColor = engine::Color(0.35f, 0.15f, 0.02f, 1);
   auto* coin = coinPop->AddComponent<Coin>();

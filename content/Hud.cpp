@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/HudComboPlacement.h"
+#include "content/KeepClearOfPinnedPanels.h"
 #include "content/Sprites.h"
 #include "content/UiKit.h"
 #include "data/Datakeys.h"
@@ -169,8 +171,9 @@ Hud BuildHud(const HudInputs& in) {
   RectTransform* moneyBox = Box(root, "Money", {1, 1}, {1, 1}, {1, 1}, {380, 100}, {-30, -30});
   RoundPanel(moneyBox, Color(0, 0, 0, 0.28f), 50);
   Fill(Box(moneyBox, "Coin", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {76, 76}, {14, 0}), Color::White(), sprites::Coin());
-  hud.moneyText = Label(Box(moneyBox, "Amount", {0, 0}, {1, 1}, {1, 0.5f}, {-110, 0}, {-24, 0}), "0", 60,
-                        TextAnchor::MiddleRight);
+  hud.moneyText = FitWidth(Label(Box(moneyBox, "Amount", {0, 0}, {1, 1}, {1, 0.5f}, {-110, 0}, {-24, 0}), "0", 60,
+                                 TextAnchor::MiddleRight),
+                           24);
   engine::TweenAnimation* moneyPulse = Pulse(moneyBox->gameObject(), 1.12f, 0.12f, 2);
   engine::TweenAnimation* moneyShake = Pulse(moneyBox->gameObject(), 1.06f, 0.08f, -1);
 
@@ -199,6 +202,7 @@ Hud BuildHud(const HudInputs& in) {
   hud.inGamePanel = &inGame->gameObject();
   RectTransform* combo = Box(inGame, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 260}, {0, 420});
   combo->SetLocalScale({0, 0, 1});
+  combo->gameObject().AddComponent<HudComboPlacement>();
   hud.comboHolder = combo;
   // A dark rim keeps the bright letters crisp over a pale sky, a golden tower or the rainbow wave.
   hud.comboText = Label(Stretch(combo, "ComboText"), "", 110, TextAnchor::MiddleCenter, Color(1, 0.95f, 0.4f, 1));
@@ -229,6 +233,8 @@ Hud BuildHud(const HudInputs& in) {
   UIIncrementalButton* card = UpgradeCard(&templates->transform(), in.money, in.onBought);
 
   RectTransform* panelRect = Box(start, "UpgradePanel", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1020, 400}, {0, 110});
+  // The row takes the taps that miss a card: a near miss must not start the level.
+  Fill(panelRect, Color::Clear())->raycastTarget = true;
   auto* row = panelRect->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;
@@ -246,6 +252,7 @@ Hud BuildHud(const HudInputs& in) {
   Fill(end, Color(0.05f, 0.08f, 0.18f, 0.45f));
   RectTransform* card2 = Box(end, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 820}, {0, 60});
   RoundPanel(card2, kPanel, 64);
+  card2->gameObject().AddComponent<KeepClearOfPinnedPanels>();
   engine::Text* endLevel = Label(Box(card2, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -36}), "", 96,
                                  TextAnchor::MiddleCenter, kInk);
   // Filled at the scene's start, from the always active canvas: the end screen wakes only after
@@ -255,8 +262,9 @@ Hud BuildHud(const HudInputs& in) {
         TextAnchor::MiddleCenter, kAccent);
   Fill(Box(card2, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130}, {-170, 110}), Color::White(),
        sprites::Coin());
-  hud.coinsWonText = Label(Box(card2, "CoinsWon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {420, 140}, {-80, 110}),
-                           "+0", 110, TextAnchor::MiddleLeft, Color(0.9f, 0.62f, 0.05f, 1));
+  hud.coinsWonText = FitWidth(Label(Box(card2, "CoinsWon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {420, 140}, {-80, 110}),
+                                    "+0", 110, TextAnchor::MiddleLeft, Color(0.9f, 0.62f, 0.05f, 1)),
+                              40);
   hud.distanceText = Label(Box(card2, "Distance", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, -40}),
                            "", 60, TextAnchor::MiddleCenter, kInk);
   RectTransform* cont = Box(card2, "Continue", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 160}, {0, 60});

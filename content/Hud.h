@@ -13,6 +13,10 @@ class UIManager;
 
 namespace content {
 
+// The HUD's top controls (the money counter, the progress bar with its end dot) and the title
+// screen's level number reach this far below the top of the screen, in the HUD's canvas units.
+inline constexpr float kHudTopControls = 330;
+
 // What the rest of the scene wires to the HUD.
 struct Hud {
   engine::GameObject* canvas = nullptr;

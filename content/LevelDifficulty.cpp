@@ -139,10 +139,11 @@ void LevelDifficulty::OnLevelStart() {
   const LevelManager* manager = levels.Get();
   const Level* inPlay = manager ? manager->level.Get() : nullptr;
   if (!inPlay) return;
-  // The zones in play and the templates the level streams its next zones from.
+  // The zones in play, the templates the level streams its next zones from and their copies made
+  // ahead for the first spawns.
   std::vector<Obstacle*> found;
   std::vector<SizeGate*> gates;
-  for (const auto* zones : {&inPlay->currentInGameZones, &inPlay->zones}) {
+  for (const auto* zones : {&inPlay->currentInGameZones, &inPlay->zones, &inPlay->spareZones}) {
     for (const auto& zone : *zones) {
       if (const engine::Transform* t = zone.Get()) {
         t->gameObject().GetComponentsInChildren(found, true);

@@ -71,11 +71,20 @@ engine::Toggle* ToggleCell(const std::string& name, RectTransform* row, float x,
   return toggle;
 }
 
-engine::InputField* Field(const std::string& name, RectTransform* r, const std::string& hint, float size) {
+// A one-line text field with a hint shown while it is empty. A `prompt` stands before the text, in
+// its own label, so the caret of the empty field sits after it, where typing starts.
+engine::InputField* Field(const std::string& name, RectTransform* r, const std::string& hint, float size,
+                          const std::string& prompt = "") {
   ui::Fill(r, Color{0.14f, 0.16f, 0.2f, 1}, nullptr, true);
-  Text* text = ui::Label(ui::Span(r, "Text", {0, 0}, {1, 1}, {16, 0}, {-16, 0}), "", size, TextAnchor::MiddleLeft,
+  float left = 16;
+  if (!prompt.empty()) {
+    Text* mark = ui::Label(ui::Span(r, "Prompt", {0, 0}, {0, 1}, {left, 0}, {left + 2 * size, 0}), prompt, size,
+                           TextAnchor::MiddleLeft, palette::kText);
+    left += mark->PreferredWidth() + size * 0.4f;
+  }
+  Text* text = ui::Label(ui::Span(r, "Text", {0, 0}, {1, 1}, {left, 0}, {-16, 0}), "", size, TextAnchor::MiddleLeft,
                          palette::kText);
-  Text* placeholder = ui::Label(ui::Span(r, "Placeholder", {0, 0}, {1, 1}, {16, 0}, {-16, 0}), hint, size,
+  Text* placeholder = ui::Label(ui::Span(r, "Placeholder", {0, 0}, {1, 1}, {left, 0}, {-16, 0}), hint, size,
                                 TextAnchor::MiddleLeft, palette::kText);
   placeholder->color = {0.55f, 0.58f, 0.64f, 1};
   auto* field = r->gameObject().AddComponent<engine::InputField>();
@@ -234,7 +243,7 @@ LogViewer* BuildLogViewer(engine::Transform* parent) {
   viewer->detailText = detailText;
 
   RectTransform* command = ui::Span(window, "Command", {0, 0}, {1, 0}, {kGap, kGap}, {-kGap, kGap + kCommandHeight});
-  viewer->commandField = Field("Command", command, "> type a command (help, Tab completes)", 32);
+  viewer->commandField = Field("Command", command, "type a command (help, Tab completes)", 32, ">");
 
   for (const char* part : {"Filters", "Actions", "Detail", "Command"}) {
     if (engine::Transform* t = window->Find(part)) viewer->fullWindowOnly.emplace_back(&t->gameObject());

@@ -1,11 +1,13 @@
 #include "content/PerformanceContent.h"
 
 #include "content/ConsoleContent.h"
+#include "content/Hud.h"
+#include "content/KeepClearOfPinnedPanels.h"
 #include "content/UiKit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/core/PerformanceModule.h"
 #include "console/core/ToviConsole.h"
@@ -26,7 +28,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -163,35 +164,74 @@ void BuildAudioModule(engine::Transform* root) {
   manager->m_graphGameObject = &area->gameObject();
 }
 
-// The HUD's top controls (the money counter, the progress bar with its end dot) and the title
-// screen's level number reach this far below the top of its safe area, in the HUD's canvas units
-// (content/Hud.cpp).
-constexpr float kHudTopControls = 330;
 // A panel dark enough that the overlay's figures read over a bright city.
 const Color kReadableBackground{0.04f, 0.05f, 0.08f, 0.78f};
 
 // Keeps the pinned overlay clear of the HUD: its in-game root starts below the HUD's top controls
-// and, on a screen wider than the authored shape (landscape), takes the HUD's smaller scale, so the
-// overlay keeps the size it has next to the HUD in portrait instead of filling the screen's height.
-// The console's canvas matches the screen's width, the HUD's blends width and height evenly, so
-// one HUD unit is sqrt((h / w) / (1920 / 1080)) console units.
+// (the console's canvas scales like the HUD's, so their units agree on every screen).
+// While a rectangle the player must see shows under it (KeepClearOfPinnedPanels: the end screen's
+// card), the overlay starts below that rectangle instead, smaller if it must be to fit the screen.
 class OverlayClearOfHud : public engine::Component {
  public:
+  static constexpr float kGap = 12;  // screen pixels between the overlay and the card
+
   void LateUpdate() override {
-    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
-    if (w <= 0 || h <= 0) return;
-    const float hudUnit = std::sqrt((h / w) / (1920.0f / 1080.0f));
-    if (hudUnit == placedFor_) return;
-    placedFor_ = hudUnit;
     auto* rect = static_cast<RectTransform*>(&transform());
-    const float scale = std::min(1.0f, hudUnit);
+    auto* parent = static_cast<RectTransform*>(rect->GetParent());
+    if (!parent) return;
+    float top = kHudTopControls;  // console units below the parent's top
+    float scale = 1;
+
+    const engine::Rect room = parent->GetWorldBounds();
+    const float pixelsPerUnit = parent->GetRect().size.x > 0 ? room.size.x / parent->GetRect().size.x : 0;
+    engine::Rect modules{};
+    if (pixelsPerUnit > 0 && ShownModules(modules)) {
+      // The modules hang from the root's top-right corner and scale about it: their extent at
+      // scale 1, from what they cover now.
+      const engine::Vector2 corner = rect->GetWorldBounds().Max();
+      const engine::Vector2 extent = (corner - modules.min) / std::max(placedScale_, 1e-3f);
+      KeepClearOfPinnedPanels::ShownAreas(areas_);
+      const float topY = room.Max().y - top * pixelsPerUnit;
+      const engine::Rect placed{{room.Max().x - extent.x * scale, topY - extent.y * scale}, extent * scale};
+      float lowest = topY;
+      for (const engine::Rect& a : areas_) {
+        const bool meets = a.min.x < placed.Max().x && placed.min.x < a.Max().x && a.min.y < placed.Max().y &&
+                           placed.min.y < a.Max().y;
+        if (meets) lowest = std::min(lowest, a.min.y - kGap);
+      }
+      if (lowest < topY) {
+        top = (room.Max().y - lowest) / pixelsPerUnit;
+        scale = std::min(scale, std::max(lowest - room.min.y - kGap, 0.0f) / std::max(extent.y, 1.0f));
+      }
+    }
+    if (top == placedTop_ && scale == placedScale_) return;
+    placedTop_ = top;
+    placedScale_ = scale;
     rect->SetPivot({1, 1});
-    rect->SetOffsetMax({0, -kHudTopControls * hudUnit});
+    rect->SetOffsetMax({0, -top});
     rect->SetLocalScale(engine::Vector3(scale, scale, 1));
   }
 
  private:
-  float placedFor_ = 0;
+  // The union of the overlay's shown modules (the manager's children), in screen pixels.
+  bool ShownModules(engine::Rect& out) const {
+    const PerformanceManager* overlay = PerformanceOverlay();
+    if (!overlay || !overlay->gameObject().activeInHierarchy() || overlay->transform().GetParent() != &transform())
+      return false;
+    bool any = false;
+    for (engine::Transform* child : overlay->transform().Children()) {
+      if (!child->gameObject().activeInHierarchy()) continue;
+      const engine::Rect r = static_cast<RectTransform*>(child)->GetWorldBounds();
+      const engine::Vector2 lo = any ? glm::min(out.min, r.min) : r.min, hi = any ? glm::max(out.Max(), r.Max()) : r.Max();
+      out = {lo, hi - lo};
+      any = true;
+    }
+    return any;
+  }
+
+  float placedTop_ = -1;
+  float placedScale_ = 1;
+  std::vector<engine::Rect> areas_;
 };
 
 engine::Ref<PerformanceManager>& Installed() {

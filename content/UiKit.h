@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "console/layout/ShrinkToFit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -73,6 +74,16 @@ inline engine::Text* Label(engine::RectTransform* rect, const std::string& text,
   label->alignment = alignment;
   label->color = color;
   label->wrap = wrap == Wrap::AtSpaces;
+  return label;
+}
+
+// Keeps a one-line label inside its rectangle: a longer text (a rich player's money) shrinks its
+// font instead of running over what lies beside it.
+inline engine::Text* FitWidth(engine::Text* label, float smallestFontSize) {
+  auto* fit = label->gameObject().AddComponent<ShrinkToFit>();
+  fit->text = label;
+  fit->fontSize = label->fontSize;
+  fit->minFontSize = smallestFontSize;
   return label;
 }
 

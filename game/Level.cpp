@@ -29,7 +29,28 @@ void Level::Awake() {
   StartCoroutine(CheckVisibility());
 }
 
-void Level::Start() { StartCoroutine(CachePlayerOneFrameLater()); }
+void Level::Start() {
+  MakeSpareZones(SpareCopiesFor(Extensions::Get(Datakeys::CurrentLevel)));
+  StartCoroutine(CachePlayerOneFrameLater());
+}
+
+int Level::SpareCopiesFor(int currentLevel) {
+  // Seen with autoplay from the balance probe's saves: no spawn on level 1, 9 on level 30 and 18 on
+  // level 60, drawn from six templates, at most two and four of one. One copy of a zone takes about
+  // 0.4 ms and 450 KB; those never spawned stay until the level's scene is unloaded.
+  return std::clamp(1 + currentLevel / 15, 1, kMostSpareCopies);
+}
+
+void Level::MakeSpareZones(int copies) {
+  if (!spareZones.empty()) return;
+  spareCopies = copies;
+  spareZones.resize(zones.size() * static_cast<size_t>(copies));
+  for (size_t i = 0; i < spareZones.size(); ++i) {
+    engine::Transform* source = zones[i / static_cast<size_t>(copies)].Get();
+    // The templates are inactive, so their copies are too: nothing in them wakes until spawned.
+    if (source) spareZones[i] = &engine::Instantiate(source->gameObject())->transform();
+  }
+}
 
 engine::Coroutine Level::CachePlayerOneFrameLater() {
   co_await engine::NextFrame();
@@ -70,11 +91,14 @@ float Level::GetNextBuildingTransformZ() {
 
 void Level::AddNewZoneElement(engine::Transform& zone) {
   mainBuildingsTransform.emplace_back(ZoneOf(zone).GetGoldenBuilding());
-  std::vector<engine::Ref<engine::Transform>> objects = GetAllChild(zone);
-  // Stable, so objects at the same z keep their child order.
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](const auto& a, const auto& b) { return a->GetPosition().z < b->GetPosition().z; });
-  allObjectsTransform.insert(allObjectsTransform.end(), objects.begin(), objects.end());
+  zoneObjects_.clear();
+  CollectChildren(zone, zoneObjects_);
+  // By z, and objects at the same z in child order (a stable sort, without the buffer
+  // std::stable_sort takes).
+  zoneOrder_.clear();
+  for (size_t i = 0; i < zoneObjects_.size(); ++i) zoneOrder_.emplace_back(zoneObjects_[i]->GetPosition().z, i);
+  std::sort(zoneOrder_.begin(), zoneOrder_.end());
+  for (const auto& [z, i] : zoneOrder_) allObjectsTransform.push_back(zoneObjects_[i]);
 }
 
 void Level::SpawnNewZone() {
@@ -86,7 +110,12 @@ void Level::SpawnNewZone() {
   const int index = engine::Random::Range(0, static_cast<int>(zones.size()));
   engine::Transform& source = *zones[static_cast<size_t>(index)];
   engine::Transform& last = *currentInGameZones.back();
-  engine::GameObject* copy = engine::Instantiate(source.gameObject());
+  engine::GameObject* copy = nullptr;
+  const size_t first = static_cast<size_t>(index) * static_cast<size_t>(spareCopies);
+  for (size_t i = first; i < first + static_cast<size_t>(spareCopies) && i < spareZones.size() && !copy; ++i) {
+    if (spareZones[i]) copy = &std::exchange(spareZones[i], nullptr)->gameObject();
+  }
+  if (!copy) copy = engine::Instantiate(source.gameObject());
   engine::Transform& placed = copy->transform();
   placed.SetPosition(last.GetPosition() + engine::Vector3(0, 0, kZoneSpacing));
   // Hidden and queued before the copy wakes, so its objects never show at once.

@@ -93,7 +93,7 @@ class UIIncrementalButton : public engine::Component,
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerClick(engine::PointerEventData& data) override;
 
-  // "N0": no decimals, digits grouped by thousands with commas (1234 -> "1,234").
+  // As all money is shown: digits grouped by thousands with commas (1234 -> "1,234").
   static std::string FormatPrice(int price);
 
   void Awake() override;

@@ -10,6 +10,7 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,11 +34,23 @@
 #include "engine/fracture/FractureBase.h"
 #include "engine/fracture/FracturePiece.h"
 #include "engine/physics/PhysicsAllocator.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
+
+// Under callgrind the played frames of a HeadlessLevel case get a profile of their own (the waiting
+// screen, the level start and the end screen stay out of it); elsewhere these do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TIDEBREAK_PROFILE_START() CALLGRIND_ZERO_STATS
+#define TIDEBREAK_PROFILE_DUMP(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define TIDEBREAK_PROFILE_START()
+#define TIDEBREAK_PROFILE_DUMP(name)
+#endif
 
 namespace {
 
@@ -65,6 +78,20 @@ struct Save {
 constexpr Save kSaveAtLevel1{};
 constexpr Save kSaveAtLevel30{30, 0, 12, 11, 7};
 constexpr Save kSaveAtLevel60{60, 0, 29, 22, 13};
+
+// CPU time of the calling thread and of the whole process, microseconds.
+double CpuUs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
 
 // One game in this process: a fresh data folder, the engine modules, the game scene and the driver.
 class Game {
@@ -149,9 +176,11 @@ BENCHMARK(BM_HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000)
 void BM_HeadlessLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const Save& save = level >= 60 ? kSaveAtLevel60 : level >= 30 ? kSaveAtLevel30 : kSaveAtLevel1;
-  std::vector<double> frameUs;
+  std::vector<double> frameUs, mainCpuUs;
   frameUs.reserve(60 * 60 * 15);
+  mainCpuUs.reserve(60 * 60 * 15);
   for (auto _ : state) {
+    const uint64_t allocationsAtLoad = bench::AllocationCount();
     Game game(true, save);
     if (!game.Error().empty()) {
       state.SkipWithError(game.Error().c_str());
@@ -164,26 +193,45 @@ void BM_HeadlessLevel(benchmark::State& state) {
       return !(start && start->gameObject().activeInHierarchy());
     };
     for (int i = 0; i < 600 && !playing(); ++i) game.Frame();  // the waiting screen until the tap
+    // What the scene load, the level's build and the waiting screen took: where the work that would
+    // otherwise fall in play is done.
+    state.counters["allocs_before_play"] = static_cast<double>(bench::AllocationCount() - allocationsAtLoad);
     frameUs.clear();
-    double total = 0, pieces = 0;
+    double total = 0, pieces = 0, colliders = 0, contactPairs = 0;
     size_t mostPieces = 0;
-    // Allocations of every frame (every thread: the fracture worker's cuts too), and the main
-    // thread's in the frames in which nothing broke (a break builds its pieces' meshes and hulls
-    // on the heap).
+    // Allocations of every played frame, from the first after the tap to the level's end: on every
+    // thread (the fracture worker's cuts too), on the main thread alone, the main thread's in the
+    // frames in which nothing broke, those after the first second (the level's start behind), and
+    // how many frames allocated at all.
     int breaks = 0;
     const int listener = engine::FractureBase::OnObjectBroken.AddListener([&](engine::GameObject&) { ++breaks; });
-    uint64_t allocations = 0, quietAllocations = 0, quietFrames = 0;
+    uint64_t allocations = 0, mainAllocations = 0, quietAllocations = 0, quietFrames = 0, laterAllocations = 0;
+    uint64_t allocatingFrames = 0;
+    constexpr size_t kFirstSecond = 60;
+    // The main thread's own CPU time per frame beside the wall time: where the two part, the frame
+    // waited (for a cut, for the machine); the process's CPU less the main thread's is what the
+    // other threads (the cut worker) spent beside it.
+    mainCpuUs.clear();
+    const double processCpuBefore = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainCpuBefore = CpuUs(CLOCK_THREAD_CPUTIME_ID);
+    TIDEBREAK_PROFILE_START();
     while (stats.levels == levelsBefore && frameUs.size() < 60 * 60 * 15) {
       const int breaksBefore = breaks;
       const uint64_t allocationsBefore = bench::AllocationCount();
       const uint64_t ownBefore = bench::ThreadAllocationCount();
+      const double cpuStart = CpuUs(CLOCK_THREAD_CPUTIME_ID);
       const auto start = std::chrono::steady_clock::now();
       game.Frame();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      mainCpuUs.push_back(CpuUs(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
       const uint64_t allocated = bench::AllocationCount() - allocationsBefore;
+      const uint64_t own = bench::ThreadAllocationCount() - ownBefore;
       allocations += allocated;
+      mainAllocations += own;
+      if (allocated > 0) ++allocatingFrames;
+      if (frameUs.size() >= kFirstSecond) laterAllocations += allocated;
       if (breaks == breaksBefore) {
-        quietAllocations += bench::ThreadAllocationCount() - ownBefore;
+        quietAllocations += own;
         ++quietFrames;
       }
       frameUs.push_back(us);
@@ -191,13 +239,31 @@ void BM_HeadlessLevel(benchmark::State& state) {
       const size_t flying = engine::FracturePiece::ActivePieces().size();
       pieces += static_cast<double>(flying);
       mostPieces = std::max(mostPieces, flying);
+      // What every physics step walks (the colliders) and what it reports (the touching pairs).
+      if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
+        colliders += static_cast<double>(world->ColliderCount());
+        contactPairs += static_cast<double>(world->ContactPairCount());
+      }
     }
+    TIDEBREAK_PROFILE_DUMP("played frames");
+    const double mainCpu = CpuUs(CLOCK_THREAD_CPUTIME_ID) - mainCpuBefore;
+    const double otherCpu = CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore - mainCpu;
+    state.counters["other_threads_cpu_us_per_frame"] =
+        otherCpu / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     state.counters["pieces_mean"] = pieces / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     state.counters["pieces_most"] = static_cast<double>(mostPieces);
+    state.counters["colliders_mean"] = colliders / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["contact_pairs_mean"] = contactPairs / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
     engine::FractureBase::OnObjectBroken.RemoveListener(listener);
     state.counters["breaks"] = breaks;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    const double played = static_cast<double>(std::max<size_t>(frameUs.size(), 1));
+    state.counters["allocs_in_play"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / played;
+    state.counters["main_thread_allocs_per_frame"] = static_cast<double>(mainAllocations) / played;
+    state.counters["allocs_per_frame_after_first_second"] =
+        static_cast<double>(laterAllocations) /
+        static_cast<double>(std::max<size_t>(frameUs.size(), kFirstSecond + 1) - kFirstSecond);
+    state.counters["frames_allocating_share"] = static_cast<double>(allocatingFrames) / played;
     state.counters["main_thread_allocs_per_frame_without_break"] =
         static_cast<double>(quietAllocations) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
     state.SetIterationTime(total * 1e-6);
@@ -212,9 +278,9 @@ void BM_HeadlessLevel(benchmark::State& state) {
     for (double us : frameUs) sum += us;
     return sum / static_cast<double>(frameUs.size());
   }();
-  std::nth_element(frameUs.begin(), frameUs.begin() + static_cast<std::ptrdiff_t>(frameUs.size() / 2), frameUs.end());
   state.counters["frames"] = static_cast<double>(frameUs.size());
-  state.counters["median_frame_us"] = frameUs[frameUs.size() / 2];
+  state.counters["median_frame_us"] = Median(frameUs);
+  state.counters["median_main_cpu_us"] = Median(mainCpuUs);
   state.counters["mean_frame_us"] = mean;
   state.counters["frames_per_s"] = 1e6 / mean;
 }

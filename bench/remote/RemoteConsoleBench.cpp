@@ -11,10 +11,12 @@
 //
 //   build/release/bench/remote/bench_remote --benchmark_filter=Headless
 //   SDL_VIDEODRIVER=offscreen build/release/bench/remote/bench_remote --benchmark_filter=Offscreen
+//   build/release/bench/remote/bench_remote --benchmark_filter=Stop
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -139,6 +141,43 @@ void RemoteCost(benchmark::State& state, bool headless) {
   store.reset();
   std::filesystem::remove_all(dir);
 }
+
+// The frames in which a developer switches the server off and on again (the System Info toggle):
+// the main thread's time in Stop(), with a page connected, and in the StartSoon that follows at
+// once (the start itself comes on a later frame, once the port is free). Nothing else runs meanwhile.
+void BM_RemoteConsoleStop(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  engine::Runtime runtime;
+  RemoteConsole remote(runtime);
+  std::string error;
+  int port = 0;
+  double stopSeconds = 0, startSeconds = 0, worstStop = 0;
+  for (auto _ : state) {
+    // Switched on again as the System Info toggle does it: no wait for the last stop's end.
+    remote.SetRequested(port, "127.0.0.1");
+    const auto beginStart = Clock::now();
+    if (!remote.StartSoon(&error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    startSeconds += std::chrono::duration<double>(Clock::now() - beginStart).count();
+    while (!remote.IsRunning()) runtime.Step(kFrame);
+    port = remote.Port();
+    PageClient page(remote.Port(), remote.Token());
+    while (remote.PageCount() < 1) runtime.Step(kFrame);
+    const auto beginStop = Clock::now();
+    remote.Stop();
+    const double stop = std::chrono::duration<double>(Clock::now() - beginStop).count();
+    stopSeconds += stop;
+    worstStop = std::max(worstStop, stop);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["stop_ms"] = stopSeconds / n * 1e3;
+  state.counters["worst_stop_ms"] = worstStop * 1e3;
+  state.counters["restart_ms"] = startSeconds / n * 1e3;
+  engine::Log::SetEcho(true);
+}
+BENCHMARK(BM_RemoteConsoleStop)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RemoteConsoleHeadless(benchmark::State& state) { RemoteCost(state, true); }
 void BM_RemoteConsoleOffscreen(benchmark::State& state) { RemoteCost(state, false); }

@@ -236,7 +236,17 @@ bool RemoteConsole::Start(int port, const std::string& bind, std::string* error)
   return true;
 }
 
+bool RemoteConsole::StartSoon(std::string* error) {
+  if (server_.IsRunning()) return true;
+  if (server_.IsStopping()) {
+    startPending_ = true;
+    return true;
+  }
+  return Start(requestedPort_, requestedBind_, error);
+}
+
 void RemoteConsole::Stop() {
+  startPending_ = false;
   if (!server_.IsRunning()) return;
   server_.Stop();
   pages_.clear();
@@ -257,6 +267,11 @@ void RemoteConsole::SendTo(uint64_t page, const json& message) {
 }
 
 void RemoteConsole::PollEvents() {
+  if (startPending_ && !server_.IsStopping()) {
+    startPending_ = false;
+    std::string error;
+    if (!Start(requestedPort_, requestedBind_, &error)) engine::Log::Error("Remote console: " + error);
+  }
   if (!server_.HasInbound()) return;
   server_.TakeInbound(inbound_);
   for (RemoteInbound& in : inbound_) {

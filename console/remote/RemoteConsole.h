@@ -46,7 +46,15 @@ class RemoteConsole : public engine::System {
   // Starts the server on bind:port (port 0: any free one) and says where on stderr. False with
   // `error` when it cannot listen.
   bool Start(int port, const std::string& bind, std::string* error);
+  // Starts on the requested port and address as Start does, unless the last server is still
+  // winding down: then on the first frame after it (IsStarting meanwhile), so switching the server
+  // off and on again never holds the frame. False with `error` when it cannot listen now.
+  bool StartSoon(std::string* error);
+  bool IsStarting() const { return startPending_; }
+  // Off at once; the server's sockets close and its threads end behind the frame.
   void Stop();
+  // Waits for the end of the last stop (tests, and the next Start, which needs the port).
+  void FinishStop() { server_.FinishStop(); }
   bool IsRunning() const { return server_.IsRunning(); }
   int Port() const { return server_.Port(); }
   // The address to open, token included; empty while stopped.
@@ -88,6 +96,7 @@ class RemoteConsole : public engine::System {
   std::string token_;
   int requestedPort_ = kDefaultPort;
   std::string requestedBind_ = kDefaultBind;
+  bool startPending_ = false;
   std::unordered_map<uint64_t, Page> pages_;
   std::vector<RemoteInbound> inbound_;
   std::vector<PendingShot> pendingShots_;

@@ -14,9 +14,7 @@ void RemoteConsoleToggle::OnToggleChanged(bool isOn) {
   if (!remote) return Refresh();
   if (isOn) {
     std::string error;
-    if (!remote->Start(remote->RequestedPort(), remote->RequestedBind(), &error)) {
-      engine::Log::Error("Remote console: " + error);
-    }
+    if (!remote->StartSoon(&error)) engine::Log::Error("Remote console: " + error);
   } else {
     remote->Stop();
   }
@@ -25,18 +23,21 @@ void RemoteConsoleToggle::OnToggleChanged(bool isOn) {
 
 void RemoteConsoleToggle::Update() {
   const RemoteConsole* remote = RemoteConsole::Current();
-  if ((remote && remote->IsRunning()) != shownRunning_) Refresh();
+  if ((remote && remote->IsRunning()) != shownRunning_ || (remote && remote->IsStarting()) != shownStarting_) Refresh();
 }
 
 void RemoteConsoleToggle::Refresh() {
   const RemoteConsole* remote = RemoteConsole::Current();
   shownRunning_ = remote && remote->IsRunning();
-  if (engine::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(shownRunning_);
+  shownStarting_ = remote && remote->IsStarting();
+  if (engine::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(shownRunning_ || shownStarting_);
   if (engine::Text* text = address.Get()) {
     if (!remote) {
       text->SetText("Remote console: not available in this run");
     } else if (shownRunning_) {
       text->SetText("Open in a desktop browser:\n" + remote->Address());
+    } else if (shownStarting_) {
+      text->SetText("Remote console: starting (the last one is closing)");
     } else {
       text->SetText("Remote console: off");
     }

@@ -24,4 +24,5 @@ class RemoteConsoleToggle : public engine::Component {
  private:
   void Refresh();
   bool shownRunning_ = false;
+  bool shownStarting_ = false;
 };

@@ -87,6 +87,7 @@ RemoteServer::RemoteServer() { mg_init_library(0); }
 
 RemoteServer::~RemoteServer() {
   Stop();
+  FinishStop();
   mg_exit_library();
 }
 
@@ -107,6 +108,7 @@ bool RemoteServer::OriginAllowed(const char* origin, const char* host) {
 
 bool RemoteServer::Start(const Config& config, std::string* error) {
   if (context_) return true;
+  FinishStop();  // the last server's port and threads are free again
   if (config.token.empty()) {
     if (error) *error = "no token";
     return false;
@@ -133,6 +135,10 @@ bool RemoteServer::Start(const Config& config, std::string* error) {
     std::lock_guard<std::mutex> lock(clientsMutex_);
     stopping_ = false;
   }
+  {
+    std::lock_guard<std::mutex> lock(inboundMutex_);
+    accepting_ = true;
+  }
   context_ = mg_start(&callbacks, this, options);
   if (!context_) {
     if (error) *error = "cannot listen on " + ports;
@@ -149,20 +155,42 @@ bool RemoteServer::Start(const Config& config, std::string* error) {
 
 void RemoteServer::Stop() {
   if (!context_) return;
-  mg_stop(context_);  // closes every socket (their close handlers run) and joins the workers
+  // The server's own stop waits for its listening thread's next wake-up, up to two seconds: that
+  // runs on a thread of its own, so the frame that switches the server off goes on at once. The
+  // object and its threads stay until that thread is joined, by the next Start or the destructor.
+  mg_context* context = context_;
   context_ = nullptr;
   {
-    std::lock_guard<std::mutex> lock(clientsMutex_);
-    stopping_ = true;
+    // Nothing of the old server reaches the main thread any more, queued or still to come.
+    std::lock_guard<std::mutex> lock(inboundMutex_);
+    accepting_ = false;
+    inbound_.clear();
+    inboundCount_.store(0, std::memory_order_release);
   }
-  sendWake_.notify_all();
-  if (sender_.joinable()) sender_.join();
-  std::lock_guard<std::mutex> lock(clientsMutex_);
-  clients_.clear();
+  stopperRunning_.store(true, std::memory_order_release);
+  stopper_ = std::thread([this, context] {
+    mg_stop(context);  // closes every socket (their close handlers run) and joins the workers
+    {
+      std::lock_guard<std::mutex> lock(clientsMutex_);
+      stopping_ = true;
+    }
+    sendWake_.notify_all();
+    if (sender_.joinable()) sender_.join();
+    {
+      std::lock_guard<std::mutex> lock(clientsMutex_);
+      clients_.clear();
+    }
+    stopperRunning_.store(false, std::memory_order_release);
+  });
+}
+
+void RemoteServer::FinishStop() {
+  if (stopper_.joinable()) stopper_.join();
 }
 
 void RemoteServer::Push(RemoteInbound item) {
   std::lock_guard<std::mutex> lock(inboundMutex_);
+  if (!accepting_) return;
   inbound_.push_back(std::move(item));
   inboundCount_.store(inbound_.size(), std::memory_order_release);
 }

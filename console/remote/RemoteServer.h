@@ -53,8 +53,15 @@ class RemoteServer {
   RemoteServer& operator=(const RemoteServer&) = delete;
 
   // False with `error` when the address cannot be listened on.
+  // A server still stopping is waited for first.
   bool Start(const Config& config, std::string* error);
+  // Off at once: no longer running, nothing more is sent; the sockets close and the threads end
+  // in the background (see FinishStop).
   void Stop();
+  // Waits until a stop has closed every socket and joined every thread of the server.
+  void FinishStop();
+  // Whether a stop is still winding down (a Start now would wait for it).
+  bool IsStopping() const { return stopperRunning_.load(std::memory_order_acquire); }
   bool IsRunning() const { return context_ != nullptr; }
   int Port() const { return port_; }
 
@@ -93,6 +100,7 @@ class RemoteServer {
   std::mutex inboundMutex_;
   std::vector<RemoteInbound> inbound_;
   std::atomic<size_t> inboundCount_{0};
+  bool accepting_ = false;  // under inboundMutex_: false once stopped
 
   std::mutex clientsMutex_;
   std::condition_variable sendWake_;
@@ -100,4 +108,6 @@ class RemoteServer {
   uint64_t nextClient_ = 1;
   bool stopping_ = false;
   std::thread sender_;
+  std::thread stopper_;  // runs a stop to its end
+  std::atomic<bool> stopperRunning_{false};
 };

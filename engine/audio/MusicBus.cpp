@@ -43,12 +43,28 @@ void MusicBus::MixInto(float* interleaved, int frames) {
     if (gain == 0.0f && target == 0.0f) continue;  // silent: nothing to add
     const float* src = stems_[k].data();
     size_t at = position_;
-    for (size_t i = 0; i < count; ++i) {
-      if (gain != target) gain += std::clamp(target - gain, -step_, step_);
+    size_t i = 0;
+    // While the gain glides it moves sample by sample (it may take a few rounding steps to land).
+    for (; i < count && gain != target; ++i) {
+      gain += std::clamp(target - gain, -step_, step_);
       const float s = src[at] * gain;
       interleaved[2 * i] += s;
       interleaved[2 * i + 1] += s;
       if (++at == length_) at = 0;
+    }
+    // Then it holds: the rest goes in runs up to the loop's end, without a test per sample.
+    while (i < count) {
+      const size_t run = std::min(count - i, length_ - at);
+      const float* from = src + at;
+      float* to = interleaved + 2 * i;
+      for (size_t j = 0; j < run; ++j) {
+        const float s = from[j] * gain;
+        to[2 * j] += s;
+        to[2 * j + 1] += s;
+      }
+      i += run;
+      at += run;
+      if (at == length_) at = 0;
     }
     gains_[k] = gain;
   }

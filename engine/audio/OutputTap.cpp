@@ -1,5 +1,7 @@
 #include "engine/audio/OutputTap.h"
 
+#include <algorithm>
+
 namespace engine {
 
 OutputTap::OutputTap() : ring_(new std::atomic<float>[kCapacity * kChannels]) { Clear(); }
@@ -8,11 +10,14 @@ void OutputTap::Write(const float* interleaved, int frames) {
   const int64_t start = published_.load(std::memory_order_relaxed);
   reserved_.store(start + frames, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
-  for (int64_t f = 0; f < frames; ++f) {
-    const int64_t slot = ((start + f) & (kCapacity - 1)) * kChannels;
-    for (int c = 0; c < kChannels; ++c) {
-      ring_[slot + c].store(interleaved[f * kChannels + c], std::memory_order_relaxed);
-    }
+  // In runs up to the ring's end: the same stores, without the wrap worked out for each frame.
+  for (int64_t f = 0; f < frames;) {
+    const int64_t slot = (start + f) & (kCapacity - 1);
+    const int64_t run = std::min<int64_t>(frames - f, kCapacity - slot);
+    std::atomic<float>* to = &ring_[slot * kChannels];
+    const float* from = interleaved + f * kChannels;
+    for (int64_t i = 0; i < run * kChannels; ++i) to[i].store(from[i], std::memory_order_relaxed);
+    f += run;
   }
   published_.store(start + frames, std::memory_order_release);
 }

@@ -18,12 +18,14 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Spawn(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
-                              Component::CloneFn clone) {
+                              Component::CloneFn clone, uint8_t contactHooks) {
   auto* object = new GameObject();
   object->name = std::move(name);
   Runtime::Current().Register(object);
   transform->gameObject_ = object;
   transform->cloneFn_ = clone;
+  transform->contactHooks_ = contactHooks;
+  object->contactHooks_ = contactHooks;
   object->transform_ = transform.get();
   object->components_.push_back(std::move(transform));
   if (parent) object->transform_->SetParent(parent, false);
@@ -31,7 +33,8 @@ GameObject* GameObject::Spawn(std::string name, Transform* parent, std::unique_p
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  return Spawn(std::move(name), parent, std::make_unique<Transform>(), &detail::CloneComponent<Transform>);
+  return Spawn(std::move(name), parent, std::make_unique<Transform>(), &detail::CloneComponent<Transform>,
+               detail::ContactHooksOf<Transform>());
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone,
@@ -40,6 +43,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Com
   raw->gameObject_ = this;
   raw->cloneFn_ = clone;
   raw->hookMask_ = raw->WantsFrameHooks() ? hookMask : 0;
+  contactHooks_ |= raw->contactHooks_;
   components_.push_back(std::move(component));
   Runtime::Current().OnComponentAttached(*raw);
   return raw;
@@ -48,7 +52,10 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Com
 void GameObject::RemoveComponent(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [component](const auto& c) { return c.get() == component; });
-  if (it != components_.end()) components_.erase(it);
+  if (it == components_.end()) return;
+  components_.erase(it);
+  contactHooks_ = 0;
+  for (const auto& c : components_) contactHooks_ |= c->contactHooks_;
 }
 
 void GameObject::SetActive(bool value) {

@@ -54,6 +54,11 @@ class GameObject : public Object {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // The physics notifications any of its components takes (the union of their ContactHooks): the
+  // physics world passes over an object none of whose components takes a notification without
+  // walking them.
+  uint8_t ContactHooks() const { return contactHooks_; }
+
   bool IsDestroyPending() const { return destroyPending_; }
 
  private:
@@ -62,7 +67,7 @@ class GameObject : public Object {
   friend class Component;
   GameObject();
   static GameObject* Spawn(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
-                           Component::CloneFn clone);
+                           Component::CloneFn clone, uint8_t contactHooks);
 
   Component* AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone, uint8_t hookMask);
   void RemoveComponent(Component* component);
@@ -74,6 +79,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool dontDestroyOnLoad_ = false;
   bool destroyPending_ = false;
+  uint8_t contactHooks_ = 0;
   int32_t runtimeIndex_ = -1;
 };
 
@@ -129,7 +135,8 @@ bool RegisterOnce() {
 
 template <class TTransform>
 GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
-  return Spawn(std::move(name), parent, std::make_unique<TTransform>(), &detail::CloneComponent<TTransform>);
+  return Spawn(std::move(name), parent, std::make_unique<TTransform>(), &detail::CloneComponent<TTransform>,
+               detail::ContactHooksOf<TTransform>());
 }
 
 template <class T, class... Args>

@@ -213,6 +213,8 @@ GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bo
       auto* copy = new GameObject(*o);
       Register(copy);
       scratch.copies.push_back(copy);
+      // Sized once: a zone copied in play holds hundreds of objects.
+      copy->components_.reserve(o->components_.size());
       for (size_t i = 0; i < o->components_.size(); ++i) {
         const Component& from = *o->components_[i];
         std::unique_ptr<Component> clone = from.cloneFn_ ? from.cloneFn_(from) : nullptr;
@@ -225,7 +227,11 @@ GameObject* Runtime::Instantiate(const GameObject& source, Transform* parent, bo
         clone->gameObject_ = copy;
         clone->cloneFn_ = from.cloneFn_;
         Component* raw = clone.get();
-        if (i == 0) copy->transform_ = static_cast<Transform*>(raw);
+        if (i == 0) {
+          copy->transform_ = static_cast<Transform*>(raw);
+          copy->transform_->children_.reserve(o->transform().Children().size());
+        }
+        copy->contactHooks_ |= raw->contactHooks_;
         copy->components_.push_back(std::move(clone));
         OnComponentAttached(*raw);
       }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,7 +78,8 @@ void HideRenderers(GameObject& object) {
     RendererHook()(object);
     return;
   }
-  std::vector<Renderer*> renderers;
+  static std::vector<Renderer*> renderers;  // kept: a break during play takes no memory for it
+  renderers.clear();
   object.GetComponents<Renderer>(renderers);
   for (Renderer* r : renderers) r->SetEnabled(false);
 }
@@ -115,6 +117,12 @@ Source FindSource(const GameObject& member, std::shared_ptr<const Mesh> explicit
   return s;
 }
 
+// Cell lists given back by released preparations, for the next cuts to finish into.
+std::vector<std::vector<FractureCell>>& SpareCellLists() {
+  static std::vector<std::vector<FractureCell>> lists;
+  return lists;
+}
+
 // A small deterministic generator for the launch (xorshift32).
 float NextUnit(uint32_t& state) {
   state ^= state << 13;
@@ -124,6 +132,15 @@ float NextUnit(uint32_t& state) {
 }
 
 }  // namespace
+
+void FractureBase::ReservePools() {
+  // Peaks seen in whole levels (bench_game HeadlessLevel 1, 30, 60): 77 to 189 cuts holding up to
+  // 983 cells, 44 to 56 piece meshes.
+  constexpr size_t kCuts = 192, kCellSlots = 1024, kPieceCells = 64;
+  FractureCut::Reserve(kCuts, kCellSlots);
+  ReserveFractureCells(kPieceCells);
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+}
 
 void FractureBase::SetMeshLookup(MeshLookup lookup) { LookupHook() = std::move(lookup); }
 void FractureBase::SetRendererSwitch(RendererSwitch hide) { RendererHook() = std::move(hide); }
@@ -166,6 +183,10 @@ void FractureBase::Prepare(float pieceShare) {
   objects.clear();
   CollectMembers(objects);
   members_.clear();
+  if (members_.capacity() == 0 && !SpareMemberLists().empty()) {
+    members_ = std::move(SpareMemberLists().back());
+    SpareMemberLists().pop_back();
+  }
   members_.reserve(objects.size());
   uint32_t memberSeed = usedSeed_;
   for (GameObject* object : objects) {
@@ -192,7 +213,12 @@ bool FractureBase::FinishCuts() const {
   bool any = false;
   for (Member& m : members_) {
     if (m.cut) {
-      m.cells = m.cut->Finish();
+      m.cells.clear();
+      if (m.cells.capacity() == 0 && !SpareCellLists().empty()) {
+        m.cells = std::move(SpareCellLists().back());
+        SpareCellLists().pop_back();
+      }
+      m.cut->Finish(m.cells);
       m.cut.reset();
       m.totalVolume = 0;
       for (const FractureCell& c : m.cells) m.totalVolume += c.volume;
@@ -202,9 +228,21 @@ bool FractureBase::FinishCuts() const {
   return any;
 }
 
+std::vector<std::vector<FractureBase::Member>>& FractureBase::SpareMemberLists() {
+  static std::vector<std::vector<Member>> lists;
+  return lists;
+}
+
 void FractureBase::ReleaseCells() {
+  // The lists go back to the spares, empty: a released preparation holds no memory of its own, and
+  // the next one takes them instead of growing new ones.
+  for (Member& m : members_) {
+    m.cut.reset();
+    m.cells.clear();
+    if (m.cells.capacity() > 0) SpareCellLists().push_back(std::move(m.cells));
+  }
   members_.clear();
-  members_.shrink_to_fit();
+  if (members_.capacity() > 0) SpareMemberLists().push_back(std::exchange(members_, std::vector<Member>()));
 }
 
 void FractureBase::OnDisable() {

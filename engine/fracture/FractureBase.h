@@ -87,6 +87,11 @@ class FractureBase : public Component {
   // Every object as it breaks (the Fracture's or the FractureGroup's own object).
   static BrokenObjectEvent OnObjectBroken;
 
+  // Grows the pools breaking draws on (cuts and their cell slots, piece meshes and hulls, pieces)
+  // to what the busiest levels were seen to take, so that a level's start takes that memory
+  // rather than its play. The pools still grow past it when a level needs more.
+  static void ReservePools();
+
   // How an object's mesh is found: installed by whoever owns mesh filters. Without it (or when it
   // returns null) a MeshCollider's mesh, then a BoxCollider's or SphereCollider's box serves.
   using MeshLookup = std::function<std::shared_ptr<const Mesh>(const GameObject&)>;
@@ -108,7 +113,7 @@ class FractureBase : public Component {
  private:
   struct Member {
     Ref<GameObject> object;
-    std::shared_ptr<FractureCut> cut;  // until it is finished into cells
+    FractureCut::Handle cut;  // until it is finished into cells
     std::vector<FractureCell> cells;
     float totalVolume = 0;
   };
@@ -117,6 +122,9 @@ class FractureBase : public Component {
   void ReleaseCells();
   void SpawnPieces(const Member& member, GameObject& object, const Vector3& impactPoint, const Vector3& impactVelocity,
                    uint32_t& rng);
+
+  // Member lists given back by released preparations, kept with their capacity for the next.
+  static std::vector<std::vector<Member>>& SpareMemberLists();
 
   mutable std::vector<Member> members_;  // cuts are finished on first use, from const reads too
   uint32_t usedSeed_ = 0;

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -21,6 +20,8 @@ namespace {
 
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
+constexpr size_t kSlotsPerCut = 12;  // the cells of a building cut whole
+constexpr size_t kTypicalCorners = 64;  // face corners a slot has room for: most cells of a building fit
 
 // The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
 int SideOf(const Vector3& n) {
@@ -129,6 +130,15 @@ struct Neighbour {
   double dx, dy, dz, rsq;
   int id;
 };
+// Room for a typical cell, so that a slot seldom grows again when a later cut reuses it.
+void ReserveTypical(FractureCellGeometry& slot) {
+  slot.positions.reserve(kTypicalCorners);
+  slot.normals.reserve(kTypicalCorners);
+  slot.uvs.reserve(kTypicalCorners);
+  slot.triangles.reserve(2 * kTypicalCorners);
+  slot.hullPoints.reserve(kTypicalCorners / 2);
+}
+
 // What a cut works in, kept by each thread from one cut to the next: a voro++ cell allocates dozens
 // of arrays when it is made, more than the rest of a small cut together.
 struct CutScratch {
@@ -136,12 +146,20 @@ struct CutScratch {
   std::vector<double> vertices, normals;
   std::vector<int> faces;
   std::vector<Neighbour> neighbours;
+  std::vector<std::array<double, 3>> points;
 };
 }  // namespace
 
 std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                    const BoxProjection* texture) {
   std::vector<FractureCellGeometry> cells;
+  cells.resize(CutFractureCells(localBounds, cellCount, seed, texture, cells));
+  return cells;
+}
+
+size_t CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed, const BoxProjection* texture,
+                        std::vector<FractureCellGeometry>& cells) {
+  size_t cut = 0;
   cellCount = std::clamp(cellCount, 1, kMaxCells);
   const Vector3 minSize(1e-2f);
   const Vector3 size = glm::max(localBounds.Size(), minSize);
@@ -155,14 +173,15 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
   const double sx = double(hi.x) - ox, sy = double(hi.y) - oy, sz = double(hi.z) - oz;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z);
-  std::vector<std::array<double, 3>> points(static_cast<size_t>(cellCount));
+  cells.reserve(static_cast<size_t>(cellCount));
+  thread_local CutScratch scratch;
+  std::vector<std::array<double, 3>>& points = scratch.points;
+  points.resize(static_cast<size_t>(cellCount));
   for (auto& p : points) {
     const float x = ux(rng), y = uy(rng), z = uz(rng);
     p = {double(x) - ox, double(y) - oy, double(z) - oz};
   }
 
-  cells.reserve(static_cast<size_t>(cellCount));
-  thread_local CutScratch scratch;
   voro::voronoicell& cell = scratch.cell;
   std::vector<double>& vertices = scratch.vertices;
   std::vector<double>& normals = scratch.normals;
@@ -179,7 +198,12 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
     cell.centroid(cx, cy, cz);
     const Vector3 centroid(static_cast<float>(px + cx), static_cast<float>(py + cy), static_cast<float>(pz + cz));
 
-    FractureCellGeometry out;
+    if (cut == cells.size()) ReserveTypical(cells.emplace_back());
+    FractureCellGeometry& out = cells[cut];
+    out.positions.clear();
+    out.normals.clear();
+    out.uvs.clear();
+    out.triangles.clear();
     std::vector<Vector3>& positions = out.positions;
     std::vector<Vector3>& meshNormals = out.normals;
     std::vector<Vector2>& uvs = out.uvs;
@@ -233,7 +257,7 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
                                   static_cast<float>(vertices[3 * v + 1]) - centroid.y,
                                   static_cast<float>(vertices[3 * v + 2]) - centroid.z);
     }
-    cells.push_back(std::move(out));
+    ++cut;
   };
 
   if (blocks == 1) {
@@ -274,7 +298,7 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
       }
       if (kept) addCell(p[0], p[1], p[2]);
     }
-    return cells;
+    return cut;
   }
 
   thread_local ContainerCache cache;
@@ -287,31 +311,117 @@ std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, in
       loop.pos(px, py, pz);
       addCell(px, py, pz);
     } while (loop.inc());
-  return cells;
+  return cut;
+}
+
+namespace {
+
+// A hull whose points are rewritten in place when the pool hands it out again. A reused hull is
+// left as a new one would be (unit scale, Bullet's default margin while its box is computed, then
+// the pieces' margin), so a piece collides the same whichever hull it got.
+class PooledHull : public btConvexHullShape {
+ public:
+  PooledHull(const btVector3* points, int count)
+      : btConvexHullShape(&points[0].x(), count, static_cast<int>(sizeof(btVector3))) {
+    setMargin(kHullMargin);
+  }
+  void Reset(const btVector3* points, int count) {
+    m_localScaling.setValue(1, 1, 1);
+    m_collisionMargin = CONVEX_DISTANCE_MARGIN;
+    m_unscaledPoints.resize(count);  // keeps its capacity when shrinking
+    for (int i = 0; i < count; ++i) m_unscaledPoints[i] = points[i];
+    recalcLocalAabb();
+    setMargin(kHullMargin);
+  }
+};
+
+// Shared things the pieces of a break use: each is handed out again once only the pool holds it.
+template <class T>
+class SharedPool {
+ public:
+  // A free item, or null when every one is in use.
+  std::shared_ptr<T> TakeFree() {
+    for (size_t n = 0; n < items_.size(); ++n) {
+      next_ = (next_ + 1) % items_.size();
+      if (items_[next_].use_count() == 1) return items_[next_];
+    }
+    return nullptr;
+  }
+  void Add(const std::shared_ptr<T>& item) { items_.push_back(item); }
+  size_t Size() const { return items_.size(); }
+
+ private:
+  std::vector<std::shared_ptr<T>> items_;
+  size_t next_ = 0;
+};
+
+// Kept for the whole process and never destroyed: the meshes are engine objects, which must not
+// outlive the object table when the process exits.
+SharedPool<Mesh>& CellMeshes() {
+  static auto* pool = new SharedPool<Mesh>();
+  return *pool;
+}
+SharedPool<PooledHull>& CellHulls() {
+  static auto* pool = new SharedPool<PooledHull>();
+  return *pool;
+}
+
+}  // namespace
+
+void ReserveFractureCells(size_t count) {
+  while (CellMeshes().Size() < count) {
+    auto mesh = std::make_shared<Mesh>("Fracture cell");
+    mesh->EditVertices().reserve(kTypicalCorners);
+    mesh->EditNormals().reserve(kTypicalCorners);
+    mesh->EditUV().reserve(kTypicalCorners);
+    mesh->EditColors().reserve(kTypicalCorners);
+    mesh->EditTriangles().reserve(2 * kTypicalCorners);
+    CellMeshes().Add(mesh);
+  }
+  const std::vector<btVector3> points(kTypicalCorners / 2, btVector3(0, 0, 0));
+  while (CellHulls().Size() < count) {
+    CellHulls().Add(std::make_shared<PooledHull>(points.data(), static_cast<int>(points.size())));
+  }
 }
 
 std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> geometry, const Color& color) {
   std::vector<FractureCell> cells;
-  cells.reserve(geometry.size());
-  btAlignedObjectArray<btVector3> hullPoints;
-  for (FractureCellGeometry& g : geometry) {
-    FractureCell out;
-    out.center = g.center;
-    out.volume = g.volume;
-    out.mesh = std::make_shared<Mesh>("Fracture cell");
-    out.mesh->SetColors(std::vector<Color>(g.positions.size(), color));
-    out.mesh->SetVertices(std::move(g.positions));
-    out.mesh->SetNormals(std::move(g.normals));
-    out.mesh->SetUV(std::move(g.uvs));
-    out.mesh->SetTriangles(std::move(g.triangles));
+  BuildFractureCells(geometry.data(), geometry.size(), color, cells);
+  return cells;
+}
+
+void BuildFractureCells(const FractureCellGeometry* geometry, size_t count, const Color& color,
+                        std::vector<FractureCell>& out) {
+  thread_local btAlignedObjectArray<btVector3> hullPoints;
+  for (size_t i = 0; i < count; ++i) {
+    const FractureCellGeometry& g = geometry[i];
+    FractureCell& cell = out.emplace_back();
+    cell.center = g.center;
+    cell.volume = g.volume;
+    cell.mesh = CellMeshes().TakeFree();
+    if (!cell.mesh) {
+      cell.mesh = std::make_shared<Mesh>("Fracture cell");
+      CellMeshes().Add(cell.mesh);
+    }
+    Mesh& mesh = *cell.mesh;
+    mesh.EditColors().assign(g.positions.size(), color);
+    mesh.EditVertices().assign(g.positions.begin(), g.positions.end());
+    mesh.EditNormals().assign(g.normals.begin(), g.normals.end());
+    mesh.EditUV().assign(g.uvs.begin(), g.uvs.end());
+    mesh.EditTriangles().assign(g.triangles.begin(), g.triangles.end());
+    mesh.MarkChanged();
+
     hullPoints.resize(static_cast<int>(g.hullPoints.size()));
     for (size_t v = 0; v < g.hullPoints.size(); ++v) hullPoints[static_cast<int>(v)] = bullet::ToBt(g.hullPoints[v]);
-    out.shape = std::make_shared<btConvexHullShape>(&hullPoints[0].x(), hullPoints.size(),
-                                                    static_cast<int>(sizeof(btVector3)));
-    out.shape->setMargin(kHullMargin);
-    cells.push_back(std::move(out));
+    std::shared_ptr<PooledHull> hull = CellHulls().TakeFree();
+    if (hull) {
+      hull->Reset(&hullPoints[0], hullPoints.size());
+    } else {
+      hull = std::make_shared<PooledHull>(&hullPoints[0], hullPoints.size());
+      CellHulls().Add(hull);
+    }
+    cell.shape = std::move(hull);
   }
-  return cells;
 }
 
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
@@ -328,8 +438,16 @@ constexpr bool kCutInBackground = false;
 constexpr bool kCutInBackground = true;
 #endif
 
-// One thread that cuts what FractureCut::Start hands it, oldest first. It holds the cuts weakly: a
-// cut whose owner let it go before it started is skipped.
+// A first small cut makes the calling thread's own working arrays (its voro++ cell among them), so
+// that the first cut of a level does not.
+void WarmThisThread() {
+  std::vector<FractureCellGeometry> warm;
+  CutFractureCells(Bounds(Vector3(0), Vector3(1)), 2, 1, nullptr, warm);
+}
+
+// One thread that cuts what FractureCut::Start hands it, oldest first, and the pool of cuts. A cut
+// let go before it started goes back to the pool and is skipped; the queue may then hold it twice
+// once it is handed out again, and only the entry that finds it queued cuts it.
 class CutWorker {
  public:
   static CutWorker& Get() {
@@ -337,13 +455,56 @@ class CutWorker {
     return worker;
   }
 
-  void Submit(const std::shared_ptr<FractureCut>& cut) {
-    if (!kCutInBackground) return;  // stays queued: Finish cuts it
-    {
-      std::lock_guard lock(mutex_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-      queue_.push_back(cut);
+  // A free cut from the pool (a new one while the pool grows), under the lock.
+  FractureCut* Take() {
+    if (free_.empty()) {
+      all_.push_back(std::unique_ptr<FractureCut>(new FractureCut()));
+      all_.back()->geometry_.reserve(kSlotsPerCut);
+      return all_.back().get();
     }
+    FractureCut* cut = free_.back();
+    free_.pop_back();
+    return cut;
+  }
+  // Under the lock.
+  void Free(FractureCut& cut) {
+    cut.state_ = FractureCut::State::Free;
+    cut.released_ = false;
+    for (FractureCellGeometry& slot : cut.geometry_) freeSlots_.push_back(std::move(slot));
+    cut.geometry_.clear();
+    free_.push_back(&cut);
+  }
+  // Slots for the cells of a cut about to be made, from those free cuts gave back, under the lock.
+  // A cut that needs more grows its own.
+  void LendSlots(FractureCut& cut) {
+    const size_t wanted = static_cast<size_t>(std::clamp(cut.cellCount_, 1, kMaxCells));
+    while (cut.geometry_.size() < wanted && !freeSlots_.empty()) {
+      cut.geometry_.push_back(std::move(freeSlots_.back()));
+      freeSlots_.pop_back();
+    }
+  }
+  void Reserve(size_t cuts, size_t cells) {
+    while (all_.size() < cuts) {
+      all_.push_back(std::unique_ptr<FractureCut>(new FractureCut()));
+      all_.back()->geometry_.reserve(kSlotsPerCut);
+      free_.push_back(all_.back().get());
+    }
+    while (freeSlots_.size() < cells) ReserveTypical(freeSlots_.emplace_back());
+    StartThread();
+  }
+
+  void StartThread() {
+    if (kCutInBackground && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+
+  void Submit(FractureCut& cut) {
+    if (!kCutInBackground) return;  // stays queued: Finish cuts it
+    StartThread();
+    if (head_ == queue_.size()) {
+      queue_.clear();
+      head_ = 0;
+    }
+    queue_.push_back(&cut);
     wake_.notify_one();
   }
 
@@ -361,18 +522,22 @@ class CutWorker {
 
  private:
   void Run() {
+    WarmThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stop_ || head_ < queue_.size(); });
       if (stop_) return;
-      std::shared_ptr<FractureCut> cut = queue_.front().lock();
-      queue_.pop_front();
-      if (!cut || cut->state_ != FractureCut::State::Queued) continue;
+      FractureCut* cut = queue_[head_++];
+      if (cut->state_ != FractureCut::State::Queued) continue;
       cut->state_ = FractureCut::State::Cutting;
+      LendSlots(*cut);
       lock.unlock();
-      std::vector<FractureCellGeometry> geometry = cut->Cut();
+      cut->Cut();
       lock.lock();
-      cut->geometry_ = std::move(geometry);
+      if (cut->released_) {
+        Free(*cut);
+        continue;
+      }
       cut->state_ = FractureCut::State::Cut;
       done_.notify_all();
     }
@@ -380,44 +545,79 @@ class CutWorker {
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::deque<std::weak_ptr<FractureCut>> queue_;
+  std::vector<FractureCut*> queue_;  // from head_ on; emptied whenever the worker catches up
+  size_t head_ = 0;
+  std::vector<std::unique_ptr<FractureCut>> all_;
+  std::vector<FractureCut*> free_;
+  // Cell slots no cut holds: a cut borrows them while it holds cells and gives them back when it is
+  // freed, so the slots (and their arrays) number the cells outstanding at the busiest moment.
+  std::vector<FractureCellGeometry> freeSlots_;
   std::thread thread_;
   bool stop_ = false;
 };
 
-std::shared_ptr<FractureCut> FractureCut::Start(const Bounds& localBounds, int cellCount, uint32_t seed,
-                                                const Color& color, const std::optional<BoxProjection>& texture) {
-  auto cut = std::shared_ptr<FractureCut>(new FractureCut());
+void FractureCut::Release::operator()(FractureCut* cut) const {
+  CutWorker& worker = CutWorker::Get();
+  std::lock_guard lock(worker.Mutex());
+  if (cut->state_ == State::Cutting) {
+    cut->released_ = true;  // the worker frees it when its cut is done
+  } else {
+    worker.Free(*cut);
+  }
+}
+
+FractureCut::Handle FractureCut::Start(const Bounds& localBounds, int cellCount, uint32_t seed, const Color& color,
+                                       const std::optional<BoxProjection>& texture) {
+  CutWorker& worker = CutWorker::Get();
+  std::lock_guard lock(worker.Mutex());
+  FractureCut* cut = worker.Take();
   cut->bounds_ = localBounds;
   cut->cellCount_ = cellCount;
   cut->seed_ = seed;
   cut->color_ = color;
   cut->texture_ = texture;
-  CutWorker::Get().Submit(cut);
-  return cut;
+  cut->cutCells_ = 0;
+  cut->state_ = State::Queued;
+  worker.Submit(*cut);
+  return Handle(cut);
 }
 
-std::vector<FractureCellGeometry> FractureCut::Cut() const {
-  return CutFractureCells(bounds_, cellCount_, seed_, texture_ ? &*texture_ : nullptr);
+void FractureCut::Cut() {
+  cutCells_ = CutFractureCells(bounds_, cellCount_, seed_, texture_ ? &*texture_ : nullptr, geometry_);
 }
 
-std::vector<FractureCell> FractureCut::Finish() {
+void FractureCut::Finish(std::vector<FractureCell>& out) {
   CutWorker& worker = CutWorker::Get();
   std::unique_lock lock(worker.Mutex());
   if (state_ == State::Queued) {
     // Not started yet: cut here rather than wait behind the cuts queued before it.
     state_ = State::Cutting;
+    worker.LendSlots(*this);
     lock.unlock();
-    std::vector<FractureCellGeometry> geometry = Cut();
+    Cut();
     lock.lock();
-    geometry_ = std::move(geometry);
     state_ = State::Cut;
   }
   worker.Done().wait(lock, [this] { return state_ == State::Cut; });
   state_ = State::Finished;
-  std::vector<FractureCellGeometry> geometry = std::move(geometry_);
   lock.unlock();
-  return BuildFractureCells(std::move(geometry), color_);
+  // The worker leaves a finished cut alone: its geometry is read without the lock.
+  BuildFractureCells(geometry_.data(), cutCells_, color_, out);
+}
+
+void FractureCut::Reserve(size_t cuts, size_t cells) {
+  {
+    CutWorker& worker = CutWorker::Get();
+    std::lock_guard lock(worker.Mutex());
+    worker.Reserve(cuts, cells);
+  }
+  WarmThisThread();  // a break may cut on this thread a cut the worker has not started
+}
+
+std::vector<FractureCell> FractureCut::Finish() {
+  std::vector<FractureCell> cells;
+  Finish(cells);
+  return cells;
 }
 
 }  // namespace engine

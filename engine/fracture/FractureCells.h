@@ -60,8 +60,19 @@ struct FractureCellGeometry {
 // projection the texture is stretched once over the box. Safe on any thread.
 std::vector<FractureCellGeometry> CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                    const BoxProjection* texture = nullptr);
+// The same into `out`, whose elements are overwritten in place so that their arrays keep their
+// capacity from one cut to the next: the cells are the first `returned` elements; `out` is grown
+// when it has too few and never shrunk.
+size_t CutFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed, const BoxProjection* texture,
+                        std::vector<FractureCellGeometry>& out);
 // The pieces' meshes and hulls, on the thread that owns the engine's objects.
 std::vector<FractureCell> BuildFractureCells(std::vector<FractureCellGeometry> geometry, const Color& color);
+// The same for `count` cells, appended to `out`. Meshes and hulls come from a process-wide pool: one
+// that nothing but the pool holds any more (its pieces were put away) is rewritten in place.
+void BuildFractureCells(const FractureCellGeometry* geometry, size_t count, const Color& color,
+                        std::vector<FractureCell>& out);
+// Grows the pool of piece meshes and hulls to `count`, each with room for a typical cell.
+void ReserveFractureCells(size_t count);
 // Both at once.
 std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int cellCount, uint32_t seed,
                                                const Color& color = Color::White(),
@@ -69,19 +80,31 @@ std::vector<FractureCell> ComputeFractureCells(const Bounds& localBounds, int ce
 
 // A cut made on a background thread while the game goes on; Finish gives the pieces (waiting for
 // the cut, or making it on the calling thread if the background has not started it yet). The
-// pieces do not depend on which thread cut them. Letting go of a cut that has not started drops it.
+// pieces do not depend on which thread cut them. Cuts are kept in a pool with their arrays, so
+// that preparing objects during play takes no memory once the pool has grown to the busiest
+// moment. Letting go of a cut (its Handle) that has not started drops it.
 class FractureCut {
  public:
-  static std::shared_ptr<FractureCut> Start(const Bounds& localBounds, int cellCount, uint32_t seed,
-                                            const Color& color, const std::optional<BoxProjection>& texture);
-  // Once per cut, on the thread that owns the engine's objects.
+  struct Release {
+    void operator()(FractureCut* cut) const;
+  };
+  using Handle = std::unique_ptr<FractureCut, Release>;
+
+  static Handle Start(const Bounds& localBounds, int cellCount, uint32_t seed, const Color& color,
+                      const std::optional<BoxProjection>& texture);
+  // Once per cut, on the thread that owns the engine's objects: the pieces appended to `out`.
+  void Finish(std::vector<FractureCell>& out);
   std::vector<FractureCell> Finish();
+  // Grows the pool of cuts to `cuts` and the free cell slots they share to `cells`, each with room
+  // for a typical cell: a level's start takes the memory its busiest moments would take in play.
+  static void Reserve(size_t cuts, size_t cells);
 
  private:
   friend class CutWorker;
-  enum class State { Queued, Cutting, Cut, Finished };
+  // Free: in the pool. A cut let go while it is being cut is freed by the worker when it is done.
+  enum class State { Free, Queued, Cutting, Cut, Finished };
   FractureCut() = default;
-  std::vector<FractureCellGeometry> Cut() const;
+  void Cut();
 
   Bounds bounds_;
   int cellCount_ = 0;
@@ -89,8 +112,10 @@ class FractureCut {
   Color color_ = Color::White();
   std::optional<BoxProjection> texture_;
   // Guarded by the worker's lock.
-  State state_ = State::Queued;
-  std::vector<FractureCellGeometry> geometry_;
+  State state_ = State::Free;
+  bool released_ = false;
+  std::vector<FractureCellGeometry> geometry_;  // the first cutCells_ are this cut's
+  size_t cutCells_ = 0;
 };
 
 }  // namespace engine

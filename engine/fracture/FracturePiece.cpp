@@ -147,6 +147,10 @@ FracturePiece* FracturePiece::Acquire() {
     pool.pop_back();
     if (p && !p->gameObject().activeSelf() && !p->gameObject().IsDestroyPending()) return p;
   }
+  return Create();
+}
+
+FracturePiece* FracturePiece::Create() {
   // A new piece, inactive until launched: its components wake when it is first activated.
   Runtime& runtime = Runtime::Current();
   runtime.BeginBuild();
@@ -157,6 +161,23 @@ FracturePiece* FracturePiece::Acquire() {
   o->SetActive(false);
   runtime.EndBuild();
   return piece;
+}
+
+void FracturePiece::Reserve(size_t count) {
+  while (PooledCount() + Active().size() < count) {
+    FracturePiece* piece = Create();
+    if (!LaunchHookSlot()) {
+      // What the built-in drawing adds at the first launch, and the material copy its first fade
+      // refills.
+      piece->filter_ = piece->gameObject().AddComponent<MeshFilter>();
+      MeshRenderer* renderer = piece->gameObject().AddComponent<MeshRenderer>();
+      piece->renderer_ = renderer;
+      renderer->SetSharedMaterial(Material::Create("Lit"));
+      renderer->GetMaterial();
+      renderer->SetSharedMaterial(nullptr);
+    }
+    Pool().emplace_back(piece);
+  }
 }
 
 size_t FracturePiece::PooledCount() {

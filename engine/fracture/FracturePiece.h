@@ -62,9 +62,13 @@ class FracturePiece : public Component {
   // goes back to the pool.
   static FracturePiece* Acquire();
   static size_t PooledCount();
+  // Pieces made ahead, inactive in the pool, until `count` are flying or waiting there (a level's
+  // start makes them rather than its first breaks).
+  static void Reserve(size_t count);
 
  private:
   static constexpr int kFadeQueue = 3000;  // the transparent pass
+  static FracturePiece* Create();  // a new piece, inactive and not in the pool
   void ApplyFade(float alpha);
   MeshFilter* Filter();
   MeshRenderer* Drawer();

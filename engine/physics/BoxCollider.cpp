@@ -7,6 +7,10 @@
 
 namespace engine {
 
+BoxCollider::BoxCollider(const BoxCollider& other) : Collider(other), size_(other.size_), center_(other.center_) {
+  shape_ = BuildShape();
+}
+
 void BoxCollider::SetSize(const Vector3& size) {
   if (size == size_) return;
   size_ = size;

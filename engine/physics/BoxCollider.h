@@ -8,7 +8,9 @@ namespace engine {
 class BoxCollider : public Collider {
  public:
   BoxCollider() = default;
-  BoxCollider(const BoxCollider& other) = default;
+  // A copy builds its box at once: the city's zones are copied when a level starts (or a zone
+  // spawns), and their boxes then join the world without taking memory as the wave comes near.
+  BoxCollider(const BoxCollider& other);
 
   const Vector3& GetSize() const { return size_; }
   void SetSize(const Vector3& size);

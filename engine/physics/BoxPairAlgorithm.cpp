@@ -101,9 +101,9 @@ void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const
   const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
   const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
   result->setPersistentManifold(manifold_);
-  manifold_->clearManifold();
   const bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
   if (!trigger) {
+    manifold_->clearManifold();
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
     input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
     input.m_transformA = a->getWorldTransform();
@@ -114,16 +114,28 @@ void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const
   }
   btVector3 normal;
   btScalar depth = 0;
-  if (BoxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
-                   boxB->getHalfExtentsWithMargin(), &normal, &depth)) {
-    // Straight into the manifold: the result's contact bookkeeping (local points, matching against
-    // kept points, friction and restitution) serves a solver that never sees a trigger pair.
-    const btVector3 between = (a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * btScalar(0.5);
-    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normal, -depth);
-    point.m_positionWorldOnA = between;
-    point.m_positionWorldOnB = between;
-    manifold_->addManifoldPoint(point);
+  if (!BoxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
+                    boxB->getHalfExtentsWithMargin(), &normal, &depth)) {
+    manifold_->clearManifold();
+    return;
   }
+  // Straight into the manifold: the result's contact bookkeeping (local points, matching against
+  // kept points, friction and restitution) serves a solver that never sees a trigger pair. A pair
+  // that stays touching rewrites its one point where it is.
+  const btVector3 between = (a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * btScalar(0.5);
+  if (manifold_->getNumContacts() == 1) {
+    btManifoldPoint& kept = manifold_->getContactPoint(0);
+    kept.m_normalWorldOnB = normal;
+    kept.m_distance1 = -depth;
+    kept.m_positionWorldOnA = between;
+    kept.m_positionWorldOnB = between;
+    return;
+  }
+  manifold_->clearManifold();
+  btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normal, -depth);
+  point.m_positionWorldOnA = between;
+  point.m_positionWorldOnB = between;
+  manifold_->addManifoldPoint(point);
 }
 
 void BoxPairAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {

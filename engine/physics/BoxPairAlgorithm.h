@@ -17,7 +17,8 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
 // separating-axis test answers for it at a fraction of the cost and reports a single point (midway
 // between the centres, at the face-axis depth). The choice is made each step, so a collider that
 // becomes a trigger or stops being one is handled at once. Like Bullet's box-box, no contact
-// survives from one step to the next.
+// survives from one step to the next (a trigger pair that stays touching has its one point
+// rewritten in place rather than made anew).
 class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   BoxPairAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,

@@ -103,6 +103,40 @@ class SpaceBroadphase : public btDbvtBroadphase {
   };
 };
 
+// A space's dynamics world, with two of Bullet's per-step walks cut to what they find here.
+class SpaceWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  // Bullet looks for the kinematic bodies whose motion it must remember among all its collision
+  // objects, the city's thousands of still bodies included; the kinematic ones are among the
+  // non-static bodies it keeps apart (a body's mode is set before it joins a world, and a change of
+  // mode builds a new body), and each remembers its own motion, so the walk over those finds the
+  // same bodies to the same effect.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+    }
+  }
+
+  // Predictive contacts are made for bodies swept for continuous collision, which no body here
+  // asks for: Bullet's pass then only resets each body's hit fraction after integrating every
+  // moving body's motion once more to measure it (a tenth of a step with many pieces flying). A
+  // body with a sweep threshold gets Bullet's own pass.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+};
+
 // Collects every hit of a ray, filtered by layer.
 struct AllHitsCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* hits = nullptr;
@@ -172,7 +206,7 @@ struct PhysicsWorld::Impl {
     }
     btCollisionDispatcher dispatcher;
     SpaceBroadphase broadphase;
-    btDiscreteDynamicsWorld world;
+    SpaceWorld world;
     std::array<int, 32> movingOnLayer{};  // bodies that are not static, by layer
   };
 
@@ -665,6 +699,7 @@ namespace {
 // The components of `object` that take the notification of `hookBit` (Component::ContactHooks).
 template <class F>
 void CallHooks(Runtime& runtime, GameObject& object, uint8_t hookBit, const char* hook, F&& call) {
+  if (!(object.ContactHooks() & hookBit)) return;
   const Ref<GameObject> alive(&object);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
@@ -680,6 +715,7 @@ GameObject* BodyObjectOf(Collider& self) {
 }
 
 bool TakesAny(const GameObject& object, uint8_t hookBit) {
+  if (!(object.ContactHooks() & hookBit)) return false;
   for (const auto& c : object.Components()) {
     if ((c->ContactHooks() & hookBit) && c->isActiveAndEnabled()) return true;
   }
@@ -719,10 +755,17 @@ void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher
     const bool swap = c0->serial_ > c1->serial_;
     Collider* a = swap ? c1 : c0;
     Collider* b = swap ? c0 : c1;
+    const bool trigger = a->isTrigger_ || b->isTrigger_;
     Impl::Pair p;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kContactOffset) continue;
+      // A trigger is told whom it touches, never where, how hard or how fast: one touching point
+      // decides, and its points and the bodies' velocities are not read.
+      if (trigger) {
+        p.contactCount = 1;
+        break;
+      }
       // Bullet's normal points from body 1 towards body 0.
       const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       if (p.contactCount < Collision::kMaxContacts) {
@@ -734,14 +777,16 @@ void PhysicsWorld::Impl::CollectPairs(Impl& w, btCollisionDispatcher& dispatcher
       p.impulseOnA += FromBt(n * pt.getAppliedImpulse());
     }
     if (p.contactCount == 0) continue;
-    p.trigger = a->isTrigger_ || b->isTrigger_;
+    p.trigger = trigger;
     p.serialA = a->serial_;
     p.serialB = b->serial_;
     p.key = (uint64_t(p.serialA) << 33) | (uint64_t(p.serialB) << 1) | (p.trigger ? 1u : 0u);
     p.a = a;
     p.b = b;
-    p.velocityA = FromBt(a->body_->getLinearVelocity());
-    p.velocityB = FromBt(b->body_->getLinearVelocity());
+    if (!trigger) {
+      p.velocityA = FromBt(a->body_->getLinearVelocity());
+      p.velocityB = FromBt(b->body_->getLinearVelocity());
+    }
     w.pairs.push_back(p);
   }
 }

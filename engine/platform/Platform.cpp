@@ -138,6 +138,7 @@ bool Platform::Open(std::string* error) {
 Platform::~Platform() {
   Detach();
   if (context_) SDL_GL_DeleteContext(context_);
+  if (standIn_) SDL_DestroyWindow(standIn_);
   if (window_) {
     SDL_DestroyWindow(window_);
     WindowLossWatch::Flush();
@@ -171,7 +172,7 @@ int Platform::ScreenWidth() { return g_platform ? g_platform->pixelWidth_ : Plat
 int Platform::ScreenHeight() { return g_platform ? g_platform->pixelHeight_ : PlatformConfig{}.height; }
 
 void Platform::SwapBuffers() {
-  if (window_ && context_ && !WindowLossWatch::Lost()) SDL_GL_SwapWindow(window_);
+  if (window_ && context_ && !windowLost_ && !WindowLossWatch::Lost()) SDL_GL_SwapWindow(window_);
 }
 
 void Platform::AddListener(PlatformEventListener* listener) {
@@ -191,13 +192,36 @@ void Platform::RefreshPixelSize() {
 
 void Platform::PollEvents() {
   for (PlatformEventListener* listener : Listeners()) listener->OnFrameBegin();
-  if (WindowLossWatch::Lost() && !Application::IsQuitRequested()) {
-    Log::Info("the window was destroyed: quitting");
-    Application::NotifyQuit();
-    Application::Quit();
+  if (WindowLossWatch::Lost()) {
+    LeaveLostWindow();
+    if (!Application::IsQuitRequested()) {
+      Log::Info("the window was destroyed: quitting");
+      Application::NotifyQuit();
+      Application::Quit();
+    }
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void Platform::Render() {
+  // Asked right before the frame's first draw, so that a window destroyed during the frame's update
+  // is not drawn into either; the quit follows at the next pump.
+  if (window_ && context_ && !windowLost_ && WindowLossWatch::Check()) LeaveLostWindow();
+}
+
+// The GL driver reads a window's size before each frame's first draw into it. A destroyed window
+// has none, and the driver went on with a size it never got: buffers too small for the frame, its
+// rasteriser writing past them, a corrupted heap that crashed the game as it shut down. From the
+// loss on, the context draws into a hidden window of its own, which nobody else knows of, until the
+// run ends; the swap is skipped.
+void Platform::LeaveLostWindow() {
+  if (windowLost_ || !context_) return;
+  windowLost_ = true;
+  standIn_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!standIn_ || SDL_GL_MakeCurrent(standIn_, context_) != 0) {
+    Log::Error(FormatText("no stand-in for the destroyed window: {0}", SDL_GetError()));
+  }
 }
 
 void Platform::HandleEvent(const SDL_Event& event) {

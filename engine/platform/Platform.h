@@ -40,9 +40,9 @@ struct GraphicsInfo {
 // window exists without a display (Mesa still gives a real context); headless starts SDL's event
 // queue only, so synthetic events travel the same path.
 //
-// Frame order numbers (Runtime::AddSystem): the pump runs in PollEvents at kEventOrder; the render
-// module draws the 3D view at 100 and presents at 900; canvases draw at 200; the swap is at
-// kSwapOrder.
+// Frame order numbers (Runtime::AddSystem): the pump runs in PollEvents at kEventOrder, and the
+// window's check in Render at the same order, before anything draws; the render module draws the
+// 3D view at 100 and presents at 900; canvases draw at 200; the swap is at kSwapOrder.
 class Platform : public System {
  public:
   static constexpr int kEventOrder = 0;
@@ -82,20 +82,27 @@ class Platform : public System {
   static void RemoveListener(PlatformEventListener* listener);
 
   // Reads every queued SDL event: window focus and close become the Application notifications,
-  // size changes update the pixel size, and every event goes to the listeners.
+  // size changes update the pixel size, and every event goes to the listeners. A window destroyed
+  // under the game is a quit.
   void PollEvents() override;
-  void Render() override {}
+  // Before anything of the frame is drawn: whether the window is still there (see LeaveLostWindow).
+  void Render() override;
+  // Whether the window was destroyed under the game; the context draws into a stand-in since.
+  bool IsWindowLost() const { return windowLost_; }
 
  private:
   explicit Platform(const PlatformConfig& config);
   bool Open(std::string* error);
   void HandleEvent(const SDL_Event& event);
   void RefreshPixelSize();
+  void LeaveLostWindow();
 
   class SwapStage;
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool windowLost_ = false;
+  SDL_Window* standIn_ = nullptr;  // hidden, the context's drawable once the window is lost
   bool offscreen_ = false;
   bool sdlStarted_ = false;
   int pixelWidth_ = 0, pixelHeight_ = 0;

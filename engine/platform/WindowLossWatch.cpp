@@ -54,6 +54,17 @@ void WindowLossWatch::Watch(SDL_Window* window) {
 
 bool WindowLossWatch::Lost() { return g_lost; }
 
+bool WindowLossWatch::Check() {
+  if (!g_display || g_lost) return g_lost;
+  // The question the GL driver asks before a frame's first draw; a gone window answers
+  // BadDrawable, which OnXError notes.
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(g_display, g_windowXid, &root, &x, &y, &width, &height, &border, &depth);
+  return g_lost;
+}
+
 void WindowLossWatch::Flush() {
   if (g_display) XSync(g_display, False);
   g_display = nullptr;
@@ -62,6 +73,7 @@ void WindowLossWatch::Flush() {
 #else
 void WindowLossWatch::Watch(SDL_Window*) {}
 bool WindowLossWatch::Lost() { return false; }
+bool WindowLossWatch::Check() { return false; }
 void WindowLossWatch::Flush() {}
 #endif
 

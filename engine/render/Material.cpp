@@ -57,6 +57,21 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
   return std::make_shared<Material>(Shader::Find(shaderName));
 }
 
+void Material::CopyFrom(const Material& other) {
+  if (&other == this) return;
+  globalIlluminationFlags = other.globalIlluminationFlags;
+  renderQueue = other.renderQueue;
+  depthTest = other.depthTest;
+  shader_ = other.shader_;
+  vectors_ = other.vectors_;
+  floats_ = other.floats_;
+  ints_ = other.ints_;
+  floatArrays_ = other.floatArrays_;
+  textures_ = other.textures_;
+  keywords_ = other.keywords_;
+  name.assign(other.name).append(" (Instance)");
+}
+
 Material::Material(const Material& other)
     : Object(other),
       globalIlluminationFlags(other.globalIlluminationFlags),
@@ -70,6 +85,20 @@ Material::Material(const Material& other)
       textures_(other.textures_),
       keywords_(other.keywords_) {
   name = other.name + " (Instance)";
+}
+
+bool Material::DrawsLike(const Material& other) const {
+  if (this == &other) return true;
+  if (shader_ != other.shader_ || renderQueue != other.renderQueue || depthTest != other.depthTest ||
+      vectors_ != other.vectors_ || floats_ != other.floats_ || ints_ != other.ints_ ||
+      floatArrays_ != other.floatArrays_ || keywords_ != other.keywords_ || textures_.size() != other.textures_.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < textures_.size(); ++i) {
+    const TextureSlot &a = textures_[i], &b = other.textures_[i];
+    if (a.id != b.id || a.texture != b.texture || a.scale != b.scale || a.offset != b.offset) return false;
+  }
+  return true;
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {

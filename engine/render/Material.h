@@ -26,6 +26,10 @@ class Material : public Object {
   static std::shared_ptr<Material> Create(std::string_view shaderName);  // "Lit" when unknown
   Material(const Material& other);  // a copy with its own properties, named "<name> (Instance)"
   Material& operator=(const Material&) = delete;
+  // Takes `other`'s shader, settings and properties as the copy constructor does, into this
+  // material's own arrays (so a material refilled from one like it takes no memory); keeps its
+  // identity.
+  void CopyFrom(const Material& other);
 
   const std::shared_ptr<Shader>& GetShader() const { return shader_; }
   void SetShader(std::shared_ptr<Shader> shader);
@@ -76,6 +80,10 @@ class Material : public Object {
   void SetTextureOffset(std::string_view name, Vector2 offset) { SetTextureOffset(Shader::PropertyToID(name), offset); }
   Vector2 GetTextureOffset(int id) const;
   Vector2 GetTextureOffset(std::string_view name) const { return GetTextureOffset(Shader::PropertyToID(name)); }
+
+  // Same shader, queue, depth test, property values and textures: drawn with this material or the
+  // other, a mesh comes out the same (so the two may share a draw).
+  bool DrawsLike(const Material& other) const;
 
   bool HasProperty(int id) const;
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }

@@ -86,8 +86,9 @@ void ParticleSystem::Play() {
   if (!rng_) rng_ = randomSeed ? randomSeed : static_cast<uint64_t>(GetInstanceID()) * 0x9E3779B97F4A7C15ull + 1;
   if (playing_ && emitting_) return;
   playing_ = emitting_ = true;
-  std::stable_sort(bursts.begin(), bursts.end(),
-                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+  // Sorted once: std::stable_sort takes a buffer even for a list already in order.
+  const auto byTime = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
+  if (!std::is_sorted(bursts.begin(), bursts.end(), byTime)) std::stable_sort(bursts.begin(), bursts.end(), byTime);
   time_ = 0;
   emitDebt_ = 0;
   nextBurst_ = 0;

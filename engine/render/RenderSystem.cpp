@@ -52,6 +52,23 @@ struct Frustum {
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 constexpr int kParticleFloats = 12;
+
+// How far from the eye the quads of a particle system reach: a billboard is size wide, a stretched
+// quad trails behind its particle by size x lengthScale + speed x speedScale.
+float ParticleReach(const ParticleSystem& ps, const Vector3& eye) {
+  const bool local = ps.simulationSpace == ParticleSpace::Local;
+  const Matrix4& toWorld = ps.transform().LocalToWorldMatrix();
+  const Vector3 scale = local ? ps.transform().GetLossyScale() : Vector3(1);
+  const float sizeScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  float reach = 0;
+  for (const ParticleSystem::Particle& pt : ps.Particles()) {
+    const Vector3 head = local ? Vector3(toWorld * Vector4(pt.position, 1)) : pt.position;
+    const float speed = glm::length(local ? glm::mat3(toWorld) * pt.velocity : pt.velocity);
+    const float extent = pt.size * sizeScale * (1 + std::abs(ps.lengthScale)) + speed * std::abs(ps.speedScale);
+    reach = std::max(reach, glm::length(head - eye) + extent);
+  }
+  return reach;
+}
 }  // namespace
 
 // One stage of the frame, forwarding to the system.
@@ -139,13 +156,51 @@ void RenderSystem::CollectVisible() {
     if (!device_) continue;
     const Material* material = r->GetSharedMaterial().get();  // null draws with the default
     const DrawItem item{material, mesh, glm::dot(bounds.center - eye, forward), r,
-                        material ? material->renderQueue : Shader::kGeometryQueue};
+                        material ? material->renderQueue : Shader::kGeometryQueue, 0, bounds};
     if (material && material->IsTransparent()) {
       transparent_.push_back(item);
     } else {
       opaque_.push_back(item);
     }
   }
+}
+
+// Past the fog's end the built-in shaders draw the fog colour itself, so an opaque object wholly
+// that far away shows nothing but fog. It is left out when what then shows in its place is the
+// same colour: below the eye the sky (or the clear colour) is the fog colour, every opaque thing
+// behind it is in full fog too, and nothing see-through lies that far away, which its depth would
+// have covered. It still counts as drawn: Renderer::isVisible() does not depend on the fog.
+void RenderSystem::DropFogHidden(const Camera& camera) {
+  const RenderSettings& rs = RenderSettings::Get();
+  if (!rs.fog) return;
+  const Vector3 fog = Rgb(rs.fogColor);
+  const bool fogBehind =
+      camera.clearFlags == CameraClearFlags::Skybox
+          ? Rgb(rs.skyHorizonColor) == fog && Rgb(rs.skyGroundColor) == fog
+          : camera.clearFlags == CameraClearFlags::SolidColor && Rgb(camera.backgroundColor) == fog;
+  if (!fogBehind) return;
+  const Vector3 eye = camera.transform().GetPosition();
+  // A margin over the rounding of interpolated positions and of the sky's view rays.
+  constexpr float kMargin = 0.5f;
+  float hiddenFrom = rs.fogEndDistance + kMargin;
+  for (const DrawItem& item : transparent_) {
+    hiddenFrom = std::max(hiddenFrom, glm::length(item.bounds.center - eye) + glm::length(item.bounds.extents));
+  }
+  for (const ParticleSystem* ps : ParticleSystem::AllSystems()) {
+    if (ps->ParticleCount() > 0) hiddenFrom = std::max(hiddenFrom, ParticleReach(*ps, eye));
+  }
+  const auto hidden = [&](const DrawItem& item) {
+    const auto* material = static_cast<const Material*>(item.material);
+    if (material) {
+      const Shader::Kind kind = material->GetShader()->GetKind();
+      if ((kind != Shader::Kind::Lit && kind != Shader::Kind::Unlit) || !material->depthTest) return false;
+    }
+    const Vector3 nearest = glm::clamp(eye, item.bounds.Min(), item.bounds.Max());
+    return item.bounds.Max().y < eye.y - kMargin && glm::length(nearest - eye) > hiddenFrom;
+  };
+  const size_t before = opaque_.size();
+  std::erase_if(opaque_, hidden);
+  stats_.renderersFogHidden = static_cast<int>(before - opaque_.size());
 }
 
 void RenderSystem::RenderFrame() {
@@ -197,6 +252,7 @@ void RenderSystem::DrawWithDevice() {
   d.SetFrameUniforms(f);
   ClearView(*camera);
   SortOpaque();
+  DropFogHidden(*camera);
   for (const Pass pass : kPasses) {
     switch (pass) {
       case Pass::OpaqueQueues:
@@ -350,16 +406,32 @@ void RenderSystem::DrawTransparent(const Camera& camera) {
     return a.distance > b.distance;
   });
   d.SetTransparentState(true);
-  for (const DrawItem& item : transparent_) {
-    if (item.renderer) {
-      const auto* material = static_cast<const Material*>(item.material);
-      if (!d.UseMaterial(*material)) continue;
+  const bool pooling = d.SupportsPooling();
+  for (size_t at = 0; at < transparent_.size();) {
+    const DrawItem& item = transparent_[at];
+    if (!item.renderer) {
+      DrawParticles(*static_cast<const ParticleSystem*>(item.mesh), camera);
+      ++at;
+      continue;
+    }
+    const auto* material = static_cast<const Material*>(item.material);
+    // Neighbours in the back-to-front order whose materials draw alike (the pieces of one break,
+    // fading together) share one pooled draw, which keeps their order.
+    size_t end = at + 1;
+    if (pooling && material->GetShader()->GetKind() != Shader::Kind::Custom) {
+      while (end < transparent_.size() && transparent_[end].renderer &&
+             material->DrawsLike(*static_cast<const Material*>(transparent_[end].material))) {
+        ++end;
+      }
+    }
+    if (end - at > 1) {
+      DrawPooledBatch(*material, &transparent_[at], end - at);
+    } else if (d.UseMaterial(*material)) {
       const Matrix4 model = item.renderer->transform().LocalToWorldMatrix();
       d.DrawMesh(*static_cast<const Mesh*>(item.mesh), &model, 1);
       ++stats_.batches;
-    } else {
-      DrawParticles(*static_cast<const ParticleSystem*>(item.mesh), camera);
     }
+    at = end;
   }
   d.SetTransparentState(false);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
+#include "engine/mesh/Bounds.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct RenderStats {
   int batches = 0;         // draws of the 3D pass that carry objects
   int renderersDrawn = 0;  // passed the frustum test
   int renderersCulled = 0;
+  int renderersFogHidden = 0;  // in the view but wholly in full fog below the eye: counted drawn, not drawn
   int particles = 0;
   int64_t triangles = 0;
 };
@@ -97,10 +99,11 @@ class RenderSystem {
   struct DrawItem {
     const void* material;  // sort key parts
     const void* mesh;
-    float distance;
+    float distance;  // of the bounds' centre along the camera's forward
     Renderer* renderer;
     int queue = 0;       // the material's render queue
     uint32_t group = 0;  // pooled draws: meshes of similar length share one draw
+    Bounds bounds{};     // world bounds (renderers)
   };
   // The 3D view's passes, in the order they draw. The interface (canvases) follows in a stage of
   // its own (order 200), over the same frame target.
@@ -113,6 +116,8 @@ class RenderSystem {
   static constexpr Pass kPasses[] = {Pass::OpaqueQueues, Pass::LateQueues, Pass::Sky, Pass::Transparent};
 
   void CollectVisible();
+  // After SortOpaque: what stays keeps its order, so ties in depth resolve as they would have.
+  void DropFogHidden(const Camera& camera);
   void DrawWithDevice();
   void ClearView(const Camera& camera);
   void SortOpaque();  // by queue, then material and mesh group: the batches the opaque passes draw

@@ -22,18 +22,30 @@ Renderer::~Renderer() = default;
 
 const std::shared_ptr<Material>& Renderer::GetMaterial() {
   if (!ownsInstance_) {
-    material_ = material_ ? std::make_shared<Material>(*material_) : Material::Create("Lit");
+    if (material_ && spareInstance_) {
+      spareInstance_->CopyFrom(*material_);
+      material_ = std::move(spareInstance_);
+    } else {
+      material_ = material_ ? std::make_shared<Material>(*material_) : Material::Create("Lit");
+    }
     ownsInstance_ = true;
   }
   return material_;
 }
 
+void Renderer::KeepInstance() {
+  // Only a copy no one else holds may be refilled later.
+  if (ownsInstance_ && material_.use_count() == 1) spareInstance_ = std::move(material_);
+}
+
 void Renderer::SetMaterial(std::shared_ptr<Material> material) {
+  spareInstance_ = nullptr;
   material_ = std::move(material);
   ownsInstance_ = material_ != nullptr;
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  KeepInstance();
   material_ = std::move(material);
   ownsInstance_ = false;
 }

@@ -45,6 +45,10 @@ class Renderer : public Component {
   Bounds BoundsOf(const Mesh& mesh) const;
   std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
+  // The renderer's last own copy, kept when it went back to a shared material and nothing else held
+  // the copy: the next GetMaterial refills it (a pooled piece fades with each launch).
+  std::shared_ptr<Material> spareInstance_;
+  void KeepInstance();
   int listIndex_ = -1;
   uint64_t visibleStamp_ = 0;  // render stamp of the last frame that drew it
   // World bounds cache.

@@ -118,10 +118,9 @@ TEST(ConsoleEndToEnd, ATripleTapOnTheHiddenCornerOpensTheConsoleInTheRunningGame
   };
   tripleTap();
   ASSERT_TRUE(ToviConsole::IsOpen());
-  tapAt({35, top - 35});  // the menu, then the first tab, then the menu again
+  tapAt({35, top - 35});  // the menu, then the first tab (which slides the menu back in)
   for (int i = 0; i < 10; ++i) runtime.Step(dt);
   tapAt({100, top - 110});
-  tapAt({235, top - 35});
   for (int i = 0; i < 10; ++i) runtime.Step(dt);
   ToviConsoleModule* panel = console->CurrentModule();
   ASSERT_NE(panel, nullptr);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/EngineHost.h"
+#include "console/core/ModuleLink.h"
 #include "console/core/ToviConsole.h"
+#include "console/core/ToviConsoleModule.h"
 #include "console/layout/DebugPanelWindow.h"
 #include "console/layout/DebuggableActionGUI.h"
 #include "data/DataBankSaver.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +158,48 @@ TEST_F(ConsoleTools, ResetAllSavedDataAsksFirstThenEveryRecordCardTheWaveAndTheM
       DataBankSaver<int>::Parse(engine::Settings::GetString(DataBankSaver<int>::DataBankSaveKey(), "{}"), saved));
   for (const auto& [key, value] : saved) EXPECT_EQ(value, 0) << key;
   EXPECT_EQ(engine::Settings::GetInt("MoneyAmount"), fresh.money);
+}
+
+// The tab menu slides the console window aside (its close button and Pin go off screen); choosing
+// a tab from it, by a tap, slides it back with the chosen page, as does a tap on the page already shown.
+TEST_F(ConsoleTools, ChoosingATabFromTheMenuClosesTheMenu) {
+  ToviConsole* console = engine::FindFirstObjectOfType<ToviConsole>();
+  ASSERT_NE(console, nullptr);
+  console->SetIsOpen(true);
+  Step(2);
+  const auto centre = [](const char* name) {
+    engine::GameObject* o = engine::Runtime::Current().FindGameObject(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? static_cast<engine::RectTransform&>(o->transform()).GetWorldBounds().Center() : engine::Vector2{};
+  };
+  const auto tap = [&](engine::Vector2 at) {
+    engine::Input::InjectPointerMove(at);
+    engine::Input::InjectPointerDown(at);
+    Step();
+    engine::Input::InjectPointerUp(at);
+    Step(10);  // the slide takes 0.1 s
+  };
+  const auto tabNamed = [&](const std::string& caption) {
+    for (const auto& module : console->modules) {
+      ModuleLink* link = module ? console->LinkOf(*module) : nullptr;
+      if (link && module->moduleName == caption)
+        return static_cast<engine::RectTransform&>(link->transform()).GetWorldBounds().Center();
+    }
+    ADD_FAILURE() << "no tab " << caption;
+    return engine::Vector2{};
+  };
+  for (const char* caption : {"Logs", "Logs"}) {
+    tap(centre("MenuButton"));
+    ASSERT_TRUE(console->IsMenuOpen());
+    tap(tabNamed(caption));
+    EXPECT_FALSE(console->IsMenuOpen()) << "after a tap on " << caption;
+    ASSERT_NE(console->CurrentModule(), nullptr);
+    EXPECT_EQ(console->CurrentModule()->moduleName, caption);
+    const engine::Rect close =
+        static_cast<engine::RectTransform&>(engine::Runtime::Current().FindGameObject("CloseButton")->transform())
+            .GetWorldBounds();
+    EXPECT_LE(close.Max().x, static_cast<float>(engine::Screen::Width())) << "the close button is off screen";
+  }
 }
 
 TEST_F(ConsoleTools, TheMouseWheelScrollsThePropertyPanel) {

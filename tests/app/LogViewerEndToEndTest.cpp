@@ -146,6 +146,31 @@ TEST_F(LogViewerEndToEnd, ACommandTypedIntoTheFieldRunsAndItsAnswerIsListed) {
   EXPECT_EQ(viewer->commandField->GetText(), "time scale 0.255");
 }
 
+// Where typing starts on the empty, focused command line: the caret stands after the prompt ">"
+// shown in the line, not on it.
+TEST_F(LogViewerEndToEnd, TheCaretOfTheEmptyCommandLineStandsAfterThePrompt) {
+  Tap(CenterOf(*viewer->commandField));
+  ASSERT_TRUE(viewer->commandField->IsFocused());
+  ASSERT_EQ(viewer->commandField->GetText(), "");
+  const auto worldX = [](engine::Text& text, size_t index) {
+    const engine::Vector2 at = text.CaretPosition(index);
+    return (text.rectTransform()->LocalToWorldMatrix() * engine::Vector4(at.x, at.y, 0, 1)).x;
+  };
+  const float caret = worldX(*viewer->commandField->textComponent, viewer->commandField->CaretPosition());
+  int prompts = 0;
+  std::vector<engine::Text*> texts;
+  viewer->commandField->gameObject().GetComponentsInChildren(texts);
+  for (engine::Text* text : texts) {
+    if (!text->enabled() || text->GetText().rfind(">", 0) != 0) continue;
+    ++prompts;
+    EXPECT_GE(caret, worldX(*text, 1)) << "the caret is drawn over the \">\" of '" << text->GetText() << "'";
+  }
+  EXPECT_EQ(prompts, 1) << "one prompt shows on the empty line";
+  // Typing starts there and the prompt stays.
+  Type("help");
+  EXPECT_EQ(viewer->commandField->GetText(), "help");
+}
+
 TEST_F(LogViewerEndToEnd, TheMouseWheelOverTheListScrollsIt) {
   for (int i = 0; i < 200; ++i) engine::Log::Info("row " + std::to_string(i));
   Step();

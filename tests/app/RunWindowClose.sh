@@ -1,28 +1,18 @@
 #!/usr/bin/env bash
 # The game's window destroyed under it, as a window manager's kill or `xdotool windowclose` does,
-# under a real X server (Xvfb): the game ends as a quit, with exit code 0 and its settings saved
-# (the quit's save writes the upgrade steps' table, which a fresh install has nowhere else).
-# Usage: RunWindowClose.sh TIDEBREAK WORK_DIR. Exit 77 (skipped) without Xvfb or xdotool.
+# under a real X server (run through WithXvfb.sh): the game ends as a quit, with exit code 0 and its
+# settings saved (the quit's save writes the upgrade steps' table, which a fresh install has nowhere
+# else). Usage: RunWindowClose.sh TIDEBREAK WORK_DIR. Exit 77 (skipped) without xdotool.
 set -u
 exe=$1
 work=$2
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: needs Xvfb and xdotool (scripts/setup installs them)"
+if ! command -v xdotool >/dev/null; then
+  echo "skipped: needs xdotool (scripts/setup installs it)"
   exit 77
 fi
-rm -rf "$work"
-mkdir -p "$work"
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+rm -rf "$work/data"
 game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null' EXIT
 
 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game=$!

@@ -20,7 +20,7 @@ namespace {
 
 TEST(SaveNotice, AFullDiskShowsTheNoticeUntilTheChangesAreWritten) {
   TempDir dir;
-  const bool ran = InSmallFilesystem(dir.Path(), "1m", [&] {
+  const SmallFilesystemRun run = InSmallFilesystem(dir.Path(), "1m", [&] {
     engine::Log::SetEcho(false);
     std::string error;
     auto store = engine::SettingsStore::Open(dir.File("settings.db"), &error);
@@ -50,7 +50,7 @@ TEST(SaveNotice, AFullDiskShowsTheNoticeUntilTheChangesAreWritten) {
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(engine::SettingsStore::Open(dir.File("settings.db"), nullptr)->GetInt("MoneyAmount"), 99);
   });
-  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/CameraManager.h"
 #include "game/Destroyable.h"
 #include "game/PlayerController.h"
+#include "game/UIManager.h"
 #include "meta/UIIncrementalButton.h"
 #include "tests/app/GameStart.h"
 #include "ui/VibrationButton.h"
@@ -111,6 +113,42 @@ TEST_F(TitleScreen, ATapOnAnUnaffordableCardAnswersWithAShakeAndTheFailurePulse)
   EXPECT_FALSE(LevelStarted());
   Frames(30);
   EXPECT_NEAR(Tilt(size), 0, 1e-3f) << "at rest again";
+}
+
+// A tap that just misses a card, in the gap between two of them, is not a tap on the city: it
+// must not start the level (which would take the upgrade away until the next title screen).
+TEST_F(TitleScreen, ATapBetweenTwoCardsDoesNotStartTheLevel) {
+  Launch(10, 0);
+  const engine::Rect left = static_cast<engine::RectTransform&>(Card(0).transform()).GetWorldBounds();
+  const engine::Rect right = static_cast<engine::RectTransform&>(Card(1).transform()).GetWorldBounds();
+  ASSERT_LT(left.Max().x, right.min.x) << "the cards stand apart";
+  Tap({(left.Max().x + right.min.x) / 2, left.Center().y});
+  EXPECT_FALSE(LevelStarted());
+  Tap({left.Center().x, left.min.y - 4});  // just below a card
+  EXPECT_FALSE(LevelStarted());
+}
+
+// A rich player's money and a big level's coins stay inside their boxes (the money pill, the end
+// screen's coins won).
+TEST_F(TitleScreen, BigAmountsOfMoneyFitTheirBoxes) {
+  Launch(1234567, 0);
+  auto* hud = engine::FindFirstObjectOfType<UIManager>();
+  ASSERT_NE(hud, nullptr);
+  const auto expectFits = [](const engine::Text& text) {
+    const float room = static_cast<const engine::RectTransform&>(text.transform()).GetRect().size.x;
+    EXPECT_LE(text.PreferredWidth(), room + 0.5f) << text.GetText() << " runs out of its box";
+  };
+  ASSERT_EQ(hud->playerCoinsTexts.at(0)->GetText(), "1234567");
+  expectFits(*hud->playerCoinsTexts.at(0));
+  // A level that paid millions, then its end screen.
+  Tap(CentreOf(*content::SceneRefs::Current().startButton));
+  ASSERT_TRUE(LevelStarted());
+  Extensions::Set(Datakeys::CoinsInLevel, 2345678);
+  PlayerController::Instance->ReduceSize(1e6f);
+  Frames(90);
+  ASSERT_EQ(hud->coinsWonText->GetText(), "+2345678");
+  expectFits(*hud->coinsWonText);
+  expectFits(*hud->playerCoinsTexts.at(0));
 }
 
 // At its ceiling the Size card shows MAX and takes no tap, however rich the player.

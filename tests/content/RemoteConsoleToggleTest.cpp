@@ -1,6 +1,9 @@
 // The remote console's switch on the console's System Info tab, in the console its template builds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "console/core/ModuleLink.h"
 #include "console/core/SystemInfoModule.h"
 #include "console/core/ToviConsole.h"
@@ -48,6 +51,25 @@ TEST(RemoteConsoleToggle, StartsAndStopsTheServerAndShowsTheAddressToOpen) {
   row->toggle->SetIsOn(false);
   EXPECT_FALSE(remote.IsRunning());
   EXPECT_EQ(row->address->GetText(), "Remote console: off");
+
+  // Switched on again at once, while the last server is still closing: it comes back on the same
+  // address a few frames later, and the switch shows on meanwhile.
+  const int port = remote.Port();
+  remote.SetRequested(port, "127.0.0.1");
+  row->toggle->SetIsOn(true);
+  EXPECT_TRUE(row->toggle->IsOn());
+  for (int frame = 0; frame < 1000 && !remote.IsRunning(); ++frame) {
+    runtime.Step(0.025f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(remote.IsRunning()) << "it never came back";
+  EXPECT_EQ(remote.Port(), port);
+  runtime.Step(0.025f);
+  EXPECT_TRUE(row->toggle->IsOn());
+  EXPECT_NE(row->address->GetText().find(remote.Address()), std::string::npos);
+  row->toggle->SetIsOn(false);
+  remote.FinishStop();
+  remote.SetRequested(0, "127.0.0.1");
 
   // Started elsewhere (the command line), the switch follows on its next frame.
   std::string error;

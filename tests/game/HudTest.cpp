@@ -223,6 +223,24 @@ TEST_F(Hud, TheEndScreenShowsTheCoinsWonAndTheDistance) {
   for (TweenAnimation* a : winAnimations) EXPECT_TRUE(a->IsPlaying());
 }
 
+// Money the player holds or wins reads as plain decimal digits on every display (the money pill,
+// the end screen's coins won, a coin pop); only the upgrade cards' prices group by thousands.
+TEST_F(Hud, MoneyAndCoinsReadAsPlainDigitsOnEveryDisplay) {
+  Load();
+  Extensions::Set(Datakeys::MoneyAmount, 100000);
+  ExpectShown("100000", "on the title screen");
+  hud->SetPlayerCoinsMainMenu(34700);
+  EXPECT_EQ(MoneyText(0), "34700");
+  Extensions::Set(Datakeys::CoinsInLevel, 1234);
+  hud->FillVictoryData();
+  EXPECT_EQ(hud->coinsWonText->GetText(), "+1234");
+  Extensions::Set(Datakeys::MoneyAmount, 0);
+  Flow()->OnLevelStart();
+  Earn(600);  // worth 1,200 at 2 a coin
+  ASSERT_NE(hud->currentCoin.Get(), nullptr);
+  EXPECT_EQ(hud->currentCoin->valueText->GetText(), "+1200");
+}
+
 TEST_F(Hud, APickedUpCoinAddsToTheShownMoney) {
   Load();
   hud->OnCoinPickedUp(5);

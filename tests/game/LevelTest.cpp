@@ -219,6 +219,52 @@ TEST_F(LevelTest, CheckpointsWalkTheZonesAndEachCallPastThemSpawnsOneZoneOneHund
   EXPECT_EQ(level.mainBuildingsTransform.size(), 3u);
 }
 
+TEST(LevelSpares, LaterLevelsCopyEachTemplateMoreTimesUpToAMost) {
+  EXPECT_EQ(Level::SpareCopiesFor(0), 1);
+  EXPECT_EQ(Level::SpareCopiesFor(-3), 1);
+  for (int level = 1; level < 200; ++level) EXPECT_GE(Level::SpareCopiesFor(level), Level::SpareCopiesFor(level - 1));
+  EXPECT_GT(Level::SpareCopiesFor(59), Level::SpareCopiesFor(0));
+  EXPECT_EQ(Level::SpareCopiesFor(100000), Level::kMostSpareCopies);
+}
+
+TEST_F(LevelTest, EachTemplateIsCopiedWhenTheLevelStartsAndItsSpawnsTakeThoseCopiesFirst) {
+  for (const int currentLevel : {0, 20}) {
+    SCOPED_TRACE(currentLevel);
+    WaveWorld local;
+    Extensions::Set(Datakeys::CurrentLevel, currentLevel);
+    const int copies = Level::SpareCopiesFor(currentLevel);
+    Zone& templ = MakeZone("Z", nullptr, 0, 70);
+    Child("Z.house", templ.transform(), 20);
+    local.levelManager->levels.emplace_back(MakeLevelTemplate("L", {40}, {&templ.transform()}));
+    local.Run(3);  // built, then the level's Start
+    Level& level = *local.levelManager->level;
+    ASSERT_EQ(level.spareZones.size(), static_cast<size_t>(copies));
+    std::vector<engine::Transform*> spares;
+    for (const auto& spare : level.spareZones) {
+      ASSERT_TRUE(spare);
+      EXPECT_FALSE(spare->gameObject().activeSelf()) << "nothing in a copy wakes before it is spawned";
+      EXPECT_EQ(spare->ChildCount(), 2);
+      spares.push_back(spare.Get());
+    }
+
+    const size_t objects = local.runtime.ObjectCount();
+    level.GetNextBuildingTransformZ();  // zone 0's checkpoint: the first spawn
+    for (int i = 0; i < copies; ++i) {
+      ASSERT_EQ(level.currentInGameZones.size(), static_cast<size_t>(2 + i));
+      EXPECT_EQ(level.currentInGameZones[static_cast<size_t>(1 + i)].Get(), spares[static_cast<size_t>(i)]);
+      EXPECT_TRUE(spares[static_cast<size_t>(i)]->gameObject().activeSelf());
+      EXPECT_FLOAT_EQ(spares[static_cast<size_t>(i)]->GetPosition().z, 190 + 150.0f * static_cast<float>(i));
+      EXPECT_EQ(local.runtime.ObjectCount(), objects) << "a spawn that takes a copy builds nothing";
+      level.GetNextBuildingTransformZ();
+    }
+    // The copies are used up: this spawn copied the template.
+    ASSERT_EQ(level.currentInGameZones.size(), static_cast<size_t>(2 + copies));
+    EXPECT_EQ(local.runtime.ObjectCount(), objects + 3) << "zone root, golden building and house";
+    EXPECT_FLOAT_EQ(level.currentInGameZones.back()->GetPosition().z, 190 + 150.0f * static_cast<float>(copies));
+  }
+  Extensions::Set(Datakeys::CurrentLevel, 0);
+}
+
 TEST_F(LevelTest, SpawningDrawsFromEveryZoneTemplate) {
   engine::Random::InitState(7);
   Zone& a = MakeZone("A", nullptr, 0);

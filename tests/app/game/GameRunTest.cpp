@@ -273,7 +273,7 @@ TEST_F(GameRun, ASecondGameOnAFolderInUseIsRefused) {
 TEST_F(GameRun, AFullDiskDuringPlayEndsTheRunWithAFailure) {
   const std::string data = Data();
   fs::create_directories(data);
-  const bool ran = InSmallFilesystem(data, "1m", [&] {
+  const SmallFilesystemRun run = InSmallFilesystem(data, "1m", [&] {
     ASSERT_EQ(Play(1, 3, data).exitCode, 0);
     const json before = Settings(data);
     // Room for the start-up (the log's index takes 32 KB), not for one page of the log.
@@ -288,7 +288,7 @@ TEST_F(GameRun, AFullDiskDuringPlayEndsTheRunWithAFailure) {
         << full.output;
     EXPECT_EQ(Settings(data), before) << "the file still holds the last saved state";
   });
-  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
 }
 
 // A FIFO in place of settings.db used to hang the start-up for ever: it is refused with exit 1

@@ -268,6 +268,35 @@ TEST_F(RemoteConsoleTest, AServerSwitchedOffAndOnKeepsItsAddressSoPagesReconnect
   EXPECT_EQ(Ask(*again, {{"op", "get"}, {"group", "Gauge"}, {"item", "notches"}})["value"], 3);
 }
 
+// Switched off, the server is off at once while its sockets close behind the frame; once that
+// stop has run its course its port is free and none of its threads is left.
+TEST_F(RemoteConsoleTest, AServerSwitchedOffWindsDownWithoutLeavingAThread) {
+  const auto threads = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  };
+  remote.Stop();
+  remote.FinishStop();
+  const size_t before = threads();
+  std::string error;
+  ASSERT_TRUE(remote.Start(port, "127.0.0.1", &error)) << error;
+  {
+    auto page = Open();
+    ASSERT_EQ(remote.PageCount(), 1u);
+    EXPECT_GT(threads(), before);
+    remote.Stop();
+    EXPECT_FALSE(remote.IsRunning());
+    EXPECT_EQ(remote.Address(), "");
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(remote.PageCount(), 0u) << "nothing of the stopping server reaches the game";
+  }
+  remote.FinishStop();
+  EXPECT_EQ(threads(), before);
+  PageClient refused(port, remote.Token());
+  EXPECT_FALSE(refused.Connected()) << "the port still answers";
+}
+
 TEST_F(RemoteConsoleTest, CommandsRunOnTheConsolesCommandLine) {
   auto page = Open();
   const json help = Ask(*page, {{"op", "complete"}, {"line", "nothing-matches-this"}});

@@ -122,6 +122,51 @@ TEST(FractureCells, CellsFillTheBoundsAndFollowTheSeed) {
   EXPECT_EQ(flat.size(), 5u);
 }
 
+// Meshes, hulls and cuts are pooled: a cell is rewritten only once nothing but the pool holds it,
+// and a rewritten one comes out as a fresh cut's (its hull too, though the piece that used it last
+// left it scaled); cuts let go of before they finished give their place to the next.
+TEST(FractureCells, PooledCellsAreReusedOnlyWhenFreeAndComeOutAsNew) {
+  const Bounds bounds(Vector3(0, 2, 0), Vector3(2, 4, 3));
+  const std::vector<FractureCell> held = ComputeFractureCells(bounds, 12, 42);
+  int64_t newestReleased = 0;  // a mesh made later than this one was not taken from the pool
+  {
+    std::vector<FractureCell> dropped = ComputeFractureCells(Bounds(Vector3(5, 0, 0), Vector3(1, 7, 2)), 9, 3);
+    for (FractureCell& c : dropped) {
+      newestReleased = std::max(newestReleased, c.mesh->GetInstanceID());
+      c.shape->setLocalScaling(btVector3(2, 3, 2));
+    }
+  }
+  FractureCut::Reserve(4, 64);  // free slots for the cuts below to borrow
+  for (uint32_t seed = 100; seed < 120; ++seed) FractureCut::Start(bounds, 30, seed, Color::White(), std::nullopt);
+  const std::vector<FractureCell> again = FractureCut::Start(bounds, 12, 42, Color::White(), std::nullopt)->Finish();
+  ASSERT_EQ(again.size(), held.size());
+  int reused = 0;
+  for (size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (const FractureCell& h : held) ASSERT_NE(again[i].mesh, h.mesh) << "a held mesh is never handed out";
+    reused += again[i].mesh->GetInstanceID() <= newestReleased ? 1 : 0;
+    const Mesh &a = *again[i].mesh, &b = *held[i].mesh;
+    EXPECT_EQ(a.Vertices(), b.Vertices());
+    EXPECT_EQ(a.Normals(), b.Normals());
+    EXPECT_EQ(a.UV(), b.UV());
+    EXPECT_EQ(a.Colors(), b.Colors());
+    EXPECT_EQ(a.Triangles(), b.Triangles());
+    EXPECT_EQ(again[i].center, held[i].center);
+    EXPECT_EQ(again[i].volume, held[i].volume);
+    const btConvexHullShape &ha = *again[i].shape, &hb = *held[i].shape;
+    ASSERT_EQ(ha.getNumPoints(), hb.getNumPoints());
+    for (int p = 0; p < ha.getNumPoints(); ++p) EXPECT_EQ(ha.getUnscaledPoints()[p], hb.getUnscaledPoints()[p]);
+    EXPECT_EQ(ha.getLocalScaling(), hb.getLocalScaling());
+    EXPECT_EQ(ha.getMargin(), hb.getMargin());
+    btVector3 loA, hiA, loB, hiB;
+    ha.getAabb(btTransform::getIdentity(), loA, hiA);
+    hb.getAabb(btTransform::getIdentity(), loB, hiB);
+    EXPECT_EQ(loA, loB);
+    EXPECT_EQ(hiA, hiB);
+  }
+  EXPECT_GE(reused, 9) << "the cells given back (and any others free) were rewritten";
+}
+
 // Up to 39 cells are cut without a voro++ container: the pieces come out as a container would cut
 // them from the same seeded points (the draws below are the ones the cut makes), to rounding.
 TEST(FractureCells, DirectCutsMatchAVoroContainer) {
@@ -384,6 +429,29 @@ TEST(Fracture, PiecesAreDrawnWithTheBrokenObjectsMaterialAndFadeOnTheirOwnCopy) 
   EXPECT_EQ(material->GetMainColor().a, 1.0f) << "the building's material is left alone";
 }
 
+TEST(Fracture, PiecesMadeAheadAreTheOnesABreakLaunchesAndAreDrawnTheSame) {
+  Scene scene;
+  GameObject* building = scene.Building({0, 0, 0});
+  auto* fracture = building->AddComponent<Fracture>();
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+  EXPECT_EQ(FracturePiece::PooledCount(), FracturePiece::kMostFlying);
+  FracturePiece::Reserve(FracturePiece::kMostFlying);
+  EXPECT_EQ(FracturePiece::PooledCount(), FracturePiece::kMostFlying) << "only up to the count";
+  const size_t objects = scene.runtime.ObjectCount();
+  fracture->Prepare();
+  fracture->Break({-1, 1, 0}, {5, 0, 0});
+  EXPECT_EQ(scene.runtime.ObjectCount(), objects) << "no piece is made at the break";
+  ASSERT_EQ(FracturePiece::ActivePieces().size(), 12u);
+  for (FracturePiece* p : FracturePiece::ActivePieces()) {
+    auto* renderer = p->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->isActiveAndEnabled());
+    EXPECT_EQ(renderer->GetSharedMaterial(), building->GetComponent<MeshRenderer>()->GetSharedMaterial());
+    EXPECT_EQ(p->GetComponent<MeshFilter>()->GetSharedMesh(), p->GetMesh());
+    EXPECT_NE(p->GetMesh(), nullptr);
+  }
+}
+
 TEST(FractureGroup, TouchingAnyMemberBreaksTheWholeGroupAndReportsItsObject) {
   Scene scene;
   GameObject* root = GameObject::Create("block");
@@ -488,7 +556,8 @@ TEST(Fracture, CellsAreGivenBackAtTheBreakAndWhenSwitchedOff) {
   kept->Prepare();
   EXPECT_FALSE(kept->IsPrepared()) << "a broken object is not cut again";
   for (FracturePiece* p : scene.ActivePieces()) p->gameObject().SetActive(false);
-  for (const auto& mesh : flying) EXPECT_TRUE(mesh.expired()) << "a piece put away holds no mesh, drawn or not";
+  // A piece put away holds no mesh, drawn or not: only the cells' pool keeps it, for a later break.
+  for (const auto& mesh : flying) EXPECT_EQ(mesh.use_count(), 1);
 
   Random::InitState(3);
   GameObject* building = scene.Building({20, 0, 0});

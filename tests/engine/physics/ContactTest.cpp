@@ -339,3 +339,28 @@ TEST(PhysicsContacts, OnlyTheNotificationsAClassOverridesAreCalled) {
   runtime.Step(0.02f);
   EXPECT_EQ(solidExits->exits, 1) << "the block and the wall parted";
 }
+
+// An object takes the union of its components' notifications, kept as components come and go: the
+// physics world passes over an object by that union alone, so a stale one would drop a component's
+// notifications or keep walking a bare object.
+TEST(PhysicsContacts, AnObjectTakesWhatItsComponentsTakeAsTheyComeAndGo) {
+  Runtime runtime;
+  PhysicsWorld physics;
+  GameObject* bare = GameObject::Create("bare");
+  EXPECT_EQ(bare->ContactHooks(), 0) << "a transform takes no notification";
+  GameObject* sensor = GameObject::Create("sensor");
+  sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+  sensor->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* exits = sensor->AddComponent<CollisionExitOnly>();
+  auto* stays = sensor->AddComponent<TriggerStayOnly>();
+  EXPECT_EQ(sensor->ContactHooks(), Component::kTriggerStayHook | Component::kCollisionExitHook);
+  GameObject* block = GameObject::Create("block");
+  block->AddComponent<BoxCollider>();
+
+  DestroyImmediate(exits);
+  EXPECT_EQ(sensor->ContactHooks(), Component::kTriggerStayHook) << "the one left still takes its own";
+  for (int i = 0; i < 3; ++i) runtime.Step(0.02f);
+  EXPECT_EQ(stays->stays, 2);
+  DestroyImmediate(stays);
+  EXPECT_EQ(sensor->ContactHooks(), 0);
+}

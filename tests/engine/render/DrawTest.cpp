@@ -68,6 +68,21 @@ class DrawTest : public ::testing::Test {
     r->SetSharedMaterial(std::move(material));
     return r;
   }
+  // One still particle of the given size and colour, from a burst at the start; its object is left
+  // inactive until the caller turns it on.
+  ParticleSystem* AddSpark(const Vector3& position, float size, const Color& color) {
+    GameObject* o = GameObject::Create("Sparks");
+    o->SetActive(false);
+    o->transform().SetPosition(position);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->startSize = size;
+    ps->startColor = color;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 1}};
+    return ps;
+  }
   // A light shining straight along +z, so faces looking at the camera get the full light.
   void AddLight(float intensity) {
     GameObject* o = GameObject::Create("Sun");
@@ -158,6 +173,59 @@ void main() { fragColor = vec4(ApplyFog(uAmbient, distance(vWorldPos, uCameraPos
     RenderSettings::Get().fogEndDistance = 6;  // the front face, 5 units away, half in the fog
     runtime.Step(1.0f / 60);
     ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.1f, 0.6f, 0.1f), 0.03f, "half fog");
+  }
+}
+
+// Past the fog's end the built-in shaders draw the fog colour itself, so an opaque object wholly
+// that far away may be left out: but only where what shows in its place is the fog colour too.
+TEST_F(DrawTest, ObjectsInFullFogAreLeftOutOnlyWhereThePictureStaysTheSame) {
+  const Color fog(0.2f, 0.4f, 0.6f, 1);
+  RenderSettings& rs = RenderSettings::Get();
+  rs.fog = true;
+  rs.fogColor = fog;
+  rs.fogStartDistance = 5;
+  rs.fogEndDistance = 10;
+  camera->clearFlags = CameraClearFlags::Skybox;
+  rs.skyTopColor = Color(0, 0, 1, 1);
+  auto lit = Material::Create("Lit");
+  lit->SetColor("_BaseColor", Color(1, 0.8f, 0.4f, 1));
+  const char* unfogged = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
+)";
+  auto custom = std::make_shared<Material>(Shader::Create("Test/Unfogged", shaders::kMeshVertex, unfogged));
+  MeshRenderer* box = Add(Primitives::Box({4, 2, 2}), lit, {0, 0, 0});
+  // A spark straight behind the box, which no fog dims: the box keeps it covered.
+  GameObject* sparks = &AddSpark({0, -4.5f, 30}, 1, Color(1, 0, 0, 1))->gameObject();
+
+  struct Case {
+    const char* what;
+    Vector3 position;
+    bool sparkBehind = false, groundUnlikeFog = false, customShader = false;
+    bool hidden = false;
+  };
+  const Case cases[] = {
+      {"far away below the eye", {0, -3, 20}, false, false, false, true},
+      {"nearer than the fog's end", {0, -3, 8}},
+      {"above the eye, in front of the sky's blue", {0, 3, 20}},
+      {"below the eye, but the sky's ground is not the fog", {0, -3, 20}, false, true},
+      {"a spark lies behind it", {0, -3, 20}, true},
+      {"its own shader, which may not fog", {0, -3, 20}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    box->transform().SetPosition(c.position);
+    box->SetSharedMaterial(c.customShader ? custom : lit);
+    rs.skyHorizonColor = fog;
+    rs.skyGroundColor = c.groundUnlikeFog ? Color(0.3f, 0.3f, 0.3f, 1) : fog;
+    sparks->SetActive(c.sparkBehind);
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(render->Stats().renderersFogHidden, c.hidden ? 1 : 0);
+    EXPECT_TRUE(box->isVisible()) << "in the view, whether drawn or not";
+    if (c.position.z > rs.fogEndDistance) {
+      ExpectColor(PixelAt(c.position), fog, 1.5f / 255, "what the box covers is the fog's colour");
+    }
+    sparks->SetActive(false);
   }
 }
 
@@ -290,6 +358,33 @@ TEST_F(DrawTest, VertexAlphaBlendsInTheTransparentPassBackToFront) {
   Add(quad, opaque, {0, 0, 2});
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(1, 1, 1), 0.02f, "opaque in front");
+}
+
+// Copies of one material that still draw alike (the pieces of one break, fading together) share
+// one draw and blend in the same back-to-front order; a copy that changed draws on its own.
+TEST_F(DrawTest, TransparentNeighboursThatDrawAlikeShareADrawInTheirOrder) {
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto base = Material::Create("Unlit");
+  base->renderQueue = Shader::kTransparentQueue;
+  std::vector<std::shared_ptr<Material>> copies;
+  const std::pair<Color, float> quads[] = {
+      {Color(0, 0, 1, 0.5f), 8}, {Color(1, 1, 1, 0.5f), 5}, {Color(1, 0, 0, 0.5f), 3}};
+  for (const auto& [color, z] : quads) {
+    auto mesh = Primitives::Quad(4, 4);
+    mesh->SetColors(std::vector<Color>(4, color));
+    copies.push_back(std::make_shared<Material>(*base));
+    Add(mesh, copies.back(), {0, 0, z});
+  }
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().batches, 1);
+  // blue over black: (0,0,.5); white over it: (.5,.5,.75); red over that: (.75,.25,.375).
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.75f, 0.25f, 0.375f), 0.03f, "sorted blend in one draw");
+
+  copies[1]->SetMainColor(Color(1, 1, 1, 0.5f));  // the white quad fades: alpha 0.25
+  runtime.Step(1.0f / 60);
+  EXPECT_EQ(render->Stats().batches, 3);
+  // blue: (0,0,.5); white at .25: (.25,.25,.625); red at .5: (.625,.125,.3125).
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0.625f, 0.125f, 0.3125f), 0.03f, "the faded one apart");
 }
 
 TEST_F(DrawTest, OpaqueQueuesDrawInAscendingOrder) {
@@ -444,17 +539,7 @@ TEST_F(DrawTest, SkyClearAndParticles) {
 
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color(0, 0, 0, 1);
-  GameObject* o = GameObject::Create("Sparks");
-  o->SetActive(false);
-  o->transform().SetPosition({0, 0, 5});
-  auto* ps = o->AddComponent<ParticleSystem>();
-  ps->startSpeed = 0;
-  ps->shapeRadius = 0;
-  ps->startSize = 3;
-  ps->startColor = Color(1, 0.5f, 0, 1);
-  ps->rateOverTime = 0;
-  ps->bursts = {{0, 1}};
-  o->SetActive(true);
+  AddSpark({0, 0, 5}, 3, Color(1, 0.5f, 0, 1))->gameObject().SetActive(true);
   runtime.Step(1.0f / 60);
   EXPECT_EQ(render->Stats().particles, 1);
   const Color spot = Pixel(kWidth / 2, kHeight / 2);

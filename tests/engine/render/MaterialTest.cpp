@@ -106,6 +106,36 @@ TEST_F(RendererMaterialTest, OwnInstanceIsMadeOnFirstAccessOnly) {
   EXPECT_NE(a->GetMaterial(), shared);
 }
 
+// A pooled fracture piece is handed a shared material at each launch and asks for its own copy when
+// it fades: the copy it had is refilled, unless someone else still holds it.
+TEST_F(RendererMaterialTest, AnOwnCopyNoOneElseHoldsIsRefilledFromTheNextSharedMaterial) {
+  MeshRenderer* a = MakeRenderer("A");
+  Material* first = a->GetMaterial().get();
+  first->SetColor("_BaseColor", Color::Red());
+  first->renderQueue = 3000;
+  auto other = Material::Create("Lit");
+  other->name = "Other";
+  other->SetColor("_BaseColor", Color::Blue());
+  a->SetSharedMaterial(other);
+  EXPECT_EQ(a->GetSharedMaterial(), other);
+
+  const std::shared_ptr<Material> refilled = a->GetMaterial();
+  EXPECT_EQ(refilled.get(), first) << "the kept copy";
+  EXPECT_NE(refilled, other);
+  EXPECT_EQ(refilled->GetColor("_BaseColor"), Color::Blue());
+  EXPECT_EQ(refilled->renderQueue, other->renderQueue);
+  EXPECT_EQ(refilled->name, "Other (Instance)");
+  refilled->SetColor("_BaseColor", Color::Green());
+  EXPECT_EQ(other->GetColor("_BaseColor"), Color::Blue()) << "the shared one is left alone";
+
+  // `refilled` is still held here: the renderer's next copy is a new one.
+  a->SetSharedMaterial(shared);
+  const std::shared_ptr<Material> fresh = a->GetMaterial();
+  EXPECT_NE(fresh, refilled);
+  EXPECT_EQ(refilled->GetColor("_BaseColor"), Color::Green());
+  EXPECT_EQ(fresh->GetColor("_BaseColor"), Color::White());
+}
+
 TEST_F(RendererMaterialTest, InstantiatedCopySharesUntilItAsksForItsOwn) {
   MeshRenderer* a = MakeRenderer("A");
   const std::shared_ptr<Material> own = a->GetMaterial();

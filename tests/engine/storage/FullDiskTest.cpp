@@ -16,7 +16,7 @@ using engine::SettingsStore;
 
 TEST(FullDiskTest, RefusedWritesAreKeptReadAndWrittenOnceThereIsRoom) {
   TempDir dir;
-  const bool ran = InSmallFilesystem(dir.Path(), "256k", [&] {
+  const SmallFilesystemRun run = InSmallFilesystem(dir.Path(), "256k", [&] {
     engine::Log::SetEcho(false);
     const std::string path = dir.File("settings.db");
     auto store = SettingsStore::Open(path, nullptr);
@@ -61,7 +61,19 @@ TEST(FullDiskTest, RefusedWritesAreKeptReadAndWrittenOnceThereIsRoom) {
     EXPECT_EQ(store->GetInt("SizeStep"), 1);
     EXPECT_EQ(store->GetString("DB_System.Int32_List").size(), 9000u);
   });
-  if (!ran) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
+}
+
+// A machine that cannot mount the filesystem skips the tests above; the skip says which call was
+// refused and why, so a developer sees the case was not run. A folder that is not there is one.
+TEST(FullDiskTest, WhereNoSmallFilesystemCanBeMountedTheRunSaysWhy) {
+  const SmallFilesystemRun run = InSmallFilesystem("/nonexistent-tidebreak-folder", "256k", [] {});
+  EXPECT_FALSE(run.ran);
+  EXPECT_EQ(run.whyNot.rfind("not run: ", 0), 0u) << run.whyNot;
+  const bool namesTheRefusal =
+      run.whyNot.find("mount tmpfs on /nonexistent-tidebreak-folder: No such file or directory") != std::string::npos ||
+      run.whyNot.find("unshare(") != std::string::npos;
+  EXPECT_TRUE(namesTheRefusal) << run.whyNot;
 }
 
 }  // namespace

@@ -205,7 +205,9 @@ uniform vec3 uSkyGround;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6)) : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
+  // Up to the top or down to the ground: one pow a pixel, its exponent picked by the side.
+  bool up = dir.y >= 0.0;
+  vec3 color = mix(uSkyHorizon, up ? uSkyTop : uSkyGround, pow(abs(dir.y), up ? 0.6 : 0.4));
   fragColor = vec4(color, 1.0);
 }
 )";

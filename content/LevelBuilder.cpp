@@ -1,5 +1,6 @@
 #include "content/LevelBuilder.h"
 
+#include "content/Buildings.h"
 #include "content/Environment.h"
 #include "content/LevelTemplates.h"
 #include "data/Extensions.h"
@@ -12,7 +13,9 @@ void LevelBuilder::Start() {
   if (levels.levels.empty()) return;
   const int currentLevel = Extensions::Get(Datakeys::CurrentLevel);
   World::FillLevel(levels, currentLevel);
-  engine::FractureBase::ReservePools();
+  // Pieces fade on copies of their building's material: a facade's is the largest (its name, two
+  // maps, the emission keyword).
+  engine::FractureBase::ReservePools(Buildings::Get().WallMaterial(0));
   // Bullet's memory for the level's colliders, taken now rather than in play while the physics free
   // lists are still empty (the first level of a process): the zones built here come into play in the
   // next frames (about 250 colliders) and those the wave nears later bring up to 350 more (level 60,

@@ -133,7 +133,7 @@ float NextUnit(uint32_t& state) {
 
 }  // namespace
 
-void FractureBase::ReservePools() {
+void FractureBase::ReservePools(const std::shared_ptr<Material>& fadedLike) {
   // Peaks seen in whole levels (bench_game HeadlessLevel 1, 30, 60): 77 to 189 cuts holding up to
   // 983 cells, 44 to 56 piece meshes.
   constexpr size_t kCuts = 192, kCellSlots = 1024, kPieceCells = 64;
@@ -145,7 +145,7 @@ void FractureBase::ReservePools() {
   spares.reserve(kCuts);
   while (spares.size() < kCuts) spares.emplace_back().reserve(kMembersEach);
   ReserveFractureCells(kPieceCells);
-  FracturePiece::Reserve(FracturePiece::kMostFlying);
+  FracturePiece::Reserve(FracturePiece::kMostFlying, fadedLike);
 }
 
 void FractureBase::SetMeshLookup(MeshLookup lookup) { LookupHook() = std::move(lookup); }

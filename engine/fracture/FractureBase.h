@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Material;
+
 class GameObject;
 
 // A process-wide list of handlers told about each object that breaks. Handlers may add or remove
@@ -89,8 +91,9 @@ class FractureBase : public Component {
 
   // Grows the pools breaking draws on (cuts and their cell slots, piece meshes and hulls, pieces)
   // to what the busiest levels were seen to take, so that a level's start takes that memory
-  // rather than its play. The pools still grow past it when a level needs more.
-  static void ReservePools();
+  // rather than its play. The pools still grow past it when a level needs more. `fadedLike`: see
+  // FracturePiece::Reserve.
+  static void ReservePools(const std::shared_ptr<Material>& fadedLike = nullptr);
 
   // How an object's mesh is found: installed by whoever owns mesh filters. Without it (or when it
   // returns null) a MeshCollider's mesh, then a BoxCollider's or SphereCollider's box serves.

@@ -172,7 +172,7 @@ FracturePiece* FracturePiece::Create() {
   return piece;
 }
 
-void FracturePiece::Reserve(size_t count) {
+void FracturePiece::Reserve(size_t count, const std::shared_ptr<Material>& fadedLike) {
   while (PooledCount() + Active().size() < count) {
     FracturePiece* piece = Create();
     if (!LaunchHookSlot()) {
@@ -181,7 +181,7 @@ void FracturePiece::Reserve(size_t count) {
       piece->filter_ = piece->gameObject().AddComponent<MeshFilter>();
       MeshRenderer* renderer = piece->gameObject().AddComponent<MeshRenderer>();
       piece->renderer_ = renderer;
-      renderer->SetSharedMaterial(Material::Create("Lit"));
+      renderer->SetSharedMaterial(fadedLike ? fadedLike : Material::Create("Lit"));
       renderer->GetMaterial();
       renderer->SetSharedMaterial(nullptr);
     }

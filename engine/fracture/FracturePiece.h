@@ -67,8 +67,10 @@ class FracturePiece : public Component {
   static FracturePiece* Acquire();
   static size_t PooledCount();
   // Pieces made ahead, inactive in the pool, until `count` are flying or waiting there (a level's
-  // start makes them rather than its first breaks).
-  static void Reserve(size_t count);
+  // start makes them rather than its first breaks). Their material copies, which a piece's fade
+  // refills from the broken object's material, start as copies of `fadedLike` when given (one with
+  // as many properties and as long a name as those pieces fade from), so the first fade grows none.
+  static void Reserve(size_t count, const std::shared_ptr<Material>& fadedLike = nullptr);
 
  private:
   static constexpr int kFadeQueue = 3000;  // the transparent pass

@@ -4,6 +4,7 @@
 #include "content/LevelTemplates.h"
 #include "data/Extensions.h"
 #include "engine/fracture/FractureBase.h"
+#include "engine/physics/PhysicsAllocator.h"
 
 namespace content {
 
@@ -12,6 +13,12 @@ void LevelBuilder::Start() {
   const int currentLevel = Extensions::Get(Datakeys::CurrentLevel);
   World::FillLevel(levels, currentLevel);
   engine::FractureBase::ReservePools();
+  // Bullet's memory for the level's colliders, taken now rather than in play while the physics free
+  // lists are still empty (the first level of a process): the zones built here come into play in the
+  // next frames (about 250 colliders) and those the wave nears later bring up to 350 more (level 60,
+  // bench_game's HeadlessLevel cases); about 1.1 MB, which the lists keep for the levels after.
+  constexpr size_t kLevelColliders = 768;
+  engine::PhysicsAllocator::ReserveForColliders(kLevelColliders);
   Environment::ApplyTheme(LevelTemplates::DesignOf(currentLevel).zones[0]);
   if (engine::Text* text = specialText.Get()) {
     const char* line = LevelTemplates::SpecialLine(currentLevel);

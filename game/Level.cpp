@@ -21,6 +21,11 @@ Zone& ZoneOf(const engine::Transform& zone) {
 }  // namespace
 
 void Level::Awake() {
+  // The queue's longest run, seen in bench_game's HeadlessLevel cases, is about 450 objects (the
+  // first zones and the next spawn): room for twice that, so showing objects and queueing new zones
+  // take no memory in play.
+  constexpr size_t kWaitingObjects = 1024;
+  allObjectsTransform.Reserve(kWaitingObjects);
   if (!currentInGameZones.empty()) {
     // Zone 0 is where the wave starts: left as authored, not streamed.
     mainBuildingsTransform.emplace_back(ZoneOf(*currentInGameZones[0]).GetGoldenBuilding());
@@ -74,10 +79,10 @@ void Level::ShowObjectsAhead() {
   if (!wave) return;
   const float waveZ = wave->GetPosition().z;
   // The queue is sorted within each zone only: the pass stops at the first head too far ahead.
-  while (!allObjectsTransform.empty()) {
-    engine::Transform* head = allObjectsTransform.front().Get();
+  while (!allObjectsTransform.Empty()) {
+    engine::Transform* head = allObjectsTransform.Front().Get();
     if (head && head->GetPosition().z - waveZ >= kVisibleDistance) break;
-    allObjectsTransform.pop_front();
+    allObjectsTransform.PopFront();
     if (head) head->gameObject().SetActive(true);
   }
 }
@@ -98,7 +103,7 @@ void Level::AddNewZoneElement(engine::Transform& zone) {
   zoneOrder_.clear();
   for (size_t i = 0; i < zoneObjects_.size(); ++i) zoneOrder_.emplace_back(zoneObjects_[i]->GetPosition().z, i);
   std::sort(zoneOrder_.begin(), zoneOrder_.end());
-  for (const auto& [z, i] : zoneOrder_) allObjectsTransform.push_back(zoneObjects_[i]);
+  for (const auto& [z, i] : zoneOrder_) allObjectsTransform.PushBack(zoneObjects_[i]);
 }
 
 void Level::SpawnNewZone() {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "data/Singleton.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RingQueue.h"
 #include "engine/core/Transform.h"
 
 // The level in play: an endless strip of zones along +z. Zone 0 of the template stays as authored;
@@ -19,7 +19,7 @@ class Level : public Singleton<Level> {
  public:
   std::vector<engine::Ref<engine::Transform>> zones;                   // templates to spawn from
   std::vector<engine::Ref<engine::Transform>> currentInGameZones;      // in order along +z
-  std::deque<engine::Ref<engine::Transform>> allObjectsTransform;      // hidden, waiting to be shown
+  engine::RingQueue<engine::Ref<engine::Transform>> allObjectsTransform;  // hidden, waiting to be shown
   std::vector<engine::Ref<engine::Transform>> mainBuildingsTransform;  // golden buildings, zone order
   // The copies made at the start, until spawned: those of template i at [i * spareCopies, (i + 1) * spareCopies).
   std::vector<engine::Ref<engine::Transform>> spareZones;

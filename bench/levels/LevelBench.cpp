@@ -223,14 +223,14 @@ class Scene {
 // back), and frames in which the progress bar spawned a zone (a copy of the zone template).
 void BM_PlayFrame(benchmark::State& state) {
   Scene scene;
-  const size_t queuedAtStart = scene.level().allObjectsTransform.size();
+  const size_t queuedAtStart = scene.level().allObjectsTransform.Size();
   scene.PassZones(static_cast<int>(state.range(0)));
   uint64_t quietAllocations = 0, quietBullet = 0, showAllocations = 0, spawnAllocations = 0, shown = 0;
   int64_t quietFrames = 0, spawnFrames = 0;
   for (auto _ : state) {
     Level& level = scene.level();
     const size_t zonesBefore = level.currentInGameZones.size();
-    const size_t queuedBefore = level.allObjectsTransform.size();
+    const size_t queuedBefore = level.allObjectsTransform.Size();
     const uint64_t before = Allocations();
     const uint64_t bulletBefore = bench::BulletAllocationCount();
     scene.runtime.Step(kFrame);
@@ -239,8 +239,8 @@ void BM_PlayFrame(benchmark::State& state) {
     if (level.currentInGameZones.size() != zonesBefore) {
       ++spawnFrames;
       spawnAllocations += made;
-    } else if (level.allObjectsTransform.size() != queuedBefore) {
-      shown += queuedBefore - level.allObjectsTransform.size();
+    } else if (level.allObjectsTransform.Size() != queuedBefore) {
+      shown += queuedBefore - level.allObjectsTransform.Size();
       showAllocations += made;
     } else {
       ++quietFrames;

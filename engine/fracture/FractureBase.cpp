@@ -138,6 +138,12 @@ void FractureBase::ReservePools() {
   // 983 cells, 44 to 56 piece meshes.
   constexpr size_t kCuts = 192, kCellSlots = 1024, kPieceCells = 64;
   FractureCut::Reserve(kCuts, kCellSlots);
+  // A member list for each preparation pending at once (each holds a cut); every prepared object of
+  // those levels breaks alone, room for two covers small groups too.
+  constexpr size_t kMembersEach = 2;
+  std::vector<std::vector<Member>>& spares = SpareMemberLists();
+  spares.reserve(kCuts);
+  while (spares.size() < kCuts) spares.emplace_back().reserve(kMembersEach);
   ReserveFractureCells(kPieceCells);
   FracturePiece::Reserve(FracturePiece::kMostFlying);
 }

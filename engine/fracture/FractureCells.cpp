@@ -20,8 +20,12 @@ namespace {
 
 constexpr float kHullMargin = 0.01f;
 constexpr int kMaxCells = 512;
-constexpr size_t kSlotsPerCut = 12;  // the cells of a building cut whole
-constexpr size_t kTypicalCorners = 64;  // face corners a slot has room for: most cells of a building fit
+// The cells of a building cut whole: 16 for most buildings of the first levels.
+constexpr size_t kSlotsPerCut = 16;
+// Face corners a slot has room for. Cells of the first levels' buildings (cut into fewer cells) have
+// up to 84, later ones at most 42 (bench_game HeadlessLevel 1 and 60); at 64, one in twenty of the
+// first level's cells grew its slot in play.
+constexpr size_t kTypicalCorners = 88;
 
 // The side a face belongs to (0: x, 1: y, 2: z) and a point's two coordinates on that side.
 int SideOf(const Vector3& n) {

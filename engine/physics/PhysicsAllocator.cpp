@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 namespace engine {
@@ -112,6 +115,37 @@ void PhysicsAllocator::Free(void* block) {
     --g_heapBlocks;
   }
   std::free(header);  // a pooled block's header is where malloc's block starts
+}
+
+void PhysicsAllocator::Reserve(size_t size, size_t blocks) {
+  if (size > ClassSize(kClasses - 1)) return;
+  int c = 0;
+  while (ClassSize(c) < size) ++c;
+  const size_t bytes = kHeader + ClassSize(c);
+  std::lock_guard<std::mutex> hold(Lock());
+  size_t onList = 0;
+  for (FreeBlock* block = g_free[c]; block && onList < blocks; block = block->next) ++onList;
+  for (; onList < blocks && g_freeBytes + bytes <= kMaxKeptBytes; ++onList) {
+    auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!raw) return;
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<Header*>(raw) = {uint64_t(c), nullptr};
+    auto* free = reinterpret_cast<FreeBlock*>(raw + kHeader);
+    free->next = g_free[c];
+    g_free[c] = free;
+    ++g_heapBlocks;
+    ++g_freeBlocks;
+    g_freeBytes += bytes;
+  }
+}
+
+void PhysicsAllocator::ReserveForColliders(size_t colliders) {
+  if (!kPooled) return;  // Bullet takes its memory from the heap itself
+  Reserve(sizeof(btRigidBody), colliders);
+  Reserve(sizeof(btDbvtProxy), colliders);
+  Reserve(sizeof(btDbvtNode), 2 * colliders);
+  // The rest: the world's arrays as they double (objects, bodies, pairs) and the pairs' algorithms.
+  for (int c = 0; c < kClasses; ++c) Reserve(ClassSize(c), ClassSize(c) <= 512 ? 16 : 4);
 }
 
 size_t PhysicsAllocator::HeapBlocks() {

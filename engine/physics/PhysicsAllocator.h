@@ -26,6 +26,16 @@ struct PhysicsAllocator {
   static void Install();
   static void* Allocate(size_t size, int alignment);
   static void Free(void* block);
+  // Takes blocks from the heap ahead so that the list serving `size` bytes holds at least `blocks`
+  // free ones (as far as kMaxKeptBytes allows): memory that a level's play would otherwise ask the
+  // heap for while its lists are still empty (the first level of a process). Blocks already free
+  // count; sizes the lists do not serve take nothing.
+  static void Reserve(size_t size, size_t blocks);
+  // What `colliders` colliders coming into play take from the lists: each its body, its broadphase
+  // proxy and the two tree nodes of its insertion; and a few blocks of every class for the world's
+  // arrays growing with them and the algorithms of the pairs they make. A no-op where Bullet does
+  // not use the lists (sanitizer builds).
+  static void ReserveForColliders(size_t colliders);
   // Pooled blocks taken from the heap and not given back (in use or kept), the blocks kept on the
   // free lists and the heap bytes they hold (headers included), for tests and benchmarks.
   static size_t HeapBlocks();

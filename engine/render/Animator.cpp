@@ -26,7 +26,12 @@ Animator::Animator(const Animator& other)
       speed(other.speed),
       params_(other.params_),
       motions_(other.motions_),
-      states_(other.motions_.size()) {}
+      states_(other.motions_.size()) {
+  // Room taken here, where zones are copied ahead of play, for what the copy fills in as it plays:
+  // a rest placement per motion target and the parameters its motions read and its scripts set.
+  rests_.reserve(motions_.size());
+  params_.reserve(params_.size() + motions_.size() + kParamsSetInPlay);
+}
 
 void Animator::OnEnable() { Animators().Add(this, listIndex_); }
 void Animator::OnDisable() {

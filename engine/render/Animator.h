@@ -88,6 +88,7 @@ class Animator : public Component {
   Param& Ensure(std::string_view name, Param::Type type);
   Transform* TargetOf(const AnimatorMotion& motion) const;
 
+  static constexpr size_t kParamsSetInPlay = 2;
   std::vector<Param> params_;
   std::vector<AnimatorMotion> motions_;
   std::vector<MotionState> states_;

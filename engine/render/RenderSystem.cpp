@@ -300,7 +300,11 @@ void RenderSystem::DrawWithDevice() {
 
 void RenderSystem::ClearView(const Camera& camera) {
   switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox:  // the sky itself is a pass of its own, where the opaque objects left room
+    case CameraClearFlags::Skybox:
+      // The sky is a pass of its own that fills every pixel the opaque objects leave: only a
+      // device that cannot draw it needs the colour cleared.
+      device_->Clear(camera.backgroundColor, !device_->DrawsSky(), true);
+      break;
     case CameraClearFlags::SolidColor:
       device_->Clear(camera.backgroundColor, true, true);
       break;

@@ -350,7 +350,7 @@ TEST_F(WorldTest, TheLevelStreamsItsZonesAheadOfTheWave) {
   scene.Step(30);  // the visibility checker has run
   const Level& level = *scene.level->GetComponent<Level>();
   ASSERT_EQ(level.mainBuildingsTransform.size(), 3u);
-  EXPECT_FALSE(level.allObjectsTransform.empty()) << "the far zones wait hidden";
+  EXPECT_FALSE(level.allObjectsTransform.Empty()) << "the far zones wait hidden";
   // Zone 1 starts 150 ahead: its first objects (within 175 of the wave) are shown already.
   const engine::Transform& zone1 = *level.currentInGameZones[1];
   int shown = 0, hidden = 0;

@@ -131,7 +131,8 @@ TEST_F(LevelTest, GroupingObjectsOnLayerZeroAreOpenedOtherObjectsAreOneUnit) {
   // Zone 1 queues its golden building (z 200), the group (160) with both its children (155, 165)
   // and the building (170) as one unit: five objects, sorted by world z, all hidden.
   std::vector<float> zs;
-  for (const auto& t : level.allObjectsTransform) {
+  for (size_t i = 0; i < level.allObjectsTransform.Size(); ++i) {
+    const engine::Ref<engine::Transform>& t = level.allObjectsTransform[i];
     zs.push_back(t->GetPosition().z);
     EXPECT_FALSE(t->gameObject().activeSelf()) << t->gameObject().name << " is hidden";
   }
@@ -158,17 +159,17 @@ TEST_F(LevelTest, ObjectsShowInZOrderWithinOneHundredSeventyFiveUnitsOnTheTenthS
   Child("far", zone1, 100);                            // world 200
   zone2.GetChild(0)->SetLocalPosition({0, 0, -90});    // world 10, but queued after zone 1
   Level& level = Build(templ);
-  ASSERT_EQ(level.allObjectsTransform.size(), 4u);
+  ASSERT_EQ(level.allObjectsTransform.Size(), 4u);
   auto shown = [](const engine::Ref<engine::Transform>& t) { return t->gameObject().activeSelf(); };
-  std::vector<engine::Ref<engine::Transform>> objects(level.allObjectsTransform.begin(),
-                                                      level.allObjectsTransform.end());
+  std::vector<engine::Ref<engine::Transform>> objects;
+  for (size_t i = 0; i < level.allObjectsTransform.Size(); ++i) objects.push_back(level.allObjectsTransform[i]);
 
   // The wave waits at z = 0. A pass comes every 0.1 s.
   Seconds(0.2f);
   EXPECT_TRUE(shown(objects[0])) << "174.9 ahead is shown";
   EXPECT_FALSE(shown(objects[1])) << "175 ahead is not";
   EXPECT_FALSE(shown(objects[3])) << "a nearer object behind a far head waits for its turn";
-  EXPECT_EQ(level.allObjectsTransform.size(), 3u);
+  EXPECT_EQ(level.allObjectsTransform.Size(), 3u);
 
   world.waveObject->transform().SetPosition({0, 0, 0.5f});
   world.Run(7);
@@ -178,7 +179,7 @@ TEST_F(LevelTest, ObjectsShowInZOrderWithinOneHundredSeventyFiveUnitsOnTheTenthS
   world.Run(7);
   EXPECT_TRUE(shown(objects[2]));
   EXPECT_TRUE(shown(objects[3]));
-  EXPECT_TRUE(level.allObjectsTransform.empty());
+  EXPECT_TRUE(level.allObjectsTransform.Empty());
 }
 
 TEST_F(LevelTest, TheCheckerEndsAfterTheLevelEnd) {
@@ -189,8 +190,8 @@ TEST_F(LevelTest, TheCheckerEndsAfterTheLevelEnd) {
   Seconds(0.2f);
   world.waveObject->transform().SetPosition({0, 0, 300});
   Seconds(1);
-  EXPECT_EQ(level.allObjectsTransform.size(), 1u) << "no pass after the end";
-  EXPECT_FALSE(level.allObjectsTransform.front()->gameObject().activeSelf());
+  EXPECT_EQ(level.allObjectsTransform.Size(), 1u) << "no pass after the end";
+  EXPECT_FALSE(level.allObjectsTransform.Front()->gameObject().activeSelf());
 }
 
 TEST_F(LevelTest, CheckpointsWalkTheZonesAndEachCallPastThemSpawnsOneZoneOneHundredFiftyOn) {
@@ -199,7 +200,7 @@ TEST_F(LevelTest, CheckpointsWalkTheZonesAndEachCallPastThemSpawnsOneZoneOneHund
   engine::GameObject* levelTemplate = MakeLevelTemplate("L", {40}, {&templ.transform()});
   Level& level = Build(levelTemplate);
   ASSERT_EQ(level.currentInGameZones.size(), 1u);
-  EXPECT_TRUE(level.allObjectsTransform.empty()) << "a single zone is zone 0: nothing streamed";
+  EXPECT_TRUE(level.allObjectsTransform.Empty()) << "a single zone is zone 0: nothing streamed";
 
   EXPECT_FLOAT_EQ(level.GetNextBuildingTransformZ(), 90);  // zone 0's golden building
   ASSERT_EQ(level.currentInGameZones.size(), 2u) << "the first call spawns the next zone";
@@ -214,8 +215,10 @@ TEST_F(LevelTest, CheckpointsWalkTheZonesAndEachCallPastThemSpawnsOneZoneOneHund
   EXPECT_EQ(spawned.GetParent(), nullptr) << "spawned at the scene root";
   EXPECT_FALSE(templ.gameObject().activeSelf()) << "the template stays as it is";
   // Both spawned zones are hidden and queued: golden building and house each.
-  EXPECT_EQ(level.allObjectsTransform.size(), 4u);
-  for (const auto& t : level.allObjectsTransform) EXPECT_FALSE(t->gameObject().activeSelf());
+  EXPECT_EQ(level.allObjectsTransform.Size(), 4u);
+  for (size_t i = 0; i < level.allObjectsTransform.Size(); ++i) {
+    EXPECT_FALSE(level.allObjectsTransform[i]->gameObject().activeSelf());
+  }
   EXPECT_EQ(level.mainBuildingsTransform.size(), 3u);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/RingQueue.h"
 
 namespace {
 
@@ -46,3 +49,45 @@ TEST(Resources, LoadByPathAndAllUnderAFolder) {
 }
 
 }  // namespace
+
+// The queue hands elements back in the order given across the buffer's wrap and its growth, and
+// once it has held its longest run, pushing and popping reuse the slots it has.
+TEST(RingQueue, KeepsOrderAcrossWrapAndGrowthAndReusesItsSlots) {
+  engine::RingQueue<std::string> queue;
+  EXPECT_TRUE(queue.Empty());
+  int pushed = 0, popped = 0;
+  const auto push = [&](int n) {
+    for (int i = 0; i < n; ++i) queue.PushBack("item " + std::to_string(pushed++));
+  };
+  const auto pop = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      ASSERT_FALSE(queue.Empty());
+      EXPECT_EQ(queue.Front(), "item " + std::to_string(popped++));
+      queue.PopFront();
+    }
+  };
+  // The head moves into the buffer, then the tail wraps behind it, then the full buffer grows.
+  push(10);
+  pop(7);
+  push(12);
+  EXPECT_EQ(queue.Size(), 15u);
+  EXPECT_EQ(queue[14], "item 21");
+  push(40);
+  EXPECT_EQ(queue.Size(), 55u);
+  pop(55);
+  EXPECT_TRUE(queue.Empty());
+
+  const size_t capacity = queue.Capacity();
+  for (int round = 0; round < 50; ++round) {
+    push(static_cast<int>(capacity) / 2 + round % 7);
+    pop(static_cast<int>(capacity) / 2 + round % 7);
+  }
+  EXPECT_EQ(queue.Capacity(), capacity) << "a queue never longer than its buffer keeps it";
+
+  engine::RingQueue<int> reserved;
+  reserved.Reserve(100);
+  for (int i = 0; i < 100; ++i) reserved.PushBack(i);
+  EXPECT_EQ(reserved.Capacity(), 100u);
+  EXPECT_EQ(reserved.Front(), 0);
+  EXPECT_EQ(reserved[99], 99);
+}

@@ -85,4 +85,42 @@ TEST(PhysicsAllocator, KeepsAtMostTheBoundOnItsListsAndGivesTheRestBack) {
   for (void* block : blocks) PhysicsAllocator::Free(block);
 }
 
+// Blocks taken ahead serve the next requests of their class without the heap; a reserve counts the
+// blocks already free, takes nothing for sizes the lists do not serve, and stops at the bound.
+TEST(PhysicsAllocator, ReservedBlocksServeLaterRequestsWithoutTheHeap) {
+  constexpr size_t kLargest = 16384;
+  // Room under the bound whatever earlier tests of this process left on the lists: the largest
+  // class's free blocks are taken out and held.
+  std::vector<void*> held;
+  for (size_t i = 0; i < PhysicsAllocator::kMaxKeptBytes / kLargest; ++i) held.push_back(PhysicsAllocator::Allocate(kLargest, 16));
+  ASSERT_LT(PhysicsAllocator::FreeBytes(), PhysicsAllocator::kMaxKeptBytes / 2);
+
+  constexpr size_t kSize = 3000, kBlocks = 6;  // the 4 KiB class
+  PhysicsAllocator::Reserve(kSize, kBlocks);
+  const uint64_t heap = PhysicsAllocator::HeapAllocations();
+  const size_t free = PhysicsAllocator::FreeBlocks();
+  PhysicsAllocator::Reserve(kSize, kBlocks);
+  PhysicsAllocator::Reserve(4096, kBlocks - 1);  // the same class, fewer than are free
+  PhysicsAllocator::Reserve(100000, kBlocks);    // too large for the lists
+  EXPECT_EQ(PhysicsAllocator::HeapAllocations(), heap);
+  EXPECT_EQ(PhysicsAllocator::FreeBlocks(), free);
+
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < kBlocks; ++i) {
+    blocks.push_back(PhysicsAllocator::Allocate(kSize, 16));
+    std::memset(blocks.back(), int(i + 1), kSize);
+  }
+  EXPECT_EQ(PhysicsAllocator::HeapAllocations(), heap) << "reserved blocks serve the requests";
+  EXPECT_EQ(PhysicsAllocator::FreeBlocks(), free - kBlocks);
+  blocks.push_back(PhysicsAllocator::Allocate(kSize, 16));
+  EXPECT_EQ(PhysicsAllocator::HeapAllocations(), heap + 1) << "no more than asked for were taken";
+  for (void* block : blocks) PhysicsAllocator::Free(block);
+  for (void* block : held) PhysicsAllocator::Free(block);
+
+  // A reserve beyond the bound fills the lists up to it and no further.
+  PhysicsAllocator::Reserve(kLargest, 2 * PhysicsAllocator::kMaxKeptBytes / kLargest);
+  EXPECT_LE(PhysicsAllocator::FreeBytes(), PhysicsAllocator::kMaxKeptBytes);
+  EXPECT_GT(PhysicsAllocator::FreeBytes() + 2 * kLargest, PhysicsAllocator::kMaxKeptBytes);
+}
+
 }  // namespace

@@ -303,6 +303,14 @@ TEST_F(DrawTest, EmissionFollowsItsKeyword) {
   material->SetTexture("_EmissionMap", half);
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0.5f, 0), 0.02f, "emission map");
+  // Or the mask rides in the base map's alpha.
+  auto masked = std::make_shared<Texture2D>(1, 1);
+  masked->Fill(Color(1, 1, 1, 0.25f));
+  material->SetTexture("_BaseMap", masked);
+  material->SetTexture("_EmissionMap", nullptr);
+  material->EnableKeyword("_EMISSION_IN_BASE_ALPHA");
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0.25f, 0), 0.02f, "emission mask in the base map's alpha");
   material->DisableKeyword("_EMISSION");
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 0), 0.02f, "emission off again");

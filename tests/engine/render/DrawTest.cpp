@@ -205,19 +205,23 @@ void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
   struct Case {
     const char* what;
     Vector3 position;
-    bool sparkBehind = false, groundUnlikeFog = false, customShader = false;
+    bool groundUnlikeFog = false, customShader = false;
+    bool sparkBehind = false, quadBehind = false, quadAside = false;
     bool hidden = false;
-    bool quadBehind = false, quadAside = false;
   };
+  const Vector3 farBelow{0, -3, 20};
   const Case cases[] = {
-      {"far away below the eye", {0, -3, 20}, false, false, false, true},
-      {"nearer than the fog's end", {0, -3, 8}},
-      {"above the eye, in front of the sky's blue", {0, 3, 20}},
-      {"below the eye, but the sky's ground is not the fog", {0, -3, 20}, false, true},
-      {"a spark lies behind it", {0, -3, 20}, true},
-      {"its own shader, which may not fog", {0, -3, 20}, false, false, true},
-      {"a see-through quad lies straight behind it", {0, -3, 20}, false, false, false, false, true},
-      {"a see-through quad lies far away off to the side", {0, -3, 20}, false, false, false, true, false, true},
+      {.what = "far away below the eye", .position = farBelow, .hidden = true},
+      {.what = "nearer than the fog's end", .position = {0, -3, 8}},
+      {.what = "above the eye, in front of the sky's blue", .position = {0, 3, 20}},
+      {.what = "below the eye, but the sky's ground is not the fog", .position = farBelow, .groundUnlikeFog = true},
+      {.what = "its own shader, which may not fog", .position = farBelow, .customShader = true},
+      {.what = "a spark lies behind it", .position = farBelow, .sparkBehind = true},
+      {.what = "a see-through quad lies straight behind it", .position = farBelow, .quadBehind = true},
+      {.what = "a see-through quad lies far away off to the side",
+       .position = farBelow,
+       .quadAside = true,
+       .hidden = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

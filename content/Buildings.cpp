@@ -130,16 +130,16 @@ Buildings& Buildings::Get() {
 }
 
 Buildings::Buildings() {
-  const auto glow = ProceduralTextures::WindowGlow();
   for (int i = 0; i < Palette::kWallCount; ++i) {
     auto m = engine::Material::Create("Lit");
     m->name = "Facade";
     m->SetColor(engine::Material::kBaseColor, Color(1, 1, 1, 1));
-    m->SetTexture(engine::Material::kBaseMap, ProceduralTextures::WindowGrid(Palette::kWalls[i]));
-    // Lit windows glow warm even in daylight.
-    m->SetTexture(engine::Material::kEmissionMap, glow);
+    // Lit windows glow warm even in daylight: the window mask rides in the grid's alpha, so a
+    // facade pixel reads one texture.
+    m->SetTexture(engine::Material::kBaseMap, ProceduralTextures::WindowGrid(Palette::kWalls[i], true));
     m->SetColor(engine::Material::kEmissionColor, Color(0.45f, 0.36f, 0.12f, 1));
     m->EnableKeyword("_EMISSION");
+    m->EnableKeyword("_EMISSION_IN_BASE_ALPHA");
     walls_.push_back(std::move(m));
   }
   gold_ = engine::Material::Create("Lit");

@@ -78,6 +78,7 @@ namespace {
 constexpr float kFragmenterMinWidth = 32;
 constexpr float kFragmenterBehind = 3;
 constexpr float kFragmenterMinAhead = 27;
+constexpr float kFragmenterHeight = 60;
 // Room between the wave's outline and the volume's: an object must be prepared before the wave's
 // body reaches it, not in the same physics step.
 constexpr float kFragmenterMargin = 6;
@@ -237,7 +238,7 @@ class SaveStepsOnChange : public engine::Component {
 // its biggest this level, its full size in a rush (the wave scales by 1 + 2 x size ratio and a rush
 // doubles the ratio), turned any way: the volume keeps its axes while the wave turns. Never smaller
 // than the new player's.
-void FitFragmenterToWave(engine::BoxCollider& volume, const PlayerController& wave) {
+void FitFragmenterToWave(ProximityFragmenter& fragmenter, const PlayerController& wave) {
   const float biggestScale = wave.startScale.x + 2 * PlayerController::ShownRatio(2 * wave.maxSize / 100);
   const engine::Vector3 biggest = WaveVisuals::kLarge * biggestScale;
   // The wave's outline runs from its full depth behind its origin to 0.8 of it ahead: the corners
@@ -246,8 +247,7 @@ void FitFragmenterToWave(engine::BoxCollider& volume, const PlayerController& wa
   const float ahead = std::hypot(biggest.x / 2, 0.8f * biggest.z);
   const float width = std::max(kFragmenterMinWidth, 2 * halfWidth + kFragmenterMargin);
   const float depth = kFragmenterBehind + std::max(kFragmenterMinAhead, ahead + kFragmenterMargin);
-  volume.SetSize({width, volume.GetSize().y, depth});
-  volume.SetCenter({0, volume.GetCenter().y, depth / 2});
+  fragmenter.SetVolume({width, kFragmenterHeight, depth}, {0, 0, depth / 2});
 }
 
 struct Cameras {
@@ -370,10 +370,10 @@ void BuildGameScene() {
   fragmenterBox->SetTrigger(true);
   // Ahead of the breaks, as big as the wave gets (see FitFragmenterToWave).
   const float depth = kFragmenterBehind + kFragmenterMinAhead;
-  fragmenterBox->SetSize({kFragmenterMinWidth, 60, depth});
+  fragmenterBox->SetSize({kFragmenterMinWidth, kFragmenterHeight, depth});
   fragmenterBox->SetCenter({0, 0, depth / 2});
   fragmenter->AddComponent<engine::Rigidbody>()->SetKinematic(true);
-  fragmenter->AddComponent<ProximityFragmenter>();
+  auto* fragmenting = fragmenter->AddComponent<ProximityFragmenter>();
 
   // World effects.
   auto* pool = engine::GameObject::Create("Pool")->AddComponent<Pool>();
@@ -433,7 +433,7 @@ void BuildGameScene() {
   start.onClick.AddListener(follow, &FollowPlayer::OnGameStarting);
   start.onClick.AddListener(levels, &LevelManager::InitLevel);
   start.onClick.AddListener(stats, &RunStatsRecorder::OnLevelStarted);
-  start.onClick.AddListener([fragmenterBox, wave] { FitFragmenterToWave(*fragmenterBox, *wave); });
+  start.onClick.AddListener([fragmenting, wave] { FitFragmenterToWave(*fragmenting, *wave); });
   engine::GameObject* startPanel = hud.startPanel;
   start.onClick.AddListener([startPanel, idleCamera] {
     startPanel->SetActive(false);

@@ -30,6 +30,13 @@ float Ripple(float u, float v, int seed) {
          0.2f * std::sin(kTau * (u * 5 + v * 2) + s * 2.3f);
 }
 
+// Texel (x, y) of a window grid is a lit window's pane, so it glows.
+bool Glows(int x, int y) {
+  const int cx = x % ProceduralTextures::kCellPixels, cy = y % ProceduralTextures::kCellPixels;
+  const bool pane = cx >= 4 && cx <= 11 && cy >= 4 && cy <= 12 && cx != 7 && cx != 8;
+  return pane && ProceduralTextures::IsLit(x / ProceduralTextures::kCellPixels, y / ProceduralTextures::kCellPixels);
+}
+
 std::shared_ptr<Texture2D> Make(const char* name, int w, int h) {
   auto t = std::make_shared<Texture2D>(w, h);
   t->name = name;
@@ -47,7 +54,7 @@ bool ProceduralTextures::IsLit(int bay, int floor) {
   return x % 5 == 0;
 }
 
-std::shared_ptr<Texture2D> ProceduralTextures::WindowGrid(const Color& wall) {
+std::shared_ptr<Texture2D> ProceduralTextures::WindowGrid(const Color& wall, bool glowInAlpha) {
   const int size = kCellPixels * kWindowBays;
   auto t = Make("WindowGrid", size, kCellPixels * kWindowFloors);
   const Color wallDark = Scale(wall, 0.9f);
@@ -72,10 +79,13 @@ std::shared_ptr<Texture2D> ProceduralTextures::WindowGrid(const Color& wall) {
         }
         if (cx == 7 || cx == 8) c = Palette::kWindowFrame;  // the mullion
       }
+      if (glowInAlpha) c.a = Glows(x, y) ? 1.0f : 0.0f;
       t->SetPixel(x, y, c);
     }
   }
-  t->SetPixel(0, 0, wall);
+  Color plain = wall;
+  if (glowInAlpha) plain.a = 0;
+  t->SetPixel(0, 0, plain);
   t->Apply();
   return t;
 }
@@ -83,12 +93,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::WindowGrid(const Color& wall) {
 std::shared_ptr<Texture2D> ProceduralTextures::WindowGlow() {
   auto t = Make("WindowGlow", kCellPixels * kWindowBays, kCellPixels * kWindowFloors);
   for (int y = 0; y < t->Height(); ++y) {
-    for (int x = 0; x < t->Width(); ++x) {
-      const int cx = x % kCellPixels, cy = y % kCellPixels;
-      const bool pane = cx >= 4 && cx <= 11 && cy >= 4 && cy <= 12 && cx != 7 && cx != 8;
-      const bool lit = pane && IsLit(x / kCellPixels, y / kCellPixels);
-      t->SetPixel(x, y, lit ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
-    }
+    for (int x = 0; x < t->Width(); ++x) t->SetPixel(x, y, Glows(x, y) ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
   }
   t->Apply();
   return t;

@@ -15,7 +15,9 @@ class ProceduralTextures {
   // glass with a sky reflection, and the same lit windows (warm yellow) in every facade so that
   // WindowGlow() lines up with them. Pixel (0, 0) is plain wall: roofs sample it.
   static constexpr int kWindowBays = 8, kWindowFloors = 8, kCellPixels = 16;
-  static std::shared_ptr<engine::Texture2D> WindowGrid(const engine::Color& wall);
+  // glowInAlpha: its alpha carries WindowGlow()'s mask, for materials that read the emission mask
+  // from the base map's alpha (one texture read a pixel instead of two).
+  static std::shared_ptr<engine::Texture2D> WindowGrid(const engine::Color& wall, bool glowInAlpha = false);
   // White where WindowGrid's windows are lit, black elsewhere (the emission mask of facades).
   static std::shared_ptr<engine::Texture2D> WindowGlow();
   // Is window (bay, floor) of the grid lit?

@@ -297,27 +297,31 @@ double FpsAt(std::vector<double> frameSeconds, double quantile) {
   return 1.0 / *at;
 }
 
-// The cheapest frame through the game's own pipeline, in frames per second: the frame begun as the
-// game begins it (into the window or the frame target), cleared, presented as the game presents
-// it, swapped, and finished.
+// The cheapest frame through the game's own pipeline, in frames per second of its median frame:
+// the frame begun as the game begins it (into the window or the frame target), cleared, presented
+// as the game presents it and swapped. Nothing waits for the rasteriser but what the game's present
+// waits for (into the window: the frame before), so both figures pace frames alike.
 double PipelineLimitFps(int frames) {
   engine::RenderSystem& render = *engine::RenderSystem::Current();
   engine::GraphicsDevice& device = *render.Device();
   engine::Platform& platform = *engine::Platform::Current();
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<double> frameSeconds;
+  frameSeconds.reserve(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     device.BeginFrame(platform.PixelWidth(), platform.PixelHeight(), render.DrawsToWindow());
     device.Clear(engine::Color::Black(), true, true);
     render.Present();
     platform.SwapBuffers();
-    glFinish();
+    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  return frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  glFinish();
+  return FpsAt(frameSeconds, 0.5);
 }
 
 // Rendered frames per second offscreen (540x960 or the size given), mid-level with the HUD and a
 // rush, unthrottled: the mean, the median and the 1 % low; then the pipeline's own limit in the
-// same process and the game's share of it (mean fps / limit fps).
+// same process and the game's share of it (median fps / the limit's median fps).
 void BM_OffscreenAutoplay(benchmark::State& state) {
   const int width = state.range(0), height = state.range(1);
   Game game(false, kSaveAtLevel1, width, height);
@@ -336,13 +340,14 @@ void BM_OffscreenAutoplay(benchmark::State& state) {
   double total = 0;
   for (double s : frameSeconds) total += s;
   const double fps = static_cast<double>(frameSeconds.size()) / total;
-  const double limit = PipelineLimitFps(500);
+  const double median = FpsAt(frameSeconds, 0.5);
+  const double limit = PipelineLimitFps(1000);
   state.SetItemsProcessed(state.iterations());
   state.counters["fps"] = fps;
-  state.counters["fps_median"] = FpsAt(frameSeconds, 0.5);
+  state.counters["fps_median"] = median;
   state.counters["fps_1pct_low"] = FpsAt(frameSeconds, 0.99);
   state.counters["limit_fps"] = limit;
-  state.counters["share_of_limit"] = fps / limit;
+  state.counters["share_of_limit"] = median / limit;
   state.counters["to_window"] = engine::RenderSystem::Current()->DrawsToWindow() ? 1 : 0;
 }
 BENCHMARK(BM_OffscreenAutoplay)

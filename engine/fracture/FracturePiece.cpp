@@ -42,6 +42,11 @@ FracturePiece::FadeHook& FadeHookSlot() {
   return hook;
 }
 
+size_t& MostFlyingSlot() {
+  static size_t most = FracturePiece::kMostFlying;
+  return most;
+}
+
 std::vector<FracturePiece*>& Active() {
   static std::vector<FracturePiece*> active;
   return active;
@@ -50,6 +55,8 @@ std::vector<FracturePiece*>& Active() {
 }  // namespace
 
 const std::vector<FracturePiece*>& FracturePiece::ActivePieces() { return Active(); }
+void FracturePiece::SetMostFlying(size_t count) { MostFlyingSlot() = std::clamp<size_t>(count, 1, kMostFlying); }
+size_t FracturePiece::MostFlying() { return MostFlyingSlot(); }
 
 void FracturePiece::OnEnable() {
   activeIndex_ = static_cast<int>(Active().size());
@@ -135,11 +142,13 @@ void FracturePiece::OnDisable() {
 
 FracturePiece* FracturePiece::Acquire() {
   auto& active = Active();
-  if (active.size() >= kMostFlying) {
+  while (active.size() >= MostFlying()) {
+    const size_t before = active.size();
     FracturePiece* oldest = *std::max_element(
         active.begin(), active.end(),
         [](const FracturePiece* a, const FracturePiece* b) { return a->age_ / a->lifetime_ < b->age_ / b->lifetime_; });
     oldest->gameObject().SetActive(false);
+    if (active.size() == before) break;  // it did not go (deactivated from elsewhere): take no more
   }
   auto& pool = Pool();
   while (!pool.empty()) {

@@ -58,7 +58,11 @@ class FracturePiece : public Component {
   // At most this many pieces fly at once: a break beyond it puts the oldest away early (they are
   // fading by then), so a burst of breaks costs the physics a bounded number of bodies.
   static constexpr size_t kMostFlying = 40;
-  // An inactive piece from the pool, or a new one; at kMostFlying the oldest flying piece first
+  // The limit in force, kMostFlying unless the game lowers it (a bigger wave wants fewer of its
+  // smaller pieces); between 1 and kMostFlying. Pieces above a lowered limit go as new ones come.
+  static void SetMostFlying(size_t count);
+  static size_t MostFlying();
+  // An inactive piece from the pool, or a new one; at MostFlying() the oldest flying piece first
   // goes back to the pool.
   static FracturePiece* Acquire();
   static size_t PooledCount();

@@ -53,18 +53,27 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// The broadphase of one space. Bullet pairs the moving bodies with each other as well as with the
-// still ones; in a space where no moving body can meet another (debris that meets only its floor)
-// that walk of the moving tree against itself finds only pairs the layer filter throws away, and
-// with pieces flying in clumps it was most of the space's broadphase. It is left out there: the
-// moving bodies are paired with the still tree, and with the still bodies that wait in the moving
-// tree (just added or moved: they stay there for two steps).
+// The broadphase of one space. Bullet walks its moving tree against the still tree and against
+// itself each step. Two of those walks find only pairs the filter throws away (no pairs between
+// still colliders), and are left out:
+// - In a space where no moving body can meet another (debris that meets only its floor), the walk
+//   of the moving tree against itself: with pieces flying in clumps it was most of the space's
+//   broadphase. The moving bodies are paired with the still tree, and with the still bodies that
+//   wait in the moving tree (just added or moved: they stay there for two steps).
+// - Everywhere, the still colliders that move every step (the city's swimmers and cars, driven by
+//   their transforms) against the still tree: they wait in the moving tree for good, and a small
+//   box there walked ~100 nodes of a big level's still tree to meet nothing. Only the moving
+//   bodies are walked against the still tree; the moving tree against itself pairs those still
+//   colliders with the moving bodies, and a body asleep (which rests in the still tree) is walked
+//   against the moving tree, so the pairs are the ones Bullet's walks make and a sleeper's are
+//   there when it wakes.
 class SpaceBroadphase : public btDbvtBroadphase {
  public:
   bool movingMeetMoving = true;  // set before each step
+  const btAlignedObjectArray<btRigidBody*>* movingBodies = nullptr;  // the world's non-static bodies
 
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-    if (movingMeetMoving || !m_deferedcollide) {
+    if (!m_deferedcollide) {
       btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
       return;
     }
@@ -74,13 +83,31 @@ class SpaceBroadphase : public btDbvtBroadphase {
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     m_deferedcollide = true;
     PairAdder adder(*this);
-    m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, m_sets[FIXED_SET].m_root, adder);
+    if (!movingMeetMoving) {
+      m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, m_sets[FIXED_SET].m_root, adder);
+      for (int stage = 0; stage < STAGECOUNT; ++stage) {
+        for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1]) {
+          if (!static_cast<const btCollisionObject*>(p->m_clientObject)->isStaticObject()) continue;
+          adder.probe = p;
+          m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, adder);
+        }
+      }
+      return;
+    }
+    m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, m_sets[DYNAMIC_SET].m_root, adder);
     for (int stage = 0; stage < STAGECOUNT; ++stage) {
       for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1]) {
-        if (!static_cast<const btCollisionObject*>(p->m_clientObject)->isStaticObject()) continue;
-        adder.still = p;
-        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, adder);
+        if (static_cast<const btCollisionObject*>(p->m_clientObject)->isStaticObject()) continue;
+        adder.probe = p;
+        m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, p->leaf->volume, adder);
       }
+    }
+    if (!movingBodies) return;
+    for (int i = 0; i < movingBodies->size(); ++i) {
+      auto* p = static_cast<btDbvtProxy*>((*movingBodies)[i]->getBroadphaseHandle());
+      if (!p || p->stage != STAGECOUNT) continue;
+      adder.probe = p;
+      m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, adder);
     }
   }
 
@@ -92,14 +119,14 @@ class SpaceBroadphase : public btDbvtBroadphase {
     }
     void Process(const btDbvtNode* n) override {
       auto* other = static_cast<btDbvtProxy*>(n->data);
-      if (other != still) Add(still, other);
+      if (other != probe) Add(probe, other);
     }
     void Add(btDbvtProxy* a, btDbvtProxy* b) {
       broadphase.m_paircache->addOverlappingPair(a, b);
       ++broadphase.m_newpairs;
     }
     SpaceBroadphase& broadphase;
-    btDbvtProxy* still = nullptr;
+    btDbvtProxy* probe = nullptr;  // the leaf a single-tree walk pairs with what it finds
   };
 };
 
@@ -107,6 +134,8 @@ class SpaceBroadphase : public btDbvtBroadphase {
 class SpaceWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  const btAlignedObjectArray<btRigidBody*>& MovingBodies() const { return m_nonStaticRigidBodies; }
 
  protected:
   // Bullet looks for the kinematic bodies whose motion it must remember among all its collision
@@ -199,6 +228,7 @@ struct PhysicsWorld::Impl {
       // both trees per moved body: with hundreds of falling pieces that search was the costliest
       // part of a step.
       broadphase.m_deferedcollide = true;
+      broadphase.movingBodies = &world.MovingBodies();
       world.getSolverInfo().m_numIterations = kSolverRounds;
       world.getPairCache()->setOverlapFilterCallback(&w.filter);
       // Trigger boxes (the game's moving volumes against the city's boxes) need no contact points.

@@ -215,6 +215,8 @@ void GraphicsDevice::Clear(const Color& c, bool clearColor, bool clearDepth) {
   if (bits) glClear(bits);
 }
 
+bool GraphicsDevice::DrawsSky() const { return skyProgram_ && skyProgram_->id != 0; }
+
 void GraphicsDevice::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon,
                              const Color& ground) {
   if (!skyProgram_->id) return;
@@ -268,6 +270,9 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
     const auto& keywords = material.EnabledKeywords();
     if (std::find(keywords.begin(), keywords.end(), Material::kEmissionKeyword) != keywords.end()) variant |= 1;
     if (frame_.fog) variant |= 2;
+    if (std::find(keywords.begin(), keywords.end(), Material::kEmissionInBaseAlphaKeyword) != keywords.end()) {
+      variant |= 16;
+    }
     for (const Material::TextureSlot& slot : material.Textures()) {
       if (slot.texture && slot.id == Material::kBaseMap) variant |= 4;
       if (slot.texture && slot.id == Material::kEmissionMap) variant |= 8;
@@ -281,7 +286,7 @@ GraphicsDevice::Program* GraphicsDevice::ProgramFor(const Material& material, bo
     return std::string("#define ") + name + (variant & bit ? " true\n" : " false\n");
   };
   const std::string defines = builtIn ? define("EMISSION", 1) + define("FOG", 2) + define("BASE_MAP", 4) +
-                                            define("EMISSION_MAP", 8)
+                                            define("EMISSION_MAP", 8) + define("EMISSION_IN_BASE_ALPHA", 16)
                                       : std::string();
   program->id = BuildGlProgram(pooled ? shaders::kPooledVertex : shader.VertexSource().c_str(),
                                shader.FragmentSource().c_str(), &log, defines);

@@ -49,6 +49,7 @@ class GraphicsDevice {
   int TargetHeight() const { return toWindow_ ? windowHeight_ : targetHeight_; }
   void Clear(const Color& color, bool clearColor, bool clearDepth);
   // Fills what the frame left at the far plane (call after the opaque objects, depth intact).
+  bool DrawsSky() const;
   void DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon, const Color& ground);
 
   void SetFrameUniforms(const FrameUniforms& uniforms);
@@ -129,8 +130,8 @@ class GraphicsDevice {
   size_t BindInstances(const void* records, size_t stride, int count);
 
   // Per shader, its programs by variant (custom shaders have only the first): bits for emission,
-  // fog, a base map and an emission map.
-  static constexpr size_t kVariants = 16;
+  // fog, a base map, an emission map and the emission mask in the base map's alpha.
+  static constexpr size_t kVariants = 32;
   std::unordered_map<const Shader*, std::array<std::unique_ptr<Program>, kVariants>> programs_, pooledPrograms_;
   std::unordered_map<const Mesh*, PoolEntry> pool_;
   unsigned vertexPool_ = 0, indexPool_ = 0, vertexPoolTexture_ = 0, indexPoolTexture_ = 0, pooledVao_ = 0;

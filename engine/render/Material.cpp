@@ -10,6 +10,7 @@ const int Material::kBaseMap = Shader::PropertyToID("_BaseMap");
 const int Material::kEmissionColor = Shader::PropertyToID("_EmissionColor");
 const int Material::kEmissionMap = Shader::PropertyToID("_EmissionMap");
 const int Material::kEmissionKeyword = Shader::PropertyToID("_EMISSION");
+const int Material::kEmissionInBaseAlphaKeyword = Shader::PropertyToID("_EMISSION_IN_BASE_ALPHA");
 
 namespace {
 template <class V>

@@ -119,7 +119,9 @@ class Material : public Object {
   const std::vector<std::pair<int, std::vector<float>>>& FloatArrays() const { return floatArrays_; }
   const std::vector<TextureSlot>& Textures() const { return textures_; }
 
-  static const int kBaseColor, kBaseMap, kEmissionColor, kEmissionMap, kEmissionKeyword;
+  // With "_EMISSION_IN_BASE_ALPHA" the Lit shader takes the emission mask from the base map's
+  // alpha (instead of the emission map) and draws the surface as opaque as its colours say.
+  static const int kBaseColor, kBaseMap, kEmissionColor, kEmissionMap, kEmissionKeyword, kEmissionInBaseAlphaKeyword;
 
  private:
   TextureSlot& Slot(int id);

@@ -69,6 +69,16 @@ float ParticleReach(const ParticleSystem& ps, const Vector3& eye) {
   }
   return reach;
 }
+
+// Whether one ray from the eye can pass through both spheres: unless the eye is inside one, the
+// cones they fill as seen from the eye overlap (with a margin for rounding).
+bool OnOneRay(const Vector3& eye, const Vector3& a, float aRadius, const Vector3& b, float bRadius) {
+  const Vector3 toA = a - eye, toB = b - eye;
+  const float da = glm::length(toA), db = glm::length(toB);
+  if (da <= aRadius || db <= bRadius) return true;
+  const float apart = std::acos(std::clamp(glm::dot(toA, toB) / (da * db), -1.0f, 1.0f));
+  return apart <= std::asin(aRadius / da) + std::asin(bRadius / db) + 1e-3f;
+}
 }  // namespace
 
 // One stage of the frame, forwarding to the system.
@@ -98,6 +108,7 @@ RenderSystem::RenderSystem(Runtime& runtime, Platform* platform) : runtime_(&run
   runtime.AddSystem(render_.get(), kRenderOrder);
   if (device_) runtime.AddSystem(present_.get(), kPresentOrder);
   opaque_.reserve(1024);
+  farSeeThrough_.reserve(64);
   transparent_.reserve(256);
   instanceMatrices_.reserve(1024);
   g_render = this;
@@ -168,8 +179,9 @@ void RenderSystem::CollectVisible() {
 // Past the fog's end the built-in shaders draw the fog colour itself, so an opaque object wholly
 // that far away shows nothing but fog. It is left out when what then shows in its place is the
 // same colour: below the eye the sky (or the clear colour) is the fog colour, every opaque thing
-// behind it is in full fog too, and nothing see-through lies that far away, which its depth would
-// have covered. It still counts as drawn: Renderer::isVisible() does not depend on the fog.
+// behind it is in full fog too, and nothing see-through lies behind it in its direction, which its
+// depth would have covered (particles: nothing as far away at all). It still counts as drawn:
+// Renderer::isVisible() does not depend on the fog.
 void RenderSystem::DropFogHidden(const Camera& camera) {
   const RenderSettings& rs = RenderSettings::Get();
   if (!rs.fog) return;
@@ -182,12 +194,16 @@ void RenderSystem::DropFogHidden(const Camera& camera) {
   const Vector3 eye = camera.transform().GetPosition();
   // A margin over the rounding of interpolated positions and of the sky's view rays.
   constexpr float kMargin = 0.5f;
-  float hiddenFrom = rs.fogEndDistance + kMargin;
-  for (const DrawItem& item : transparent_) {
-    hiddenFrom = std::max(hiddenFrom, glm::length(item.bounds.center - eye) + glm::length(item.bounds.extents));
-  }
+  const float fogEnd = rs.fogEndDistance + kMargin;
+  float hiddenFrom = fogEnd;
   for (const ParticleSystem* ps : ParticleSystem::AllSystems()) {
     if (ps->ParticleCount() > 0) hiddenFrom = std::max(hiddenFrom, ParticleReach(*ps, eye));
+  }
+  farSeeThrough_.clear();
+  for (const DrawItem& item : transparent_) {
+    if (glm::length(item.bounds.center - eye) + glm::length(item.bounds.extents) > fogEnd) {
+      farSeeThrough_.push_back(item.bounds);
+    }
   }
   const auto hidden = [&](const DrawItem& item) {
     const auto* material = static_cast<const Material*>(item.material);
@@ -195,8 +211,17 @@ void RenderSystem::DropFogHidden(const Camera& camera) {
       const Shader::Kind kind = material->GetShader()->GetKind();
       if ((kind != Shader::Kind::Lit && kind != Shader::Kind::Unlit) || !material->depthTest) return false;
     }
-    const Vector3 nearest = glm::clamp(eye, item.bounds.Min(), item.bounds.Max());
-    return item.bounds.Max().y < eye.y - kMargin && glm::length(nearest - eye) > hiddenFrom;
+    const Bounds& b = item.bounds;
+    const float nearest = glm::length(glm::clamp(eye, b.Min(), b.Max()) - eye);
+    if (b.Max().y >= eye.y - kMargin || nearest <= hiddenFrom) return false;
+    for (const Bounds& t : farSeeThrough_) {
+      const float tRadius = glm::length(t.extents);
+      if (glm::length(t.center - eye) + tRadius > nearest &&
+          OnOneRay(eye, b.center, glm::length(b.extents), t.center, tRadius)) {
+        return false;
+      }
+    }
+    return true;
   };
   const size_t before = opaque_.size();
   std::erase_if(opaque_, hidden);
@@ -275,7 +300,11 @@ void RenderSystem::DrawWithDevice() {
 
 void RenderSystem::ClearView(const Camera& camera) {
   switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox:  // the sky itself is a pass of its own, where the opaque objects left room
+    case CameraClearFlags::Skybox:
+      // The sky is a pass of its own that fills every pixel the opaque objects leave: only a
+      // device that cannot draw it needs the colour cleared.
+      device_->Clear(camera.backgroundColor, !device_->DrawsSky(), true);
+      break;
     case CameraClearFlags::SolidColor:
       device_->Clear(camera.backgroundColor, true, true);
       break;

@@ -137,6 +137,7 @@ class RenderSystem {
   uint64_t testedStamp_ = 0;    // render stamp of the last visibility tests
   uint64_t lastReadStamp_ = 0;  // render stamp at the last isVisible() read
   std::vector<DrawItem> opaque_, transparent_;
+  std::vector<Bounds> farSeeThrough_;  // transparent things reaching past the fog's end
   std::vector<Matrix4> instanceMatrices_;
   std::vector<uint8_t> pooledInstances_;  // GraphicsDevice::PooledInstance records
   std::vector<const DrawItem*> unpooled_;

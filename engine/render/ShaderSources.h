@@ -94,10 +94,10 @@ void main() {
 }
 )";
 
-// The device builds the built-in fragment stages once per choice of EMISSION, FOG, BASE_MAP and
-// EMISSION_MAP, defined as true or false after the version line, so a pixel runs no branch and no
-// texture read it does not need (a map left unset is white). Left undefined, the uniforms decide
-// and both maps are read.
+// The device builds the built-in fragment stages once per choice of EMISSION, FOG, BASE_MAP,
+// EMISSION_MAP and EMISSION_IN_BASE_ALPHA, defined as true or false after the version line, so a
+// pixel runs no branch and no texture read it does not need (a map left unset is white). Left
+// undefined, the uniforms decide and both maps are read.
 inline constexpr const char* kLitFragment = R"(#version 330 core
 #ifndef EMISSION
 #define EMISSION (_EMISSION != 0)
@@ -107,6 +107,9 @@ inline constexpr const char* kLitFragment = R"(#version 330 core
 #endif
 #ifndef EMISSION_MAP
 #define EMISSION_MAP true
+#endif
+#ifndef EMISSION_IN_BASE_ALPHA
+#define EMISSION_IN_BASE_ALPHA false
 #endif
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -123,13 +126,19 @@ uniform int _EMISSION;
 out vec4 fragColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
-  vec4 base = (BASE_MAP ? texture(_BaseMap, uv) * _BaseColor : _BaseColor) * vColor;
+  vec4 map = BASE_MAP ? texture(_BaseMap, uv) : vec4(1.0);
+  // A base map carrying the emission mask in its alpha leaves the surface's alpha to the colours.
+  vec4 base = (BASE_MAP ? (EMISSION_IN_BASE_ALPHA ? vec4(map.rgb, 1.0) : map) * _BaseColor : _BaseColor) * vColor;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
   // The emission map follows the base map's tiling and offset.
-  if (EMISSION) color += EMISSION_MAP ? texture(_EmissionMap, uv).rgb * _EmissionColor.rgb : _EmissionColor.rgb;
+  if (EMISSION) {
+    color += EMISSION_IN_BASE_ALPHA ? map.a * _EmissionColor.rgb
+             : EMISSION_MAP         ? texture(_EmissionMap, uv).rgb * _EmissionColor.rgb
+                                    : _EmissionColor.rgb;
+  }
   color = ApplyFog(color, distance(vWorldPos, uCameraPosition));
   fragColor = vec4(color, base.a);
 }
@@ -196,7 +205,9 @@ uniform vec3 uSkyGround;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6)) : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
+  // Up to the top or down to the ground: one pow a pixel, its exponent picked by the side.
+  bool up = dir.y >= 0.0;
+  vec3 color = mix(uSkyHorizon, up ? uSkyTop : uSkyGround, pow(abs(dir.y), up ? 0.6 : 0.4));
   fragColor = vec4(color, 1.0);
 }
 )";

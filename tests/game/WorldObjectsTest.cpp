@@ -3,6 +3,7 @@
 
 #include "ContactScene.h"
 #include "engine/fracture/FractureGroup.h"
+#include "engine/fracture/FracturePiece.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
@@ -265,4 +266,58 @@ TEST_F(WorldObjects, TheFragmenterPreparesWorldObjectsComingNearBehindTheWave) {
   for (auto& [c, fracture] : singles) EXPECT_EQ(fracture->IsPrepared(), c.prepared) << c.layer;
   EXPECT_TRUE(groupFracture->IsPrepared());
   ExpectVec(f->transform().GetPosition(), wave->transform().GetPosition() - Vector3(0, 0, 3), 1e-3f);
+}
+
+// The fragmenter lowers the bound on flying pieces as the wave grows, from the new player's 40.
+TEST_F(WorldObjects, FewerPiecesFlyBesideAGrownWave) {
+  Load();
+  GameObject* f = GameObject::Create("ProximityFragmenter");
+  f->AddComponent<BoxCollider>()->SetTrigger(true);
+  f->AddComponent<ProximityFragmenter>();
+  Steps(3);  // one frame to find the wave, one to follow it
+  struct Case {
+    float maxSize;
+    size_t mostFlying;
+  };
+  for (const Case c : {Case{100, 40}, {80, 40}, {400, 20}, {970, 13}, {100000, ProximityFragmenter::kFewestFlying}}) {
+    wave->maxSize = c.maxSize;
+    Steps(1);
+    EXPECT_EQ(FracturePiece::MostFlying(), c.mostFlying) << c.maxSize;
+  }
+  wave->maxSize = 100;
+  Steps(1);
+  EXPECT_EQ(FracturePiece::MostFlying(), FracturePiece::kMostFlying);
+}
+
+// A volume set on the fragmenter looks whole for one step (what it holds then is prepared), then
+// only through its front and sides: what it reaches moving ahead or sideways is still prepared.
+TEST_F(WorldObjects, TheFragmentersVolumeLooksWholeOnceThenThroughItsFrontAndSides) {
+  Load();
+  GameObject* f = GameObject::Create("ProximityFragmenter");
+  f->AddComponent<BoxCollider>()->SetTrigger(true);
+  auto* fragmenter = f->AddComponent<ProximityFragmenter>();
+  Fracture* inside = Building({0, 0, 10})->GetComponent<Fracture>();
+  Fracture* ahead = Building({0, 0, 45})->GetComponent<Fracture>();
+  Fracture* beside = Building({14, 0, 10})->GetComponent<Fracture>();
+  Steps(3);  // one frame to find the wave, one to follow it
+  fragmenter->SetVolume({20, 10, 30}, {0, 0, 15});  // x -10..10, z -3..27 about the wave
+  Steps(2);
+  EXPECT_TRUE(inside->IsPrepared());
+  EXPECT_FALSE(ahead->IsPrepared());
+  EXPECT_FALSE(beside->IsPrepared());
+  std::vector<BoxCollider*> boxes;
+  f->GetComponents(boxes);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [](BoxCollider* b) { return b->enabled(); }), 3)
+      << "the whole box looks for one step only";
+
+  for (int x = 1; x <= 8; ++x) {  // sideways, a unit a step: the right side reaches x 14
+    wave->transform().SetPosition({static_cast<float>(x), 0, 0});
+    Steps(1);
+  }
+  EXPECT_TRUE(beside->IsPrepared());
+  EXPECT_FALSE(ahead->IsPrepared());
+  wave->OnGameStarting();  // 10 units per second: the front passes z 45 within 4 s
+  Seconds(4);
+  EXPECT_TRUE(ahead->IsPrepared());
 }

@@ -292,31 +292,70 @@ TEST(Fracture, APieceShareCutsFewerPiecesButNeverBelowTheFewest) {
   }
 }
 
-// Breaks beyond the bound put the oldest pieces away, the newest break keeps all of its own.
+// Breaks beyond the bound put the oldest pieces away, the newest break keeps all of its own; a
+// lowered bound holds the same way.
 TEST(Fracture, AtMostTheBoundOfPiecesFlyAndTheOldestGoFirst) {
+  for (const size_t limit : {FracturePiece::kMostFlying, size_t{18}}) {
+    FracturePiece::SetMostFlying(limit);
+    Scene scene;
+    const int breaks = static_cast<int>(limit / 12) + 2;
+    std::vector<GameObject*> buildings;
+    for (int i = 0; i < breaks; ++i) {
+      GameObject* b = scene.Building({static_cast<float>(i) * 10, 0, 0});
+      b->AddComponent<Fracture>()->Prepare();
+      buildings.push_back(b);
+    }
+    for (int i = 0; i < breaks; ++i) {
+      buildings[static_cast<size_t>(i)]->GetComponent<Fracture>()->Break({i * 10.0f - 1, 1, 0}, {5, 0, 0});
+      scene.runtime.Step(0.02f);
+      EXPECT_LE(FracturePiece::ActivePieces().size(), limit);
+    }
+    std::vector<int> perSource(static_cast<size_t>(breaks), 0);
+    for (FracturePiece* p : scene.ActivePieces()) {
+      const auto at = std::find(buildings.begin(), buildings.end(), p->GetSource());
+      ASSERT_NE(at, buildings.end());
+      ++perSource[static_cast<size_t>(at - buildings.begin())];
+    }
+    EXPECT_EQ(scene.ActivePieces().size(), limit);
+    EXPECT_EQ(perSource[0], 0) << "the first break's pieces were the oldest";
+    EXPECT_EQ(perSource.back(), 12);
+    EXPECT_EQ(perSource[perSource.size() - 2], std::min(12, static_cast<int>(limit) - 12)) << limit;
+  }
+  FracturePiece::SetMostFlying(FracturePiece::kMostFlying);
+}
+
+// Pieces flying above a bound lowered under them go as new ones come, oldest first.
+TEST(Fracture, ALoweredBoundPutsAwayTheExcessAtTheNextBreak) {
   Scene scene;
-  constexpr int kBreaks = static_cast<int>(FracturePiece::kMostFlying / 12) + 2;
   std::vector<GameObject*> buildings;
-  for (int i = 0; i < kBreaks; ++i) {
+  for (int i = 0; i < 3; ++i) {
     GameObject* b = scene.Building({static_cast<float>(i) * 10, 0, 0});
     b->AddComponent<Fracture>()->Prepare();
     buildings.push_back(b);
   }
-  for (int i = 0; i < kBreaks; ++i) {
+  for (int i = 0; i < 2; ++i) {
     buildings[static_cast<size_t>(i)]->GetComponent<Fracture>()->Break({i * 10.0f - 1, 1, 0}, {5, 0, 0});
     scene.runtime.Step(0.02f);
-    EXPECT_LE(FracturePiece::ActivePieces().size(), FracturePiece::kMostFlying);
   }
-  std::vector<int> perSource(kBreaks, 0);
+  ASSERT_EQ(scene.ActivePieces().size(), 24u);
+  FracturePiece::SetMostFlying(14);
+  EXPECT_EQ(scene.ActivePieces().size(), 24u) << "nothing goes before a new piece needs the room";
+  buildings[2]->GetComponent<Fracture>()->Break({19, 1, 0}, {5, 0, 0});
+  scene.runtime.Step(0.02f);
+  int first = 0, second = 0, third = 0;
   for (FracturePiece* p : scene.ActivePieces()) {
-    const auto at = std::find(buildings.begin(), buildings.end(), p->GetSource());
-    ASSERT_NE(at, buildings.end());
-    ++perSource[static_cast<size_t>(at - buildings.begin())];
+    first += p->GetSource() == buildings[0];
+    second += p->GetSource() == buildings[1];
+    third += p->GetSource() == buildings[2];
   }
-  EXPECT_EQ(scene.ActivePieces().size(), FracturePiece::kMostFlying);
-  EXPECT_EQ(perSource[0], 0) << "the first break's pieces were the oldest";
-  EXPECT_EQ(perSource[kBreaks - 1], 12);
-  EXPECT_EQ(perSource[kBreaks - 2], 12);
+  EXPECT_EQ(scene.ActivePieces().size(), 14u);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(third, 12);
+  FracturePiece::SetMostFlying(0);
+  EXPECT_EQ(FracturePiece::MostFlying(), 1u);
+  FracturePiece::SetMostFlying(FracturePiece::kMostFlying + 5);
+  EXPECT_EQ(FracturePiece::MostFlying(), FracturePiece::kMostFlying);
 }
 
 TEST(Fracture, OnlyBreakLayersAndSolidContactsBreak) {

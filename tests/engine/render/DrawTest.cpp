@@ -195,22 +195,33 @@ void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
 )";
   auto custom = std::make_shared<Material>(Shader::Create("Test/Unfogged", shaders::kMeshVertex, unfogged));
   MeshRenderer* box = Add(Primitives::Box({4, 2, 2}), lit, {0, 0, 0});
-  // A spark straight behind the box, which no fog dims: the box keeps it covered.
+  // A spark straight behind the box, which no fog dims: the box keeps it covered. So does a quad
+  // drawn with the particles' shader (see-through, not fogged).
   GameObject* sparks = &AddSpark({0, -4.5f, 30}, 1, Color(1, 0, 0, 1))->gameObject();
+  auto glass = Material::Create("Particles");
+  glass->SetMainColor(Color(1, 0, 0, 0.8f));
+  GameObject* quad = &Add(Primitives::Quad(1, 1), glass, {0, -4.5f, 30})->gameObject();
 
   struct Case {
     const char* what;
     Vector3 position;
-    bool sparkBehind = false, groundUnlikeFog = false, customShader = false;
+    bool groundUnlikeFog = false, customShader = false;
+    bool sparkBehind = false, quadBehind = false, quadAside = false;
     bool hidden = false;
   };
+  const Vector3 farBelow{0, -3, 20};
   const Case cases[] = {
-      {"far away below the eye", {0, -3, 20}, false, false, false, true},
-      {"nearer than the fog's end", {0, -3, 8}},
-      {"above the eye, in front of the sky's blue", {0, 3, 20}},
-      {"below the eye, but the sky's ground is not the fog", {0, -3, 20}, false, true},
-      {"a spark lies behind it", {0, -3, 20}, true},
-      {"its own shader, which may not fog", {0, -3, 20}, false, false, true},
+      {.what = "far away below the eye", .position = farBelow, .hidden = true},
+      {.what = "nearer than the fog's end", .position = {0, -3, 8}},
+      {.what = "above the eye, in front of the sky's blue", .position = {0, 3, 20}},
+      {.what = "below the eye, but the sky's ground is not the fog", .position = farBelow, .groundUnlikeFog = true},
+      {.what = "its own shader, which may not fog", .position = farBelow, .customShader = true},
+      {.what = "a spark lies behind it", .position = farBelow, .sparkBehind = true},
+      {.what = "a see-through quad lies straight behind it", .position = farBelow, .quadBehind = true},
+      {.what = "a see-through quad lies far away off to the side",
+       .position = farBelow,
+       .quadAside = true,
+       .hidden = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +230,8 @@ void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
     rs.skyHorizonColor = fog;
     rs.skyGroundColor = c.groundUnlikeFog ? Color(0.3f, 0.3f, 0.3f, 1) : fog;
     sparks->SetActive(c.sparkBehind);
+    quad->SetActive(c.quadBehind || c.quadAside);
+    quad->transform().SetPosition(c.quadAside ? Vector3(7, 3, 30) : Vector3(0, -4.5f, 30));
     runtime.Step(1.0f / 60);
     EXPECT_EQ(render->Stats().renderersFogHidden, c.hidden ? 1 : 0);
     EXPECT_TRUE(box->isVisible()) << "in the view, whether drawn or not";
@@ -226,6 +239,7 @@ void main() { fragColor = vec4(0.2, 0.4, 0.6, 1.0); }
       ExpectColor(PixelAt(c.position), fog, 1.5f / 255, "what the box covers is the fog's colour");
     }
     sparks->SetActive(false);
+    quad->SetActive(false);
   }
 }
 
@@ -289,6 +303,14 @@ TEST_F(DrawTest, EmissionFollowsItsKeyword) {
   material->SetTexture("_EmissionMap", half);
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0.5f, 0), 0.02f, "emission map");
+  // Or the mask rides in the base map's alpha.
+  auto masked = std::make_shared<Texture2D>(1, 1);
+  masked->Fill(Color(1, 1, 1, 0.25f));
+  material->SetTexture("_BaseMap", masked);
+  material->SetTexture("_EmissionMap", nullptr);
+  material->EnableKeyword("_EMISSION_IN_BASE_ALPHA");
+  runtime.Step(1.0f / 60);
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0.25f, 0), 0.02f, "emission mask in the base map's alpha");
   material->DisableKeyword("_EMISSION");
   runtime.Step(1.0f / 60);
   ExpectColor(Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 0), 0.02f, "emission off again");

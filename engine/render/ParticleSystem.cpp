@@ -46,7 +46,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       colorOverLifetimeStart(other.colorOverLifetimeStart),
       colorOverLifetimeEnd(other.colorOverLifetimeEnd),
       material(other.material),
-      randomSeed(other.randomSeed) {}
+      randomSeed(other.randomSeed) {
+  // Copies are made ahead (zones at a level's start, pooled effects): the room Play takes is taken
+  // here rather than at the first Play in the middle of a level.
+  particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+}
 
 void ParticleSystem::OnEnable() {
   Systems().Add(this, listIndex_);

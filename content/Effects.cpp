@@ -242,10 +242,12 @@ void Effects::AddTo(Pool& pool) {
     item.shouldExpand = true;
     pool.itemsToPool.push_back(item);
   };
-  add(Explosion(), 4);
+  // Enough at once for the busiest levels' breaks (at level 60, 4 explosions and 8 dust and coin
+  // bursts made the pool grow in play).
+  add(Explosion(), 6);
   add(UpgradeSparkle(), 2);
-  add(Dust(), 8);
-  add(CoinBurst(), 8);
+  add(Dust(), 12);
+  add(CoinBurst(), 12);
 }
 
 void Effects::BuildConfetti(Confettis& confettis) {

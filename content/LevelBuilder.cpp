@@ -13,8 +13,8 @@ void LevelBuilder::Start() {
   if (levels.levels.empty()) return;
   const int currentLevel = Extensions::Get(Datakeys::CurrentLevel);
   World::FillLevel(levels, currentLevel);
-  // Pieces fade on copies of their building's material: a facade's is the largest (its name, two
-  // maps, the emission keyword).
+  // Pieces fade on copies of their building's material: a facade's is the largest (the longest
+  // name, both emission keywords).
   engine::FractureBase::ReservePools(Buildings::Get().WallMaterial(0));
   // Bullet's memory for the level's colliders, taken now rather than in play while the physics free
   // lists are still empty (the first level of a process): the zones built here come into play in the

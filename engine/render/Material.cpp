@@ -72,20 +72,8 @@ void Material::CopyFrom(const Material& other) {
   name.assign(other.name).append(" (Instance)");
 }
 
-Material::Material(const Material& other)
-    : Object(other),
-      globalIlluminationFlags(other.globalIlluminationFlags),
-      renderQueue(other.renderQueue),
-      depthTest(other.depthTest),
-      shader_(other.shader_),
-      vectors_(other.vectors_),
-      floats_(other.floats_),
-      ints_(other.ints_),
-      floatArrays_(other.floatArrays_),
-      textures_(other.textures_),
-      keywords_(other.keywords_) {
-  name = other.name + " (Instance)";
-}
+// One list of what a copy takes, shared with CopyFrom, so the two cannot drift apart.
+Material::Material(const Material& other) : Object(other) { CopyFrom(other); }
 
 bool Material::DrawsLike(const Material& other) const {
   if (this == &other) return true;

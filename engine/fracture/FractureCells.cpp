@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/RingQueue.h"
 #include "engine/physics/BulletConvert.h"
 
 namespace engine {
@@ -504,11 +505,7 @@ class CutWorker {
   void Submit(FractureCut& cut) {
     if (!kCutInBackground) return;  // stays queued: Finish cuts it
     StartThread();
-    if (head_ == queue_.size()) {
-      queue_.clear();
-      head_ = 0;
-    }
-    queue_.push_back(&cut);
+    queue_.PushBack(&cut);
     wake_.notify_one();
   }
 
@@ -529,9 +526,10 @@ class CutWorker {
     WarmThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || head_ < queue_.size(); });
+      wake_.wait(lock, [this] { return stop_ || !queue_.Empty(); });
       if (stop_) return;
-      FractureCut* cut = queue_[head_++];
+      FractureCut* cut = queue_.Front();
+      queue_.PopFront();
       if (cut->state_ != FractureCut::State::Queued) continue;
       cut->state_ = FractureCut::State::Cutting;
       LendSlots(*cut);
@@ -549,8 +547,7 @@ class CutWorker {
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::vector<FractureCut*> queue_;  // from head_ on; emptied whenever the worker catches up
-  size_t head_ = 0;
+  RingQueue<FractureCut*> queue_;
   std::vector<std::unique_ptr<FractureCut>> all_;
   std::vector<FractureCut*> free_;
   // Cell slots no cut holds: a cut borrows them while it holds cells and gives them back when it is

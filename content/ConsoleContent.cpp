@@ -77,7 +77,7 @@ class PinnedPanelClearOfHud : public engine::Component {
     bool covers = false;
     engine::Vector2 lo = room.Max(), hi = room.min;
     for (const engine::Rect& a : areas_) {
-      covers |= a.min.x < home.Max().x && home.min.x < a.Max().x && a.min.y < home.Max().y && home.min.y < a.Max().y;
+      covers |= KeepClearOfPinnedPanels::Hides(home, a);
       lo = glm::min(lo, a.min - engine::Vector2(kGap));
       hi = glm::max(hi, a.Max() + engine::Vector2(kGap));
     }

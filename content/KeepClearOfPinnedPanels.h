@@ -16,5 +16,10 @@ class KeepClearOfPinnedPanels : public engine::Component {
 
   // The rectangles of every marked object shown now, in world units (screen pixels).
   static void ShownAreas(std::vector<engine::Rect>& out);
+  // Whether a panel placed at `panel` would hide part of `area` (touching edges do not).
+  static bool Hides(const engine::Rect& panel, const engine::Rect& area) {
+    return area.min.x < panel.Max().x && panel.min.x < area.Max().x && area.min.y < panel.Max().y &&
+           panel.min.y < area.Max().y;
+  }
   bool WantsFrameHooks() const override { return false; }
 };

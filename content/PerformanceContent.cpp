@@ -195,9 +195,7 @@ class OverlayClearOfHud : public engine::Component {
       const engine::Rect placed{{room.Max().x - extent.x * scale, topY - extent.y * scale}, extent * scale};
       float lowest = topY;
       for (const engine::Rect& a : areas_) {
-        const bool meets = a.min.x < placed.Max().x && placed.min.x < a.Max().x && a.min.y < placed.Max().y &&
-                           placed.min.y < a.Max().y;
-        if (meets) lowest = std::min(lowest, a.min.y - kGap);
+        if (KeepClearOfPinnedPanels::Hides(placed, a)) lowest = std::min(lowest, a.min.y - kGap);
       }
       if (lowest < topY) {
         top = (room.Max().y - lowest) / pixelsPerUnit;

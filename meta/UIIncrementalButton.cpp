@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/GroupedNumber.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsStore.h"
@@ -212,4 +211,16 @@ void UIIncrementalButton::OnRewarded() {
   if (const IncrementalDataEvent* event = onIncrementalUpgradedWithRv.Get()) event->Invoke(&record);
 }
 
-std::string UIIncrementalButton::FormatPrice(int price) { return std::string(GroupedNumber(price).View()); }
+std::string UIIncrementalButton::FormatPrice(int price) {
+  // Digits of the magnitude, in a wide type so INT_MIN has one.
+  const long long value = price;
+  std::string digits = std::to_string(std::llabs(value));
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (value < 0) out.push_back('-');
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}

@@ -93,7 +93,8 @@ class UIIncrementalButton : public engine::Component,
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerClick(engine::PointerEventData& data) override;
 
-  // As all money is shown: digits grouped by thousands with commas (1234 -> "1,234").
+  // An upgrade's price: digits grouped by thousands with commas (1234 -> "1,234"). Only prices
+  // are grouped: the money counter and the coins won show plain digits.
   static std::string FormatPrice(int price);
 
   void Awake() override;

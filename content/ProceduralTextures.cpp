@@ -90,15 +90,6 @@ std::shared_ptr<Texture2D> ProceduralTextures::WindowGrid(const Color& wall, boo
   return t;
 }
 
-std::shared_ptr<Texture2D> ProceduralTextures::WindowGlow() {
-  auto t = Make("WindowGlow", kCellPixels * kWindowBays, kCellPixels * kWindowFloors);
-  for (int y = 0; y < t->Height(); ++y) {
-    for (int x = 0; x < t->Width(); ++x) t->SetPixel(x, y, Glows(x, y) ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
-  }
-  t->Apply();
-  return t;
-}
-
 std::shared_ptr<Texture2D> ProceduralTextures::WaterFlow() {
   const int n = 128;
   auto t = Make("WaterFlow", n, n);

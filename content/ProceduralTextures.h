@@ -12,14 +12,12 @@ namespace content {
 class ProceduralTextures {
  public:
   // The window grid of a facade: kWindowBays x kWindowFloors windows on a `wall` coloured face,
-  // glass with a sky reflection, and the same lit windows (warm yellow) in every facade so that
-  // WindowGlow() lines up with them. Pixel (0, 0) is plain wall: roofs sample it.
+  // glass with a sky reflection, and the same lit windows (warm yellow) in every facade. Pixel
+  // (0, 0) is plain wall: roofs sample it.
   static constexpr int kWindowBays = 8, kWindowFloors = 8, kCellPixels = 16;
-  // glowInAlpha: its alpha carries WindowGlow()'s mask, for materials that read the emission mask
-  // from the base map's alpha (one texture read a pixel instead of two).
+  // glowInAlpha: its alpha carries the lit windows' glow mask (1 where a window glows), for
+  // materials that read the emission mask from the base map's alpha (one texture read a pixel).
   static std::shared_ptr<engine::Texture2D> WindowGrid(const engine::Color& wall, bool glowInAlpha = false);
-  // White where WindowGrid's windows are lit, black elsewhere (the emission mask of facades).
-  static std::shared_ptr<engine::Texture2D> WindowGlow();
   // Is window (bay, floor) of the grid lit?
   static bool IsLit(int bay, int floor);
   // The wave's body: teal to cyan bands with pale ripples, seamless in both directions.
